@@ -1,5 +1,6 @@
 #include "framework/textview/TextView.h"
 
+#include "framework/ping/StartPing.h"
 #include "framework/textview/FindDialog.h"
 #include "framework/textview/TextViewPrompter.h"
 
@@ -41,6 +42,7 @@ CTextView::CTextView(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   SetViewFont(DefaultViewFont());
+  pingStarter_ = [](QWidget* parent, const std::string& host) { StartPing(parent, host, false); };
 }
 
 CTextView::~CTextView() = default;
