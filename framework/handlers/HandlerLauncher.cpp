@@ -23,9 +23,13 @@ bool IsClassIdentifier(std::string_view id) {
 std::string ResolveServer(std::string_view identifier) {
   if (identifier.empty() || identifier.front() != '{') return std::string(identifier);
   if (!IsClassIdentifier(identifier)) return {};
-  CSettingsKey server(CSettingsKey::Root::Classes,
-                      "CLSID\\" + std::string(identifier) + "\\LocalServer32");
-  return server.GetDefault();
+  // Reading a key creates it; asking first keeps a lookup of an unknown class from
+  // leaving empty keys behind.
+  CSettingsKey classes(CSettingsKey::Root::Classes, std::string("CLSID"));
+  const std::string server = std::string(identifier) + "\\LocalServer32";
+  if (!classes.KeyExists(server)) return {};
+  classes.ChangeKey(server);
+  return classes.GetDefault();
 }
 
 std::string WithoutPassword(std::string_view address) {

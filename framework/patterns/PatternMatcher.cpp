@@ -1,5 +1,6 @@
 #include "framework/patterns/PatternMatcher.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace framework {
@@ -21,6 +22,29 @@ std::optional<long> ReadNumber(std::string_view text, std::size_t& pos) {
   if (i == pos) return std::nullopt;
   pos = i;
   return value;
+}
+
+// Groups nest by recursion, so a pattern published by someone else could otherwise nest
+// deep enough to exhaust the stack; no real pattern comes near this.
+constexpr std::size_t kMaxGroupNesting = 64;
+
+// Follows the pattern the way MatchPattern descends into it: a level ends only at its own
+// closing character, any other closing character is a literal there.
+std::size_t GroupNesting(std::string_view pattern) {
+  std::string open;  // the closing character each open level waits for
+  std::size_t deepest = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (!open.empty() && c == open.back()) {
+      open.pop_back();
+    } else if (c == '\\') {
+      ++i;
+    } else if (c == '[' || c == '{') {
+      open += c == '[' ? ']' : '}';
+      deepest = std::max(deepest, open.size());
+    }
+  }
+  return deepest;
 }
 
 }  // namespace
@@ -108,6 +132,7 @@ WholeTextMatch MatchWholeText(std::string_view text, const PatternFilter& filter
   std::size_t patternPos = 0;
   CaptureRange capture;
   WholeTextMatch result;
+  if (GroupNesting(upperPattern) > kMaxGroupNesting) return result;
   result.matched = MatchPattern(upperText, textPos, upperPattern, patternPos, '\0',
                                 upperClasses, mark, capture) &&
                    textPos == upperText.size();

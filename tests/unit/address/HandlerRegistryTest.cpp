@@ -233,6 +233,8 @@ TEST_F(HandlerLaunch, ResolvesClassIdentifiersThroughTheirServerRegistration) {
   EXPECT_EQ(framework::ResolveServer(kFingerId), "");
   EXPECT_EQ(framework::ResolveServer("/usr/lib/velmora/finger"), "/usr/lib/velmora/finger");
   EXPECT_EQ(framework::ResolveServer("{..\\..\\CLSID}"), "");
+  CSettingsKey classes(Root::Classes, std::string("CLSID"));
+  EXPECT_FALSE(classes.KeyExists(kFingerId));
 }
 
 struct LaunchCase {

@@ -257,6 +257,20 @@ TEST_P(FilterTexts, Parse) {
 INSTANTIATE_TEST_SUITE_P(Cases, FilterTexts, testing::ValuesIn(kFilterTexts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PatternMatcher, PatternsNestedBeyondAnyRealOneMatchNothing) {
+  PatternFilter reasonable;
+  reasonable.pattern = std::string(64, '[') + "a" + std::string(64, ']');
+  EXPECT_TRUE(framework::MatchWholeText("a", reasonable, {}).matched);
+
+  // A closing character that does not end its level is a literal there, so this nests
+  // one level per pair.
+  PatternFilter deep;
+  for (int i = 0; i < 100000; ++i) deep.pattern += "{]";
+  EXPECT_FALSE(framework::MatchWholeText("a", deep, {}).matched);
+  deep.pattern = std::string(100000, '[');
+  EXPECT_FALSE(framework::MatchWholeText("a", deep, {}).matched);
+}
+
 TEST(PatternMatcher, MarkOutsideThePatternCapturesNothing) {
   PatternFilter filter;
   filter.pattern = "*.*";
