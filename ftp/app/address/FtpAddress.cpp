@@ -49,6 +49,45 @@ std::string_view Before(std::string_view text, std::size_t pos) {
   return pos == npos ? text : text.substr(0, pos);
 }
 
+// Takes "user[:password]@" off the front of `rest`. The login can only come before the path:
+// an at-sign further on belongs to a file name. False when an at-sign follows the last dot,
+// which no login of a host name does.
+bool TakeLogin(std::string_view& rest, AddressFields& result) {
+  const std::string_view beforePath = Before(rest, rest.find('/'));
+  const std::size_t at = beforePath.rfind('@');
+  result.anonymous = true;
+  if (at == npos) return true;
+  const std::size_t dot = beforePath.rfind('.');
+  if (dot != npos && dot < at) return false;
+  const std::string_view login = rest.substr(0, at);
+  rest.remove_prefix(at + 1);
+  result.anonymous = false;
+  if (const std::size_t colon = login.find(':'); colon != npos) {
+    result.user = std::string(login.substr(0, colon));
+    result.password = std::string(login.substr(colon + 1));
+  } else {
+    result.user = std::string(login);
+  }
+  return true;
+}
+
+// Cuts the path into folder segments; its last segment names a file or one more folder.
+AddressKind TakePath(std::string_view path, char givenType, AddressFields& result) {
+  const bool needsFile = givenType == 'a' || givenType == 'i';
+  result.folder.clear();
+  for (std::size_t cut = path.find('/'); cut != npos; cut = path.find('/')) {
+    result.folder.append(path.substr(0, cut)).append("/");
+    path.remove_prefix(cut + 1);
+  }
+  if (path.empty()) return needsFile ? AddressKind::NotAddress : AddressKind::SiteOrFolder;
+  if (needsFile || (path.find('.') != npos && givenType != 'd')) {
+    result.fileName = std::string(path);
+    return AddressKind::File;
+  }
+  result.folder.append(path).append("/");
+  return AddressKind::SiteOrFolder;
+}
+
 }  // namespace
 
 AddressKind SplitAddress(std::string_view text, AddressFields& fields) {
@@ -56,25 +95,8 @@ AddressKind SplitAddress(std::string_view text, AddressFields& fields) {
   std::string_view rest = text;
   if (!rest.empty() && rest.back() == '>') rest.remove_suffix(1);
   if (const std::size_t scheme = rest.find("://"); scheme != npos) rest.remove_prefix(scheme + 3);
-
-  // The login can only come before the path: an at-sign further on belongs to a file name.
-  const std::string_view beforePath = Before(rest, rest.find('/'));
-  const std::size_t at = beforePath.rfind('@');
-  std::string_view hostPart = rest;
-  result.anonymous = true;
-  if (at != npos) {
-    const std::size_t dot = beforePath.rfind('.');
-    if (dot != npos && dot < at) return AddressKind::NotAddress;
-    const std::string_view login = rest.substr(0, at);
-    hostPart = rest.substr(at + 1);
-    result.anonymous = false;
-    if (const std::size_t colon = login.find(':'); colon != npos) {
-      result.user = std::string(login.substr(0, colon));
-      result.password = std::string(login.substr(colon + 1));
-    } else {
-      result.user = std::string(login);
-    }
-  }
+  if (!TakeLogin(rest, result)) return AddressKind::NotAddress;
+  const std::string_view hostPart = rest;
 
   // A colon in the path is part of a name; only one before the path introduces the port.
   const std::size_t slash = hostPart.find('/');
@@ -93,6 +115,7 @@ AddressKind SplitAddress(std::string_view text, AddressFields& fields) {
     if (options.size() > 5) givenType = LowerLetter(options[5]);
     if (path) path = path->substr(0, semicolon);
   }
+  if (givenType != '\0') result.typeLetter = givenType;
 
   std::size_t hostEnd = std::min(colon, slash);
   if (!path) hostEnd = std::min(hostEnd, semicolon);
@@ -109,29 +132,11 @@ AddressKind SplitAddress(std::string_view text, AddressFields& fields) {
     }
   }
 
-  if (givenType != '\0') result.typeLetter = givenType;
-  const bool needsFile = givenType == 'a' || givenType == 'i';
   AddressKind kind = AddressKind::SiteOrFolder;
   if (path) {
-    result.folder.clear();
-    std::string_view segments = *path;
-    for (std::size_t cut = segments.find('/'); cut != npos; cut = segments.find('/')) {
-      result.folder.append(segments.substr(0, cut)).append("/");
-      segments.remove_prefix(cut + 1);
-    }
-    const std::string_view last = segments;
-    const bool namesFile =
-        needsFile || (last.find('.') != npos && givenType != 'd');
-    if (last.empty()) {
-      kind = needsFile ? AddressKind::NotAddress : AddressKind::SiteOrFolder;
-    } else if (namesFile) {
-      result.fileName = std::string(last);
-      kind = AddressKind::File;
-    } else {
-      result.folder.append(last).append("/");
-    }
-  } else if (needsFile) {
-    kind = AddressKind::NotAddress;
+    kind = TakePath(*path, givenType, result);
+  } else if (givenType == 'a' || givenType == 'i') {
+    kind = AddressKind::NotAddress;  // a file type needs a file
   }
   if (kind == AddressKind::NotAddress) return kind;
 
