@@ -1,6 +1,6 @@
 #include "ftp/app/address/FtpAddress.h"
 
-#include "ftp/app/address/PercentCoding.h"
+#include "framework/text/TextHelpers.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -18,7 +18,7 @@ bool HasLineBreakOrNul(std::string_view text) {
 // name makes the whole text something other than an address.
 bool AnyUnsafeWhenDecoded(std::initializer_list<std::string_view> parts) {
   for (std::string_view part : parts) {
-    if (HasLineBreakOrNul(PercentDecode(part))) return true;
+    if (HasLineBreakOrNul(UrlUnescape(part))) return true;
   }
   return false;
 }

@@ -1,5 +1,7 @@
 #include "ftp/app/address/FtpAddress.h"
-#include "ftp/app/address/PercentCoding.h"
+#include "framework/text/PathHelpers.h"
+#include "framework/text/SafeLocalName.h"
+#include "framework/text/TextHelpers.h"
 
 namespace ftp {
 namespace {
@@ -10,25 +12,6 @@ bool HasControlCharacter(std::string_view text) {
     if (byte < 0x20 || byte == 0x7F) return true;
   }
   return false;
-}
-
-// The local file a remote name may become: its last component, never a name that would
-// leave the download folder or could not be a file.
-std::optional<std::string> LocalNameFor(std::string_view remoteName) {
-  const std::size_t cut = remoteName.find_last_of("/\\");
-  const std::string_view name =
-      cut == std::string_view::npos ? remoteName : remoteName.substr(cut + 1);
-  if (name.empty() || name == "." || name == ".." || HasControlCharacter(name)) {
-    return std::nullopt;
-  }
-  return std::string(name);
-}
-
-std::string JoinLocal(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-  return path;
 }
 
 }  // namespace
@@ -54,17 +37,21 @@ AddressOpenPlan PlanOpenFromAddress(std::string_view text, std::string_view down
   plan.host = fields.host;
   plan.port = fields.port;
   plan.anonymous = fields.anonymous;
-  plan.user = PercentDecode(fields.user);
-  plan.password = PercentDecode(fields.password);
-  plan.initialFolder = PercentDecode(fields.folder);
+  plan.user = UrlUnescape(fields.user);
+  plan.password = UrlUnescape(fields.password);
+  plan.initialFolder = UrlUnescape(fields.folder);
 
   if (kind == AddressKind::SiteOrFolder) {
     plan.target = plan.initialFolder.empty() ? OpenTarget::Site : OpenTarget::Folder;
     return plan;
   }
 
-  plan.remoteName = PercentDecode(fields.fileName);
-  const auto localName = LocalNameFor(plan.remoteName);
+  plan.remoteName = UrlUnescape(fields.fileName);
+  // A name with a control character is refused rather than cleaned: it is not the file the
+  // user asked for.
+  const auto localName = HasControlCharacter(plan.remoteName)
+                             ? std::nullopt
+                             : SafeLocalName(plan.remoteName);
   if (!localName) {
     AddressOpenPlan rejected;
     rejected.downloadFolder = callerDownloadFolder;
@@ -72,7 +59,7 @@ AddressOpenPlan PlanOpenFromAddress(std::string_view text, std::string_view down
   }
   plan.target = OpenTarget::File;
   plan.transferMode = fields.typeLetter == 'a' ? TransferMode::Ascii : TransferMode::Binary;
-  plan.localPath = JoinLocal(
+  plan.localPath = JoinPath(
       callerDownloadFolder ? std::string_view(*callerDownloadFolder) : downloadPathSetting,
       *localName);
   return plan;

@@ -1,12 +1,12 @@
 #include "ftp/app/address/FtpAddress.h"
-#include "ftp/app/address/PercentCoding.h"
+#include "framework/text/TextHelpers.h"
 
 namespace ftp {
 
 std::string BuildSiteAddress(const SiteLocation& site) {
   std::string address = "ftp://";
-  if (!site.anonymous) address += PercentEncode(site.user) + ":@";
-  address += PercentEncode(site.host);
+  if (!site.anonymous) address += UrlEscape(site.user) + ":@";
+  address += UrlEscape(site.host);
   if (site.port != 21) address += ':' + std::to_string(site.port);
 
   const char separator = site.pathSeparator;
@@ -18,10 +18,10 @@ std::string BuildSiteAddress(const SiteLocation& site) {
   }
   for (std::size_t cut = folder.find(separator); cut != std::string_view::npos;
        cut = folder.find(separator)) {
-    address += PercentEncode(folder.substr(0, cut)) + '/';
+    address += UrlEscape(folder.substr(0, cut)) + '/';
     folder.remove_prefix(cut + 1);
   }
-  address += PercentEncode(folder);
+  address += UrlEscape(folder);
   address += ";type=d";
   return address;
 }

@@ -1,5 +1,5 @@
 #include "ftp/app/address/FtpAddress.h"
-#include "ftp/app/address/PercentCoding.h"
+#include "framework/text/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -292,8 +292,8 @@ const std::vector<CodingCase> kDecodeCases = {
 class Encoding : public testing::TestWithParam<CodingCase> {};
 class Decoding : public testing::TestWithParam<CodingCase> {};
 
-TEST_P(Encoding, Encodes) { EXPECT_EQ(ftp::PercentEncode(GetParam().plain), GetParam().encoded); }
-TEST_P(Decoding, Decodes) { EXPECT_EQ(ftp::PercentDecode(GetParam().encoded), GetParam().plain); }
+TEST_P(Encoding, Encodes) { EXPECT_EQ(UrlEscape(GetParam().plain), GetParam().encoded); }
+TEST_P(Decoding, Decodes) { EXPECT_EQ(UrlUnescape(GetParam().encoded), GetParam().plain); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Encoding, testing::ValuesIn(kEncodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
