@@ -298,6 +298,7 @@ void CClientSocket::DeliverChunks() {
 
 bool CClientSocket::Accept(CClientSocket& connection, SocketAddress* peer) {
   std::optional<platform::Endpoint> from;
+  ++connection.generation_;
   if (const int error = socket_->Accept(*connection.socket_, &from)) {
     lastError_ = SocketErrorFromErrno(error);
     return false;
