@@ -1,5 +1,5 @@
 #include "framework/net/SocketErrors.h"
-#include "framework/net/SocketTexts.h"
+#include "framework/text/ResText.h"
 
 #include <gtest/gtest.h>
 #include <netdb.h>
@@ -32,7 +32,7 @@ TEST(SocketErrors, TextNumberIsThePositionInTheErrorTable) {
 }
 
 TEST(SocketErrors, EveryErrorHasAText) {
-  for (int id = 5000; id <= 5050; ++id) EXPECT_FALSE(SocketResourceText(id).empty()) << id;
+  for (int id = 5000; id <= 5050; ++id) EXPECT_FALSE(LoadResText(id).empty()) << id;
   EXPECT_NE(SocketErrorText(12345).find("12345"), std::string::npos);
   for (int phase = 0; phase <= 4; ++phase) EXPECT_FALSE(SocketErrorCaption(phase).empty()) << phase;
 }
