@@ -122,10 +122,12 @@ bool CClientSocket::Connect(const std::string& host, uint16_t port) {
   }
   std::weak_ptr<int> alive = alive_;
   const uint64_t generation = generation_;
-  platform::StartHostLookup(Resolver(), host, [this, alive, generation](platform::LookupResult result) {
-    if (alive.expired() || generation != generation_) return;
-    OnLookupDone(result);
-  });
+  const bool started = platform::StartHostLookup(
+      Resolver(), host, [this, alive, generation](platform::LookupResult result) {
+        if (alive.expired() || generation != generation_) return;
+        OnLookupDone(result);
+      });
+  if (!started) PostConnectNotification(kSocketErrorProcessLimit);
   return true;
 }
 
