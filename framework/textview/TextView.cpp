@@ -2,6 +2,7 @@
 
 #include "framework/ping/StartPing.h"
 #include "framework/textview/FindDialog.h"
+#include "framework/textview/RegistryHandlerLookup.h"
 #include "framework/textview/TextViewPrompter.h"
 
 #include <QApplication>
@@ -25,6 +26,12 @@ const QRgb kDefaultPalette[16] = {
 constexpr uint8_t kRestingForeground = 7;
 constexpr uint8_t kRestingBackground = 0;
 
+CHandlerLookup& DefaultHandlerLookup() {
+  static platform::DetachedProcessLauncher launcher;
+  static CRegistryHandlerLookup lookup(launcher);
+  return lookup;
+}
+
 QFont DefaultViewFont() {
   QFont font(QStringLiteral("Courier New"), 9);
   font.setStyleHint(QFont::Monospace);
@@ -42,6 +49,7 @@ CTextView::CTextView(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   SetViewFont(DefaultViewFont());
+  handlers_ = &DefaultHandlerLookup();
   pingStarter_ = [](QWidget* parent, const std::string& host) { StartPing(parent, host, false); };
 }
 
