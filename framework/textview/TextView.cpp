@@ -227,10 +227,13 @@ std::optional<QColor> CTextView::Background(uint8_t index) const {
   return palette_[index];
 }
 
+QColor CTextView::BackgroundColour() const {
+  return defaultBackground_.isValid() ? defaultBackground_ : palette().color(QPalette::Base);
+}
+
 void CTextView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
-  painter.fillRect(event->rect(), defaultBackground_.isValid() ? defaultBackground_
-                                                               : palette().color(QPalette::Base));
+  painter.fillRect(event->rect(), BackgroundColour());
   painter.setFont(font());
   DrawRows(painter, event->rect());
 }

@@ -73,6 +73,9 @@ class CTextView : public QAbstractScrollArea {
   int AddPaletteColour(const QColor& colour);
   void SetDefaultBackground(int paletteIndex);
   void SetDefaultTextColour(const QColor& colour);
+  // The colour a run's foreground index shows in, and the window's background.
+  QColor ForegroundColour(uint8_t index) const { return Foreground(index); }
+  QColor BackgroundColour() const;
 
   // Commands and their enabling.
   bool CanRun(Command command) const;
