@@ -49,6 +49,11 @@ CTextView::CTextView(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   SetViewFont(DefaultViewFont());
+  // The scroll area re-lays its scroll bars through a queued call on every range change;
+  // with a line appended per range change that would queue one call per line. Only a
+  // change between "nothing to scroll" and "something to scroll" needs it.
+  QObject::disconnect(verticalScrollBar(), SIGNAL(rangeChanged(int,int)), this,
+                      SLOT(_q_showOrHideScrollBars()));
   handlers_ = &DefaultHandlerLookup();
   pingStarter_ = [](QWidget* parent, const std::string& host) { StartPing(parent, host, false); };
 }
@@ -125,6 +130,7 @@ void CTextView::SetViewFont(const QFont& font) {
   const QFontMetrics metrics(font);
   cellWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
   cellHeight_ = std::max(1, metrics.height());
+  uniformAdvance_ = metrics.horizontalAdvance(QStringLiteral("iM.W")) == 4 * cellWidth_;
   Reflow(true, true);
 }
 
@@ -154,7 +160,11 @@ void CTextView::UpdateScrollRanges() {
   const int columns = std::max<int>(1, int(lines_.WidestRow()));
   const int pageRows = std::max(1, VisibleRows());
   const int pageColumns = std::max(1, VisibleColumns());
+  const bool couldScroll = verticalScrollBar()->maximum() > 0;
   verticalScrollBar()->setRange(0, std::max(0, rows - pageRows));
+  if (couldScroll != (verticalScrollBar()->maximum() > 0)) {
+    QMetaObject::invokeMethod(this, "_q_showOrHideScrollBars", Qt::QueuedConnection);
+  }
   verticalScrollBar()->setPageStep(pageRows);
   verticalScrollBar()->setSingleStep(1);
   horizontalScrollBar()->setRange(0, std::max(0, columns - pageColumns));
@@ -295,13 +305,30 @@ void CTextView::DrawRow(QPainter& painter, size_t row, int y) {
       painter.fillRect(x, y, width, cellHeight_, *back);
     }
     painter.setPen(selected ? highlightText : Foreground(run.foreground));
-    // One cell per character whatever the glyph's own advance, so columns stay aligned.
-    for (int c = column; c < stop; ++c) {
-      const char32_t ch = cells[display.start + size_t(c)];
-      if (ch == U' ') continue;
-      painter.drawText((c - left) * cellWidth_, baseline, QString::fromUcs4(&ch, 1));
-    }
+    DrawCells(painter, cells, display.start + size_t(column), stop - column, x, baseline);
     column = stop;
+  }
+}
+
+// A stretch of one cell per character: in one go when the font's advance is the cell
+// width for every character in it, else cell by cell so that the columns stay aligned.
+void CTextView::DrawCells(QPainter& painter, const LineCells& cells, size_t first, int count,
+                          int x, int baseline) {
+  QString text;
+  text.reserve(count);
+  bool uniform = uniformAdvance_;
+  for (int i = 0; i < count; ++i) {
+    const char32_t ch = cells[first + size_t(i)];
+    uniform = uniform && ch < 0x1100;
+    text.append(QChar::fromUcs4(ch));
+  }
+  if (uniform) {
+    painter.drawText(x, baseline, text);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    const char32_t ch = cells[first + size_t(i)];
+    if (ch != U' ') painter.drawText(x + i * cellWidth_, baseline, QString::fromUcs4(&ch, 1));
   }
 }
 

@@ -146,6 +146,8 @@ class CTextView : public QAbstractScrollArea {
   void ScrollRowIntoView(int row);
   void ScrollColumnsIntoView(int first, int last);
   void DrawRow(QPainter& painter, size_t row, int y);
+  void DrawCells(QPainter& painter, const LineCells& cells, size_t first, int count, int x,
+                 int baseline);
   QColor Foreground(uint8_t index) const;
   std::optional<QColor> Background(uint8_t index) const;
   void StopSelecting();
@@ -170,6 +172,7 @@ class CTextView : public QAbstractScrollArea {
   bool noIBeam_ = false;
   int cellWidth_ = 8;
   int cellHeight_ = 16;
+  bool uniformAdvance_ = false;  // the font advances every Latin character by one cell
   std::vector<QColor> palette_;
   QColor defaultText_;
   QColor defaultBackground_;

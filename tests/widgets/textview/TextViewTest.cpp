@@ -118,6 +118,16 @@ TEST_F(TextViewTest, FollowsTheEndOnlyWhileTheEndIsVisible) {
   EXPECT_EQ(view.TopRow(), top);
 }
 
+TEST_F(TextViewTest, ScrollBarShowsOnlyWhenThereIsSomethingToScroll) {
+  view.AddLine("one line");
+  testing_support::RunLoopFor(std::chrono::milliseconds(10));
+  EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+  for (int i = 0; i < 100; ++i) view.AddLine("line " + std::to_string(i));
+  EXPECT_TRUE(testing_support::RunLoopUntil([&] { return view.verticalScrollBar()->isVisible(); }));
+  view.ClearText();
+  EXPECT_TRUE(testing_support::RunLoopUntil([&] { return !view.verticalScrollBar()->isVisible(); }));
+}
+
 TEST_F(TextViewTest, KeysScrollWithinTheRange) {
   view.SetWrapWidth(300);
   for (int i = 0; i < 100; ++i) view.AddLine(std::string(200, 'x'));
