@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -87,6 +88,34 @@ TEST_F(TextViewTest, DragSelectsTheSameBlockEitherWayAndCopiesRowsJoinedByCrLf) 
   ASSERT_TRUE(view.CanRun(CTextView::kCopy));
   view.Run(CTextView::kCopy);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "alpha\r\nbeta\r\ngamma");
+}
+
+TEST_F(TextViewTest, DraggingBelowTheWindowScrollsAndExtendsTheSelection) {
+  for (int i = 0; i < 200; ++i) view.AddLine("row " + std::to_string(i));
+  QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+  QWidget* port = view.viewport();
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, Boundary(0, 0));
+  const QPoint below(3 * cell.width(), port->height() + 20);
+  QTest::mouseMove(port, below);
+  ASSERT_TRUE(testing_support::RunLoopUntil([&] { return view.TopRow() >= 3; }));
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, below);
+  const int top = view.TopRow();
+  testing_support::RunLoopFor(std::chrono::milliseconds(150));
+  EXPECT_EQ(view.TopRow(), top) << "scrolling stops with the button";
+  EXPECT_EQ(view.Selection().top, 0);
+  EXPECT_GE(view.Selection().bottom, view.VisibleRows());
+  EXPECT_EQ(view.Selection().right, 3);
+}
+
+TEST_F(TextViewTest, ContextMenuKeyOpensTheMenuOnTheSelection) {
+  AddLines({"alpha one", "beta"});
+  lookup.results["alpha"] = {{{"{x}", "Finger User"}}, true, ""};
+  view.SetSelection({0, 0, 5, 0});
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+  QApplication::sendEvent(&view, &event);
+  ASSERT_EQ(prompter.menus.size(), 1u);
+  EXPECT_EQ(lookup.asked, std::vector<std::string>{"alpha"});
+  EXPECT_EQ(prompter.menus[0].front(), (MenuItemSeen{"Finger User", true, true}));
 }
 
 TEST_F(TextViewTest, SelectAllThenInvertSelectsNothing) {
