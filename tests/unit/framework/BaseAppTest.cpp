@@ -5,6 +5,7 @@
 #include "tests/unit/framework/TempSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -172,6 +173,32 @@ TEST_F(StartupTest, DefaultsFillTheGapsAndLeaveWhatExists) {
   EXPECT_TRUE(QDir(QString::fromStdString(home_ + "/mine")).exists());
   EXPECT_EQ(General("ConfirmFileOverwrite"), "text");
   EXPECT_EQ(program.GetDword("Wizard"), 0u);
+}
+
+// Two programs of the suite starting at the same moment both write their defaults; neither
+// may fail or leave a value half set.
+TEST_F(StartupTest, TwoProgramsStartingAtOnceBothFindEveryDefault) {
+  std::vector<pid_t> children;
+  for (int program = 0; program < 2; ++program) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      CStoreSoundEventRegistry sounds;
+      ApplyUserDefaults(sounds);
+      CSettingsKey general(Root::CurrentUser, CSettingsKey::kGeneral);
+      _exit(general.ValueExists("TipOfTheDay") && !general.GetString("HomePath").empty() ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(General("HomePath"), home_ + "/data/velmora");
+  EXPECT_EQ(CSettingsKey(Root::CurrentUser, CSettingsKey::kGeneral).GetDword("ScanFiles"), 1u);
+  std::string name;
+  EXPECT_FALSE(CSettingsKey(Root::CurrentUser, CSettingsKey::kGeneral).EnumKey(0, name));
 }
 
 TEST_F(StartupTest, DownloadsGoBelowTheUsersDownloadFolder) {
