@@ -1,22 +1,27 @@
 #pragma once
 // The texts the Ping dialog shows.
 
-#include <QCoreApplication>
+#include "framework/text/ResText.h"
+
 #include <QString>
+
+#include <string>
 
 namespace framework::ping_texts {
 
-inline QString Resolving() { return QCoreApplication::translate("Ping", "Resolving host name..."); }
-inline QString UnknownHost() { return QCoreApplication::translate("Ping", "Unknown host."); }
-inline QString Resolved() { return QCoreApplication::translate("Ping", "Host name resolved."); }
-inline QString Title(const QString& host) { return QCoreApplication::translate("Ping", "Ping %1").arg(host); }
-inline QString Milliseconds(qint64 ms) { return QCoreApplication::translate("Ping", "%1 ms").arg(ms); }
-inline QString NoReply() { return QCoreApplication::translate("Ping", "No reply"); }
-inline QString Placeholder() { return QStringLiteral("-"); }
-inline QString Numeric() { return QCoreApplication::translate("Ping", "Numeric address."); }
-inline QString Unavailable() {
-  return QCoreApplication::translate(
-      "Ping", "Ping is not available: this system lets the program open no ICMP socket.");
+inline QString Text(int number) { return QString::fromStdString(LoadResText(number)); }
+inline QString Resolving() { return Text(83); }
+inline QString UnknownHost() { return Text(84); }
+inline QString Resolved() { return Text(85); }
+inline QString Title(const QString& host) {
+  return QString::fromStdString(FormatResText(86, {host.toStdString()}));
 }
+inline QString Milliseconds(int64_t ms) {
+  return QString::fromStdString(FormatResText(87, {std::to_string(ms)}));
+}
+inline QString NoReply() { return Text(88); }
+inline QString Placeholder() { return Text(89); }
+inline QString Numeric() { return Text(90); }
+inline QString Unavailable() { return Text(5046); }
 
 }  // namespace framework::ping_texts

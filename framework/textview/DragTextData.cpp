@@ -1,5 +1,7 @@
 #include "framework/textview/DragTextData.h"
 
+#include "framework/text/ResText.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QSaveFile>
@@ -54,8 +56,8 @@ QString CDragTextData::WriteFile() const {
   if (!filePath_.isEmpty()) return filePath_;
   const QString folder = DropFolder();
   if (folder.isEmpty()) return {};
-  const QString name =
-      QStringLiteral("Text %1.txt").arg(QDateTime::currentSecsSinceEpoch());
+  const QString name = QString::fromStdString(
+      FormatResText(81, {std::to_string(QDateTime::currentSecsSinceEpoch())}));
   QSaveFile file(QDir(folder).filePath(name));
   if (!file.open(QIODevice::WriteOnly)) return {};
   file.write(text_.toUtf8());

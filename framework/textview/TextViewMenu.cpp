@@ -1,6 +1,7 @@
 // Following the word the user points at: the double click and the context menu.
 #include "framework/textview/TextView.h"
 
+#include "framework/text/ResText.h"
 #include "framework/textview/TextViewPrompter.h"
 #include "framework/textview/WordAtCell.h"
 
@@ -88,7 +89,7 @@ void CTextView::contextMenuEvent(QContextMenuEvent* event) {
 
 void CTextView::ShowContextMenu(const QPoint& pos) {
   QMenu menu(this);
-  QAction* copy = MenuItem(menu, kCopy, tr("&Copy"));
+  QAction* copy = MenuItem(menu, kCopy, Label(LoadResText(68)));
   menu.addAction(copy);
 
   const std::optional<WordAtPoint> word = WordAt(pos);
@@ -102,7 +103,7 @@ void CTextView::ShowContextMenu(const QPoint& pos) {
     if (handlers_) popupLookup_ = handlers_->FindHandlers(word->text);
     if (!popupLookup_.capturedHost.empty()) {
       menu.insertSeparator(menu.actions().first());
-      menu.insertAction(menu.actions().first(), MenuItem(menu, kPingHost, tr("&Ping Host")));
+      menu.insertAction(menu.actions().first(), MenuItem(menu, kPingHost, Label(LoadResText(69))));
     }
     QAction* top = nullptr;
     for (size_t i = 0; i < popupLookup_.candidates.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "framework/textview/TextViewPrompter.h"
 
+#include "framework/text/ResText.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -11,7 +13,7 @@ class QtTextViewPrompter : public CTextViewPrompter {
  public:
   void ShowNotFound(QWidget* view, const std::string& findText) override {
     QMessageBox::warning(view, QApplication::applicationDisplayName(),
-                         QObject::tr("Cannot find \"%1\".").arg(QString::fromStdString(findText)));
+                         QString::fromStdString(FormatResText(38, {findText})));
   }
   void Beep() override { QApplication::beep(); }
   QAction* RunMenu(QMenu& menu, const QPoint& globalPos) override { return menu.exec(globalPos); }

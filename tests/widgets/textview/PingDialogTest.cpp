@@ -1,6 +1,7 @@
 #include "framework/ping/PingDialog.h"
 
 #include "framework/ping/ClipControl.h"
+#include "framework/ping/PingTexts.h"
 #include "framework/ping/StartPing.h"
 #include "tests/support/LoopHelpers.h"
 #include "tests/unit/textview/FakeEchoSource.h"
@@ -26,7 +27,7 @@ TEST(PingDialogTest, PingsTheLoopbackAddress) {
   EXPECT_FALSE(dialog.HostEdit()->isVisible());
   EXPECT_EQ(dialog.windowTitle(), "Ping 127.0.0.1");
   ASSERT_TRUE(RunLoopUntil([&] { return dialog.LastTimeText().endsWith(" ms"); }));
-  EXPECT_EQ(dialog.StatusText(), "Numeric address.");
+  EXPECT_EQ(dialog.StatusText(), ping_texts::Numeric());
   EXPECT_TRUE(dialog.AverageText().endsWith(" ms"));
   EXPECT_TRUE(dialog.Clip()->IsPlaying());
 }
@@ -56,13 +57,13 @@ TEST_F(PingDialogEntryTest, TypedHostResolvesAndANewHostStartsAfresh) {
   QTest::mouseClick(dialog.PingButton(), Qt::LeftButton);
   ASSERT_TRUE(RunLoopUntil([&] { return dialog.LastTimeText() == "7 ms"; }));
   EXPECT_EQ(dialog.windowTitle(), "Ping localhost.official");
-  EXPECT_EQ(dialog.StatusText(), "Host name resolved.");
+  EXPECT_EQ(dialog.StatusText(), ping_texts::Resolved());
 
   source->holdEchoes = true;
   dialog.HostEdit()->setText("other");
   QTest::mouseClick(dialog.PingButton(), Qt::LeftButton);
-  EXPECT_EQ(dialog.LastTimeText(), "-");
-  EXPECT_EQ(dialog.AverageText(), "-");
+  EXPECT_EQ(dialog.LastTimeText(), ping_texts::Placeholder());
+  EXPECT_EQ(dialog.AverageText(), ping_texts::Placeholder());
   EXPECT_EQ(dialog.windowTitle(), "Ping other");
   source->Release();
   ASSERT_TRUE(RunLoopUntil([&] { return dialog.windowTitle() == "Ping other.official"; }));
@@ -72,7 +73,7 @@ TEST_F(PingDialogEntryTest, TypedHostResolvesAndANewHostStartsAfresh) {
 TEST_F(PingDialogEntryTest, UnknownHostStopsTheAnimation) {
   CPingDialog dialog(nullptr, "nowhere", false, source, {5ms, 50ms});
   dialog.show();
-  ASSERT_TRUE(RunLoopUntil([&] { return dialog.StatusText() == "Unknown host."; }));
+  ASSERT_TRUE(RunLoopUntil([&] { return dialog.StatusText() == ping_texts::UnknownHost(); }));
   EXPECT_FALSE(dialog.Clip()->IsPlaying());
 }
 
