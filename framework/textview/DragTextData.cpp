@@ -1,14 +1,13 @@
 #include "framework/textview/DragTextData.h"
 
+#include "framework/text/PathHelpers.h"
 #include "framework/text/ResText.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QUrl>
 
-#include <cstdlib>
 #include <string>
 
 namespace framework {
@@ -17,19 +16,10 @@ namespace {
 const QString kTextType = QStringLiteral("text/plain");
 const QString kUriListType = QStringLiteral("text/uri-list");
 
-// One private folder per process for dropped files: mkdtemp makes it 0700.
+// The application's private temporary folder, emptied when the program ends.
 QString DropFolder() {
-  static const QString folder = [] {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QDir(base).exists()) {
-      base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-      QDir().mkpath(base);
-    }
-    std::string pattern = QDir(base).filePath(QStringLiteral("velmora-drop-XXXXXX")).toStdString();
-    if (mkdtemp(pattern.data()) == nullptr) return QString();
-    return QString::fromStdString(pattern);
-  }();
-  return folder;
+  static const CTempFolder folder;
+  return QString::fromStdString(folder.Path());
 }
 
 }  // namespace
