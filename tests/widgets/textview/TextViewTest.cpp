@@ -127,6 +127,30 @@ TEST_F(TextViewTest, SelectAllThenInvertSelectsNothing) {
   EXPECT_TRUE(view.Selection().Empty());
 }
 
+TEST_F(TextViewTest, PaintsRunColoursSelectionAndBackground) {
+  view.AddLine("\x1b[31mRRRRRRRR\x1b[0m plain");
+  view.AddLine("ab");
+  view.SetSelection({4, 1, 8, 1});
+  const QImage image = view.viewport()->grab().toImage();
+  auto cellPixels = [&](int column, int row, QColor colour) {
+    int count = 0;
+    for (int y = row * cell.height(); y < (row + 1) * cell.height(); ++y) {
+      for (int x = column * cell.width(); x < (column + 1) * cell.width(); ++x) {
+        count += QColor(image.pixel(x, y)) == colour;
+      }
+    }
+    return count;
+  };
+  const QColor red(0xA8, 0, 0);
+  EXPECT_GT(cellPixels(0, 0, red), 0) << "ESC[31m text in palette red";
+  EXPECT_EQ(cellPixels(10, 0, red), 0);
+  const QColor highlight = view.palette().color(QPalette::Highlight);
+  EXPECT_EQ(cellPixels(5, 1, highlight), cell.width() * cell.height())
+      << "the block is filled beyond the row's text";
+  EXPECT_EQ(cellPixels(2, 1, highlight), 0);
+  EXPECT_EQ(cellPixels(30, 3, view.BackgroundColour()), cell.width() * cell.height());
+}
+
 TEST_F(TextViewTest, FollowsTheEndOnlyWhileTheEndIsVisible) {
   for (int i = 0; i < 100; ++i) view.AddLine("line " + std::to_string(i));
   EXPECT_TRUE(view.LastRowVisible());
