@@ -373,6 +373,8 @@ bool CTextView::CanRun(Command command) const {
     case kInvertSelection: return framework::CanInvertSelection(lines_, selection_, highlight_);
     case kFind: return hasRows;
     case kFindNext: return hasRows && !find_.text.empty();
+    case kPrint:
+    case kPrintPreview: return hasRows;
     case kPingHost: return !popupWord_.empty() && !popupLookup_.capturedHost.empty();
     case kFirstHandler: return !popupWord_.empty() && !popupLookup_.candidates.empty();
   }
@@ -387,6 +389,8 @@ void CTextView::Run(Command command) {
     case kInvertSelection: InvertSelection(); break;
     case kFind: Find(); break;
     case kFindNext: FindNext(); break;
+    case kPrint: Print(); break;
+    case kPrintPreview: PrintPreview(); break;
     case kFirstHandler:
     case kPingHost: RunMenuCommand(command); break;
   }

@@ -30,6 +30,7 @@
 
 class QMenu;
 class QMimeData;
+class QPagedPaintDevice;
 
 namespace framework {
 
@@ -47,6 +48,8 @@ class CTextView : public QAbstractScrollArea {
     kInvertSelection = 57697,
     kFind = 57636,
     kFindNext = 57640,
+    kPrint = 57607,
+    kPrintPreview = 57608,
     kFirstHandler = 40000,
     kPingHost = 40100,
   };
@@ -85,6 +88,10 @@ class CTextView : public QAbstractScrollArea {
   void InvertSelection();
   void Find();
   virtual void FindNext();
+  void Print();
+  void PrintPreview();
+  // Paints every row onto the device's pages; the number of pages, 0 when it cannot paint.
+  int PrintTo(QPagedPaintDevice& device);
 
   // Following words.
   void SetHandlerLookup(CHandlerLookup* lookup) { handlers_ = lookup; }

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrintPreviewDialog>
 
 namespace framework {
 namespace {
@@ -17,6 +20,16 @@ class QtTextViewPrompter : public CTextViewPrompter {
   }
   void Beep() override { QApplication::beep(); }
   QAction* RunMenu(QMenu& menu, const QPoint& globalPos) override { return menu.exec(globalPos); }
+  bool ChoosePrinter(QWidget* view, QPrinter& printer) override {
+    QPrintDialog dialog(&printer, view);
+    return dialog.exec() == QDialog::Accepted;
+  }
+  void ShowPrintPreview(QWidget* view, std::function<void(QPrinter&)> paint) override {
+    QPrintPreviewDialog dialog(view);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&paint](QPrinter* printer) { paint(*printer); });
+    dialog.exec();
+  }
 };
 
 }  // namespace

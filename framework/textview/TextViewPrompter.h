@@ -1,9 +1,11 @@
 #pragma once
 // The text view's questions and notices to the user, so that tests can answer them.
 
+#include <functional>
 #include <string>
 
 class QAction;
+class QPrinter;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -19,6 +21,9 @@ class CTextViewPrompter {
   virtual void Beep() = 0;
   // Runs a popup menu at a global position; the chosen action, or null.
   virtual QAction* RunMenu(QMenu& menu, const QPoint& globalPos) = 0;
+  // The print dialog; false when the user cancelled.
+  virtual bool ChoosePrinter(QWidget* view, QPrinter& printer) = 0;
+  virtual void ShowPrintPreview(QWidget* view, std::function<void(QPrinter&)> paint) = 0;
 };
 
 // Message box, system beep and QMenu::exec.

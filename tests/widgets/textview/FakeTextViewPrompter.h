@@ -40,6 +40,9 @@ class FakeTextViewPrompter : public CTextViewPrompter {
     return nullptr;
   }
 
+  bool ChoosePrinter(QWidget*, QPrinter&) override { return false; }
+  void ShowPrintPreview(QWidget*, std::function<void(QPrinter&)>) override {}
+
   std::vector<std::string> notFound;
   int beeps = 0;
   std::vector<std::vector<MenuItemSeen>> menus;

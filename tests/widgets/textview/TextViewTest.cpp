@@ -9,6 +9,9 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -369,6 +372,18 @@ TEST_F(TextViewTest, HighlightClearedWhileTheMenuWasOpenIsDropped) {
   OpenContextMenu(CellCentre(1, 0));
   EXPECT_FALSE(view.Highlight().Active());
   view.grab();  // painting after the menu must not touch the vanished line
+}
+
+TEST_F(TextViewTest, PrintsEveryRowOnAsManyPagesAsItNeeds) {
+  for (int i = 0; i < 300; ++i) view.AddLine("printed line " + std::to_string(i));
+  QTemporaryDir folder;
+  QPdfWriter pdf(folder.filePath("log.pdf"));
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  const int pages = view.PrintTo(pdf);
+  EXPECT_GT(pages, 1);
+  EXPECT_LT(pages, 20);
+  EXPECT_GT(QFileInfo(folder.filePath("log.pdf")).size(), 1000);
+  EXPECT_TRUE(view.CanRun(CTextView::kPrint));
 }
 
 TEST_F(TextViewTest, DraggedTextOffersTextAndAFileMadeOnRequest) {
