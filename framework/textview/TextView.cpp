@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -130,7 +131,7 @@ void CTextView::SetViewFont(const QFont& font) {
   const QFontMetrics metrics(font);
   cellWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
   cellHeight_ = std::max(1, metrics.height());
-  uniformAdvance_ = metrics.horizontalAdvance(QStringLiteral("iM.W")) == 4 * cellWidth_;
+  rawFont_ = QRawFont::fromFont(font);
   Reflow(true, true);
 }
 
@@ -310,21 +311,33 @@ void CTextView::DrawRow(QPainter& painter, size_t row, int y) {
   }
 }
 
-// A stretch of one cell per character: in one go when the font's advance is the cell
-// width for every character in it, else cell by cell so that the columns stay aligned.
+// A stretch of one cell per character. Glyphs are placed on the cell grid directly: that
+// keeps the columns aligned whatever the font's own advances, and skips text shaping,
+// most of the cost of a repaint. Wide characters and characters the font lacks go
+// through the toolkit's text drawing, which finds a fallback font, one cell at a time.
 void CTextView::DrawCells(QPainter& painter, const LineCells& cells, size_t first, int count,
                           int x, int baseline) {
   QString text;
   text.reserve(count);
-  bool uniform = uniformAdvance_;
+  bool simple = rawFont_.isValid();
   for (int i = 0; i < count; ++i) {
     const char32_t ch = cells[first + size_t(i)];
-    uniform = uniform && ch < 0x1100;
+    simple = simple && ch < 0x300;
     text.append(QChar::fromUcs4(ch));
   }
-  if (uniform) {
-    painter.drawText(x, baseline, text);
-    return;
+  if (simple) {
+    const QList<quint32> glyphs = rawFont_.glyphIndexesForString(text);
+    if (glyphs.size() == count && !glyphs.contains(0u)) {
+      QList<QPointF> positions;
+      positions.reserve(count);
+      for (int i = 0; i < count; ++i) positions.append(QPointF(i * cellWidth_, 0));
+      QGlyphRun run;
+      run.setRawFont(rawFont_);
+      run.setGlyphIndexes(glyphs);
+      run.setPositions(positions);
+      painter.drawGlyphRun(QPointF(x, baseline), run);
+      return;
+    }
   }
   for (int i = 0; i < count; ++i) {
     const char32_t ch = cells[first + size_t(i)];

@@ -21,6 +21,7 @@
 #include <QBasicTimer>
 #include <QColor>
 #include <QPointer>
+#include <QRawFont>
 
 #include <functional>
 #include <optional>
@@ -179,7 +180,7 @@ class CTextView : public QAbstractScrollArea {
   bool noIBeam_ = false;
   int cellWidth_ = 8;
   int cellHeight_ = 16;
-  bool uniformAdvance_ = false;  // the font advances every Latin character by one cell
+  QRawFont rawFont_;
   std::vector<QColor> palette_;
   QColor defaultText_;
   QColor defaultBackground_;
