@@ -7,6 +7,7 @@
 #include "faxhost/automation/SendFaxObject.h"
 #include "faxhost/host/FaxHost.h"
 #include "faxhost/host/HostOptions.h"
+#include "faxhost/settings/RegistrySettingsStore.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "faxtide: cannot open the phonebook %s: %s\n", path.c_str(), error.c_str());
     return 1;
   }
+  faxtide::UseSuiteSettingsStore();
   faxtide::InstallFaxBackEnd(faxtide::MakeBackEnd(options));
   faxtide::StartSendFaxServer({phonebook.get()});
   int printJob = options.printFile.empty() ? 0 : faxtide::RegisterPrintJob(options.printFile);
