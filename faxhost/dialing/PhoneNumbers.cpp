@@ -64,6 +64,7 @@ void SplitPhoneNumber(const std::string& number, std::string* country, std::stri
       if (j < rest.size()) {
         *area = rest.left(j).toStdString();
         rest = rest.mid(j);
+        while (!rest.isEmpty() && IsSeparator(rest[0])) rest.remove(0, 1);
       }
       *local = Trimmed(rest);
       return;
