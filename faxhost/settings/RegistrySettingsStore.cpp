@@ -55,6 +55,9 @@ CRegistrySettingsStore::TextValues(const std::string& keyPath) {
 }
 
 void UseSuiteSettingsStore() {
+  // Opened afresh, so that a changed VELMORA_REGISTRY is followed.
+  InstallSettingsStore(nullptr);
+  platform::ReopenDefaultSettingsStore();
   InstallSettingsStore(std::make_unique<CRegistrySettingsStore>(platform::DefaultSettingsStore()));
 }
 

@@ -26,7 +26,8 @@ class CRegistrySettingsStore : public CSettingsStore {
   platform::SettingsStore& store_;
 };
 
-// Makes the user's suite settings store (the per-user file) the process's store.
+// Makes the user's suite settings store (the per-user file, or $VELMORA_REGISTRY) the
+// process's store.
 void UseSuiteSettingsStore();
 
 }  // namespace faxtide
