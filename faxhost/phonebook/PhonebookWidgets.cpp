@@ -45,6 +45,7 @@ bool CPhonebookGrid::Bind(QTableWidget* control) {
   control_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   control_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   control_->verticalHeader()->hide();
+  control_->setWordWrap(false);
   control_->horizontalHeader()->setStretchLastSection(true);
   control_->horizontalHeader()->setSortIndicatorShown(true);
   connect(control_, &QTableWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });

@@ -36,6 +36,12 @@ T* Child(QWidget* parent, const char* name) {
   return child;
 }
 
+// A picture of each page for a person to look at; not compared with anything.
+void SaveScreenshot(QWidget& sheet, int page) {
+  QDir().mkpath(VELMORA_BINARY_DIR "/screenshots");
+  sheet.grab().save(QString(VELMORA_BINARY_DIR "/screenshots/fax-wizard-page%1.png").arg(page));
+}
+
 void ClickRow(QTableWidget* grid, int row, Qt::KeyboardModifiers modifiers = {}) {
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
                     grid->visualItemRect(grid->item(row, 0)).center());
@@ -123,7 +129,11 @@ TEST_F(PagewingHostTest, TheWizardSendsEveryRecipientSubjectCoverAttachmentsAndT
   });
 
   int result = SendFaxWhile([](QDialog& sheet) {
-    auto next = [&] { faxtest::Click(faxtest::SheetButton(&sheet, "nextButton")); };
+    int page = 0;
+    auto next = [&] {
+      SaveScreenshot(sheet, ++page);
+      faxtest::Click(faxtest::SheetButton(&sheet, "nextButton"));
+    };
     EXPECT_EQ(sheet.windowTitle(), "Faxtide PRO Send Fax Wizard ");
     next();
     auto* grid = Child<QTableWidget>(&sheet, "phonebookGrid");
@@ -140,6 +150,7 @@ TEST_F(PagewingHostTest, TheWizardSendsEveryRecipientSubjectCoverAttachmentsAndT
     faxtest::Click(Child<QPushButton>(&sheet, "delivery"));
     next();
     EXPECT_EQ(Child<QLabel>(&sheet, "summaryDelivery")->text(), "23:30:00 on 2027-01-15");
+    SaveScreenshot(sheet, ++page);
     faxtest::Click(faxtest::SheetButton(&sheet, "finishButton"));
   });
   EXPECT_EQ(result, 1) << host_->LastError();
