@@ -52,6 +52,35 @@ std::optional<std::size_t> FindDateEnd(std::string_view line, std::size_t limit)
   return std::nullopt;
 }
 
+// The MS-DOS layout "01-12-20  10:30AM  <DIR>  name" or "... 1234 name": returns the
+// offset of the blank right before the name.
+std::optional<std::size_t> FindDosFieldsEnd(std::string_view line, std::size_t limit) {
+  std::size_t pos = 0;
+  while (pos < limit && (IsDigit(line[pos]) || line[pos] == '-' || line[pos] == '/' || line[pos] == '.')) ++pos;
+  if (pos == 0 || pos >= limit || !IsBlank(line[pos])) return std::nullopt;
+  pos = SkipBlanks(line, pos);
+  const std::size_t timeStart = pos;
+  while (pos < limit && (IsDigit(line[pos]) || line[pos] == ':')) ++pos;
+  if (pos == timeStart) return std::nullopt;
+  if (pos + 1 < limit && (line[pos] == 'A' || line[pos] == 'P' || line[pos] == 'a' || line[pos] == 'p') &&
+      (line[pos + 1] == 'M' || line[pos + 1] == 'm')) {
+    pos += 2;
+  }
+  if (pos >= limit || !IsBlank(line[pos])) return std::nullopt;
+  pos = SkipBlanks(line, pos);
+  if (line.substr(pos, 5) == "<DIR>") {
+    pos += 5;
+  } else {
+    const std::size_t sizeStart = pos;
+    pos = SkipDigits(line, pos);
+    if (pos == sizeStart) return std::nullopt;
+  }
+  if (pos >= limit || !IsBlank(line[pos])) return std::nullopt;
+  pos = SkipBlanks(line, pos);
+  if (pos >= limit) return std::nullopt;
+  return pos - 1;
+}
+
 }  // namespace
 
 std::unique_ptr<CListParser> CUnixListParser::NewParser() const {
@@ -90,42 +119,13 @@ void CUnixListParser::ParseLine(std::string_view rawInput) {
   if (nameEnd == 0) return;
   const std::size_t last = nameEnd - 1;
 
-  const int columnBefore = nameColumn_;
-  const bool movedLeftBefore = movedLeft_;
-  std::size_t blank = nameColumn_ >= 0 ? std::min(static_cast<std::size_t>(nameColumn_), last) : last;
-  while (blank > 0 && !IsBlank(line[blank])) --blank;
-  if (!IsBlank(line[blank])) return;
-
-  if (!reparsing_) {
-    const int found = static_cast<int>(blank);
-    if (columnBefore >= 0 && found < columnBefore) movedLeft_ = true;
-    nameColumn_ = found;
-    if (movedLeft_ && firstAdjust_) {
-      firstAdjust_ = false;
-      const auto old = static_cast<std::size_t>(columnBefore);
-      if (old + 2 <= last && !IsBlank(line[old]) && IsBlank(line[old + 1]) &&
-          !IsBlank(line[old + 2])) {
-        blank = old + 1;
-        nameColumn_ = columnBefore;
-        movedLeft_ = false;
-      }
-    }
-  }
-
   const bool dosStyle = IsDigit(line[0]);
-  if (!dosStyle) {
-    // A line whose fields run wider than the others' (a size of ten digits in a server's
-    // fixed-width layout) would otherwise get part of its date as the start of its name,
-    // and drag the name column of the whole listing into the dates.
-    const auto dateEnd = FindDateEnd(line, nameEnd);
-    if (dateEnd && blank < *dateEnd) {
-      blank = *dateEnd;
-      if (!reparsing_) {
-        nameColumn_ = columnBefore;
-        movedLeft_ = movedLeftBefore;
-      }
-    }
-  }
+  // Lines in a known layout say where their name starts; the learnt name column is only
+  // for lines in layouts the parser does not know.
+  std::optional<std::size_t> found = dosStyle ? FindDosFieldsEnd(line, nameEnd) : FindDateEnd(line, nameEnd);
+  if (!found) found = NameBlankFromColumn(line, last);
+  if (!found) return;
+  const std::size_t blank = *found;
 
   const std::string_view name = line.substr(blank + 1, nameEnd - (blank + 1));
   if (name.empty() || name == "." || name == "..") return;
@@ -169,6 +169,27 @@ void CUnixListParser::ParseLine(std::string_view rawInput) {
   } else {
     AddFile(name, size, info, rawLine);
   }
+}
+
+std::optional<std::size_t> CUnixListParser::NameBlankFromColumn(std::string_view line, std::size_t last) {
+  const int columnBefore = nameColumn_;
+  std::size_t blank = columnBefore >= 0 ? std::min(static_cast<std::size_t>(columnBefore), last) : last;
+  while (blank > 0 && !IsBlank(line[blank])) --blank;
+  if (!IsBlank(line[blank])) return std::nullopt;
+  if (reparsing_) return blank;
+
+  if (columnBefore >= 0 && static_cast<int>(blank) < columnBefore) movedLeft_ = true;
+  nameColumn_ = static_cast<int>(blank);
+  if (movedLeft_ && firstAdjust_) {
+    firstAdjust_ = false;
+    const auto old = static_cast<std::size_t>(columnBefore);
+    if (old + 2 <= last && !IsBlank(line[old]) && IsBlank(line[old + 1]) && !IsBlank(line[old + 2])) {
+      nameColumn_ = columnBefore;
+      movedLeft_ = false;
+      return old + 1;
+    }
+  }
+  return blank;
 }
 
 void CUnixListParser::FinishListing() {

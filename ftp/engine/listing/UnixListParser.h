@@ -1,8 +1,9 @@
 #pragma once
 // UNIX long listings ("drwxr-xr-x 2 user group 4096 Jan 12 10:30 name") and the MS-DOS
 // style of Windows NT servers ("01-12-20  10:30AM  <DIR>  name"). Names may contain
-// blanks, so the parser learns the column where names start from the lines it has seen and
-// reads early lines again at the end when that column moved left.
+// blanks. In these two layouts the fields before the name tell where it starts; for lines in
+// other layouts the parser learns the column where names start from the lines it has seen
+// and reads early lines again at the end when that column moved left.
 
 #include "ftp/engine/listing/ListParser.h"
 
@@ -16,6 +17,9 @@ class CUnixListParser : public CListParser {
   void FinishListing() override;
 
  private:
+  // The blank before the name by the learnt name column; none when the line has no blank.
+  std::optional<std::size_t> NameBlankFromColumn(std::string_view line, std::size_t last);
+
   // Offset of the blank before the name; -1 until a line has shown it.
   int nameColumn_ = -1;
   bool movedLeft_ = false;
