@@ -8,6 +8,7 @@ namespace {
 constexpr std::size_t kMaxSortText = 254;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool IsWordChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -60,27 +61,35 @@ void CFileList::Sort(ListColumn column) {
   struct Key {
     bool isFile;
     std::int64_t number;  // -1 unless sorting by size
-    std::string text;
+    std::string_view text;
   };
+  // The folded texts of all rows live in one buffer, so that comparing is a plain byte
+  // comparison and building the keys costs one allocation.
+  std::string folded;
+  std::vector<std::pair<std::size_t, std::size_t>> spans(rows_.size());
+  if (column != ListColumn::Size) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const FileRow& row = rows_[i];
+      const std::string typeText = column == ListColumn::Type ? TypeText(row) : std::string();
+      const std::string_view text =
+          column == ListColumn::Name ? std::string_view(row.name)
+          : column == ListColumn::Type ? std::string_view(typeText) : std::string_view(row.info);
+      const std::string_view cut = text.substr(0, kMaxSortText);
+      spans[i] = {folded.size(), cut.size()};
+      for (char c : cut) folded += Lower(c);
+    }
+  }
   std::vector<Key> keys;
   keys.reserve(rows_.size());
-  for (const FileRow& row : rows_) {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const FileRow& row = rows_[i];
     Key key{!row.IsFolder(), -1, {}};
-    switch (column) {
-      case ListColumn::Name:
-        key.text = Folded(std::string_view(row.name).substr(0, kMaxSortText), Lower);
-        break;
-      case ListColumn::Size:
-        key.number = row.size;
-        break;
-      case ListColumn::Type:
-        key.text = Folded(std::string_view(TypeText(row)).substr(0, kMaxSortText), Lower);
-        break;
-      case ListColumn::Information:
-        key.text = Folded(std::string_view(row.info).substr(0, kMaxSortText), Lower);
-        break;
+    if (column == ListColumn::Size) {
+      key.number = row.size;
+    } else {
+      key.text = std::string_view(folded).substr(spans[i].first, spans[i].second);
     }
-    keys.push_back(std::move(key));
+    keys.push_back(key);
   }
   std::vector<std::size_t> order(rows_.size());
   std::iota(order.begin(), order.end(), std::size_t{0});

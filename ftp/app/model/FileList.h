@@ -20,7 +20,8 @@ struct FileRow {
   std::string sizeText;  // files only
   std::int64_t size = 0;
   std::string info;
-  std::string rawLine;
+  // The listing line stays with the model's records (FolderNode, FileNode); rows are many
+  // and are rebuilt at every fill.
   NodeId folder = kNoNode;  // the tree item of a folder row
   bool selected = false;
 

@@ -139,11 +139,7 @@ void CFolderModel::FillRows() {
     NotifyFiles();
     return;
   }
-  const bool inaccessible = item->image == kImageInaccessible;
-  if (inaccessible != messagePane_.has_value()) {
-    messagePane_ = inaccessible ? std::optional<std::string>(kInaccessibleFolderText) : std::nullopt;
-    if (listener_) listener_->MessagePaneChanged();
-  }
+  UpdateMessagePane();
   for (NodeId child : item->children) files_.Add(FolderRow(tree_, child));
   if (item->record) {
     for (const FileNode& file : item->record->files) files_.Add(FileRowOf(file));
@@ -154,6 +150,14 @@ void CFolderModel::FillRows() {
     nameToSelect_.reset();
   }
   NotifyFiles();
+}
+
+void CFolderModel::UpdateMessagePane() {
+  const TreeItem* item = tree_.Item(shown_);
+  const bool inaccessible = item && item->image == kImageInaccessible;
+  if (inaccessible == messagePane_.has_value()) return;
+  messagePane_ = inaccessible ? std::optional<std::string>(kInaccessibleFolderText) : std::nullopt;
+  if (listener_) listener_->MessagePaneChanged();
 }
 
 void CFolderModel::SortList(ListColumn column) {
@@ -254,10 +258,19 @@ void CFolderModel::ListingData(std::string_view data, int flags, const RequestCo
     return;
   }
 
+  const bool rowsComplete = sink_.RowsMirrorTarget();
   EndActiveListing();
   if (tree_.Contains(folder)) {
     tree_.SortChildren(folder);
-    if (folder == shown_) FillRows();
+    if (folder == shown_) {
+      if (rowsComplete) {
+        UpdateMessagePane();
+        files_.Sort(files_.SortColumn());
+        NotifyFiles();
+      } else {
+        FillRows();
+      }
+    }
   }
   if (context && context->kind == ContextKind::Listing) {
     const NodeId link = static_cast<ListingContext*>(context)->folder;

@@ -95,6 +95,7 @@ class CFolderModel {
   void RunSelection();
   void ScheduleSelection(NodeId item, bool fromKeyboard);
   void FillRows();
+  void UpdateMessagePane();
   void ForgetDeleted();
   bool NeedsListing(const FolderNode* record) const;
   void RequestListing(const std::string& path, NodeId item, const FolderNode& record);

@@ -46,7 +46,7 @@ const std::vector<NodeId>& CFolderTree::Children(NodeId id) const {
 NodeId CFolderTree::FindChild(NodeId parent, std::string_view text) const {
   const auto index = childIndex_.find(parent);
   if (index == childIndex_.end()) return kNoNode;
-  const auto it = index->second.find(std::string(text));
+  const auto it = index->second.find(text);
   return it == index->second.end() ? kNoNode : it->second;
 }
 

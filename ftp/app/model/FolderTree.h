@@ -105,7 +105,13 @@ class CFolderTree {
   NodeId nextId_ = 1;
   std::unordered_map<NodeId, std::unique_ptr<TreeItem>> items_;
   std::vector<NodeId> rootItems_;
+  // Looks texts up without copying them into a string first.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using ChildIndex = std::unordered_map<std::string, NodeId, TextHash, std::equal_to<>>;
   // Per parent (kNoNode for the root level): child text -> child, for listings of folders
   // with many subfolders.
-  std::unordered_map<NodeId, std::unordered_map<std::string, NodeId>> childIndex_;
+  std::unordered_map<NodeId, ChildIndex> childIndex_;
 };

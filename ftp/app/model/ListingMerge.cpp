@@ -5,10 +5,7 @@ FileRow FolderRow(const CFolderTree& tree, NodeId child) {
   FileRow row;
   row.image = item.image >= kImageLink && item.image <= kImageInaccessible ? item.image : kImageListed;
   row.name = item.text;
-  if (item.record) {
-    row.info = item.record->info;
-    row.rawLine = item.record->rawLine;
-  }
+  if (item.record) row.info = item.record->info;
   row.folder = child;
   return row;
 }
@@ -20,15 +17,22 @@ FileRow FileRowOf(const FileNode& file) {
   row.sizeText = file.sizeText;
   row.size = file.size;
   row.info = file.info;
-  row.rawLine = file.rawLine;
   return row;
+}
+
+void CTreeListingSink::SetTarget(NodeId folder) {
+  target_ = folder;
+  // Rows mirror the folder only when they start empty next to a folder without subfolders.
+  rowsMirror_ = TargetShown() && tree_.Children(folder).empty() && files_.Rows().empty();
 }
 
 void CTreeListingSink::AddEntry(ListingEntry entry) {
   if (!tree_.Contains(target_)) return;
   if (entry.kind == EntryKind::Folder) {
-    const std::string name = entry.name;
-    const NodeId child = tree_.InsertOrMerge(target_, name, std::make_unique<FolderNode>(entry.TakeAsFolder()));
+    const std::size_t before = tree_.Children(target_).size();
+    auto record = std::make_unique<FolderNode>(entry.TakeAsFolder());
+    const NodeId child = tree_.InsertOrMerge(target_, entry.name, std::move(record));
+    if (tree_.Children(target_).size() == before) rowsMirror_ = false;  // merged into an existing row
     if (TargetShown()) files_.Add(FolderRow(tree_, child));
     return;
   }
@@ -39,6 +43,7 @@ void CTreeListingSink::AddEntry(ListingEntry entry) {
 
 void CTreeListingSink::ReviseNames(const ReparseLine& reparse) {
   if (!tree_.Contains(target_)) return;
+  rowsMirror_ = false;
   const std::vector<NodeId> children = tree_.Children(target_);
   for (NodeId child : children) {
     FolderNode* record = tree_.RecordIfAny(child);

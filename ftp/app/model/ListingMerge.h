@@ -18,8 +18,11 @@ class CTreeListingSink : public CListingSink {
   CTreeListingSink(CFolderTree& tree, CFileList& files, const NodeId& shown)
       : tree_(tree), files_(files), shown_(shown) {}
 
-  void SetTarget(NodeId folder) { target_ = folder; }
+  void SetTarget(NodeId folder);
   NodeId Target() const { return target_; }
+  // Whether the rows streamed so far are exactly the target's subfolders and files, so the
+  // end of the listing only has to sort them.
+  bool RowsMirrorTarget() const { return rowsMirror_ && TargetShown(); }
 
   void AddEntry(ListingEntry entry) override;
   void ReviseNames(const ReparseLine& reparse) override;
@@ -31,4 +34,5 @@ class CTreeListingSink : public CListingSink {
   CFileList& files_;
   const NodeId& shown_;
   NodeId target_ = kNoNode;
+  bool rowsMirror_ = false;
 };
