@@ -204,6 +204,23 @@ TEST(FolderModelListing, ListingAgainReplacesFilesAndRefreshDropsVanishedFolders
   rig.Consistent();
 }
 
+TEST(FolderModelListing, ListingsModifyTheSiteFileOnlyWhenDirectoriesAreSaved) {
+  struct ModifiedCounter : CFolderModelListener {
+    int modified = 0;
+    void DocumentModified() override { ++modified; }
+  };
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save);
+    ListedRig rig;
+    ModifiedCounter counter;
+    rig.model.SetListener(&counter);
+    rig.model.SetOptions({false, save, 500ms});
+    rig.List("/", kRootListing);
+    EXPECT_EQ(counter.modified, save ? 1 : 0);
+    rig.model.SetListener(nullptr);
+  }
+}
+
 TEST(FolderModelListing, ListingOfALinkMarksTheLinkListed) {
   ListedRig rig;
   const NodeId bin = rig.Find("/bin");
