@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +39,14 @@ std::vector<std::string_view> Chunks(const std::string& data) {
   }
   return chunks;
 }
+
+// For --time: counts entries instead of keeping them, so that the figure is the parser's.
+class CCountingSink : public CListingSink {
+ public:
+  void AddEntry(ListingEntry) override { ++entries; }
+  void ReviseNames(const ReparseLine&) override {}
+  std::size_t entries = 0;
+};
 
 const char* KindName(const ListingEntry& entry) {
   if (entry.kind == EntryKind::File) return "file";
@@ -82,18 +89,23 @@ int main(int argc, char** argv) {
   }
 
   auto parser = MakeListParser(type);
-  const auto started = std::chrono::steady_clock::now();
-  const std::vector<ListingEntry> entries = ParseListing(*parser, Chunks(data));
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-
+  const std::vector<std::string_view> chunks = Chunks(data);
   if (timeIt) {
+    CCountingSink sink;
+    const auto started = std::chrono::steady_clock::now();
+    parser->BeginListing(sink);
+    for (std::size_t i = 0; i < chunks.size(); ++i) parser->Feed(chunks[i], i + 1 == chunks.size());
+    if (chunks.empty()) parser->Feed({}, true);
+    parser->EndListing();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     std::size_t lines = 0;
     for (char c : data) lines += c == '\n';
     const double seconds = took.count() > 0 ? took.count() : 1e-9;
-    std::printf("%zu lines, %zu entries, %.3f s, %.0f lines/s, %.1f MiB/s\n", lines, entries.size(),
-                took.count(), lines / seconds, data.size() / seconds / (1024.0 * 1024.0));
+    std::printf("%zu lines, %zu entries, %.3f s, %.0f lines/s, %.1f MiB/s\n", lines, sink.entries, took.count(),
+                lines / seconds, data.size() / seconds / (1024.0 * 1024.0));
     return 0;
   }
+  const std::vector<ListingEntry> entries = ParseListing(*parser, chunks);
   std::string out;
   for (const ListingEntry& entry : entries) {
     out += entry.name;
