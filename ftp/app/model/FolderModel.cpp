@@ -286,14 +286,17 @@ void CFolderModel::ListingData(std::string_view data, int flags, const RequestCo
 void CFolderModel::LinkIsNotFolder(std::string_view path) {
   const NodeId item = tree_.FindByPath(path, false).item;
   if (item == kNoNode || tree_.IsRootLevel(item)) return;
-  const TreeItem& link = *tree_.Item(item);
-  const NodeId parent = link.parent;
-  const std::string name = link.text;
+  const NodeId parent = tree_.Item(item)->parent;
+  const std::string name = tree_.Item(item)->text;
+  const bool looksLikeLink = tree_.Item(item)->record && tree_.Item(item)->image == kImageLink;
+  // The question runs a modal loop in which engine reports may change the tree, so the
+  // items are looked up again by id afterwards.
+  const bool makeFile = looksLikeLink && prompter_.AskYesNo(LinkQuestion(name));
+  if (!tree_.Contains(item) || !tree_.Contains(parent)) return;
 
-  bool turnedIntoFile = false;
-  if (link.record && link.image == kImageLink && prompter_.AskYesNo(LinkQuestion(name))) {
-    turnedIntoFile = true;
-    FileNode file{name, std::string(), 0, link.record->info, link.record->rawLine};
+  if (makeFile) {
+    const FolderNode& link = *tree_.RecordIfAny(item);
+    FileNode file{name, std::string(), 0, link.info, link.rawLine};
     std::vector<FileNode>& files = tree_.RecordOf(parent).files;
     files.insert(files.begin(), std::move(file));
     nameToSelect_ = name;
@@ -306,8 +309,7 @@ void CFolderModel::LinkIsNotFolder(std::string_view path) {
       ShowFolder(parent, true);
     }
     if (shown_ != parent) nameToSelect_.reset();
-  }
-  if (!turnedIntoFile) {
+  } else {
     if (parent == shown_) {
       if (const auto row = files_.IndexOf(name)) files_.Rows()[*row].image = kImageInaccessible;
       NotifyFiles();

@@ -38,14 +38,12 @@ std::optional<std::size_t> FindDateEnd(std::string_view line, std::size_t limit)
     pos = SkipBlanks(line, after);
     after = SkipDigits(line, pos);
     const std::size_t leading = after - pos;
-    if (leading == 4) {
-      // a year
-    } else if (leading >= 1 && leading <= 2 && after < line.size() && line[after] == ':') {
-      const std::size_t minutes = SkipDigits(line, after + 1);
-      if (minutes - (after + 1) != 2) continue;
+    const bool year = leading == 4;
+    if (!year) {
+      const bool hours = leading >= 1 && leading <= 2 && after < line.size() && line[after] == ':';
+      const std::size_t minutes = hours ? SkipDigits(line, after + 1) : after;
+      if (!hours || minutes - (after + 1) != 2) continue;
       after = minutes;
-    } else {
-      continue;
     }
     if (after < limit && IsBlank(line[after])) return after;
   }

@@ -319,6 +319,17 @@ TEST(FolderModelLinks, RefusedOrPlainFolderIsMarkedInaccessible) {
   }
 }
 
+TEST(FolderModelLinks, LinkDeletedWhileTheQuestionIsOpenIsLeftAlone) {
+  ListedRig rig;
+  const NodeId bin = rig.Find("/bin");
+  rig.prompter.answers = {true};
+  rig.prompter.duringQuestion = [&] { rig.model.DeleteFolder(bin); };
+  rig.model.LinkIsNotFolder("/bin");
+  EXPECT_EQ(rig.Find("/bin"), kNoNode);
+  EXPECT_EQ(rig.model.Tree().RecordIfAny(rig.Find("/"))->files.size(), 2u);
+  rig.Consistent();
+}
+
 TEST(RequestContextPools, FifthTransferIsNotStartedAndForeignCookiesAreIgnored) {
   CRequestContexts contexts;
   std::vector<TransferContext*> taken;

@@ -61,6 +61,7 @@ class CScriptedPrompter : public CFolderPrompter {
  public:
   bool AskYesNo(const std::string& question) override {
     questions.push_back(question);
+    if (duringQuestion) duringQuestion();
     if (answers.empty()) return false;
     const bool answer = answers.front();
     answers.pop_front();
@@ -68,6 +69,8 @@ class CScriptedPrompter : public CFolderPrompter {
   }
   std::deque<bool> answers;
   std::vector<std::string> questions;
+  // Runs while the question is open, as engine reports may in the program's modal loop.
+  std::function<void()> duringQuestion;
 };
 
 // Everything a model test needs, wired together, with the parser's separator fixed.
