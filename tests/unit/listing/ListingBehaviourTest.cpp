@@ -34,6 +34,9 @@ TEST(ListingNameColumn, CasesByListing) {
        {"my file", "other", "x y z"}},
       {"03-second pass renames folders too", "drw 2020-01-12 a b\r\ndrw 2020-01-12 c\r\n", {"a b", "c"}},
       {"04-line without blank before name", "-rw 2020-01-12 alpha\r\nnoblank\r\n", {"alpha"}},
+      {"05-one line a column to the right keeps the column",
+       "-rw 2020-01-12 alpha\r\n-rw  2020-01-12 beta\r\n-rw 2020-01-12 my gamma\r\n",
+       {"alpha", "beta", "my gamma"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
