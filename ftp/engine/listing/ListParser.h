@@ -14,6 +14,9 @@
 
 enum class EntryKind { File, Folder };
 
+// The pages the Properties sheet of remote items shows for a host type.
+enum class PropertyPages { None, General, GeneralAndPermissions };
+
 // One entry of a listing, as the parser read it from one line.
 struct ListingEntry {
   EntryKind kind = EntryKind::File;
@@ -65,6 +68,7 @@ class CListParser {
   virtual void OnEnterFolder(std::string& /*path*/) const {}
   // Turn the folder in a PWD answer into a path in this host's notation.
   virtual void AdjustPwdPath(std::string& /*path*/) const {}
+  virtual PropertyPages PropertiesPages() const = 0;
   // A fresh parser of the same class and settings, with none of this one's state.
   virtual std::unique_ptr<CListParser> NewParser() const = 0;
 

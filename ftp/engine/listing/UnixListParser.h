@@ -10,6 +10,7 @@
 class CUnixListParser : public CListParser {
  public:
   std::unique_ptr<CListParser> NewParser() const override;
+  PropertyPages PropertiesPages() const override { return PropertyPages::GeneralAndPermissions; }
 
  protected:
   void ParseLine(std::string_view line) override;
@@ -34,5 +35,7 @@ class CNtListParser : public CUnixListParser {
  public:
   std::unique_ptr<CListParser> NewParser() const override;
   char PathSeparator() const override { return '\\'; }
+  // Windows servers keep no UNIX permissions to change.
+  PropertyPages PropertiesPages() const override { return PropertyPages::General; }
   void AdjustPwdPath(std::string& path) const override;
 };

@@ -9,6 +9,7 @@ class CVmsListParser : public CListParser {
  public:
   std::unique_ptr<CListParser> NewParser() const override;
   char PathSeparator() const override { return '.'; }
+  PropertyPages PropertiesPages() const override { return PropertyPages::None; }
   void OnFolderInaccessible(std::string& path) const override;
   void OnEnterFolder(std::string& path) const override;
   void AdjustPwdPath(std::string& path) const override;

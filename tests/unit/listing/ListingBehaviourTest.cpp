@@ -133,12 +133,24 @@ TEST(PathRules, ByHostType) {
   }
 }
 
-TEST(ParserChoice, SeparatorAndSystemNames) {
-  EXPECT_EQ(MakeListParser(HostType::AutoDetect)->PathSeparator(), '/');
-  EXPECT_EQ(MakeListParser(HostType::Unix)->PathSeparator(), '/');
-  EXPECT_EQ(MakeListParser(HostType::UnixDetailed)->PathSeparator(), '/');
-  EXPECT_EQ(MakeListParser(HostType::WindowsNt)->PathSeparator(), '\\');
-  EXPECT_EQ(MakeListParser(HostType::VmsMultiNet)->PathSeparator(), '.');
+TEST(ParserChoice, SeparatorPropertiesAndSystemNames) {
+  struct Case {
+    HostType type;
+    char separator;
+    PropertyPages pages;
+  };
+  const Case cases[] = {
+      {HostType::AutoDetect, '/', PropertyPages::GeneralAndPermissions},
+      {HostType::Unix, '/', PropertyPages::GeneralAndPermissions},
+      {HostType::UnixDetailed, '/', PropertyPages::GeneralAndPermissions},
+      {HostType::WindowsNt, '\\', PropertyPages::General},
+      {HostType::VmsMultiNet, '.', PropertyPages::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    EXPECT_EQ(MakeListParser(c.type)->PathSeparator(), c.separator);
+    EXPECT_EQ(MakeListParser(c.type)->PropertiesPages(), c.pages);
+  }
   EXPECT_EQ(HostTypeFromSystemName("Windows_NT"), HostType::WindowsNt);
   EXPECT_EQ(HostTypeFromSystemName("VMS"), HostType::VmsMultiNet);
   EXPECT_EQ(HostTypeFromSystemName("UNIX"), HostType::Unix);
