@@ -1,4 +1,5 @@
 #include "platform/settings/SettingsStore.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,17 +26,6 @@ constexpr SettingsRoot kUser = SettingsRoot::CurrentUser;
 
 SettingsValue Text(std::string text) { return {ValueType::Text, std::move(text), 0}; }
 SettingsValue Dword(std::uint32_t n) { return {ValueType::Dword, {}, n}; }
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteWhole(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class SettingsStoreTest : public testing::Test {
  protected:
