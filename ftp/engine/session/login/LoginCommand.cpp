@@ -163,7 +163,7 @@ void CLoginCommand::OnGreeting(int code, std::string_view line) {
   LogReply(line);
   // Only the first greeting line this command ever sees tells the system.
   if (greetingLinesSeen_++ == 0) {
-    if (const std::optional<HostType> type = HostTypeFromGreeting(line)) Engine().ReportHostTypeFromGreeting(*type);
+    if (const std::optional<HostType> type = HostTypeFromGreeting(line)) Engine().SetHostType(*type);
   }
   if (!IsFinalLine(code, line)) return;
   if (!site_->anonymous && site_->userName.empty()) {
