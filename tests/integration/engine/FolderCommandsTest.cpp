@@ -71,6 +71,36 @@ TEST_F(FolderCommands, ARefusedCwdStillLetsPwdReadTheRealFolder) {
   EXPECT_THAT(owner.folderChanges, ElementsAre(std::pair{std::string("/"), false}));
 }
 
+TEST_F(FolderCommands, APwdThatCannotTellGoesBackToTheFolderTheClientBelieves) {
+  ScriptedFtpServer server(AfterLogin({Expect("CWD /pub"), Reply("250 ok"), Expect("PWD"), Reply("257 \"/pub\""),
+                                       Expect("CWD /odd"), Reply("250 ok"), Expect("PWD"), Reply("550 lost"),
+                                       Expect("CWD /pub"), Reply("250 ok"), Expect("PWD"), Reply("257 \"/pub\"")}) +
+                           Goodbye());
+  Connect(server);
+  engine.ChangeFolder("/pub");
+  ASSERT_TRUE(RunUntilIdle());
+  engine.ChangeFolder("/odd");
+  ASSERT_TRUE(RunUntilIdle());
+  Finish(server);
+  EXPECT_THAT(owner.folderChanges,
+              ElementsAre(std::pair{std::string("/pub"), false}, std::pair{std::string("/pub"), false}));
+  EXPECT_EQ(engine.CurrentFolder(), std::nullopt) << "QUIT forgot it";
+}
+
+TEST_F(FolderCommands, ANewerChangeOfFolderReplacesOneWhoseCwdIsOnTheWire) {
+  ScriptedFtpServer server(AfterLogin({Expect("CWD /first"), Pause(std::chrono::milliseconds(100)),
+                                       Reply("250 ok"), Expect("CWD /second"), Reply("250 ok"), Expect("PWD"),
+                                       Reply("257 \"/second\"")}) +
+                           Goodbye());
+  Connect(server);
+  engine.ChangeFolder("/first");
+  ASSERT_TRUE(RunUntil([&] { return !server.ReceivedLines().empty() && server.ReceivedLines().back() == "CWD /first"; }));
+  engine.ChangeFolder("/second");
+  ASSERT_TRUE(RunUntilIdle());
+  Finish(server);
+  EXPECT_THAT(owner.folderChanges, ElementsAre(std::pair{std::string("/second"), false}));
+}
+
 TEST_F(FolderCommands, NameListsGoOnPastRefusedNamesAndEndWithTheLastResult) {
   struct Case {
     const char* name;
