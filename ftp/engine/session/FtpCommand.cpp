@@ -131,3 +131,13 @@ void CFtpCommand::LogInfo(std::string_view text) {
 bool CFtpCommand::IsFinalLine(int code, std::string_view line) {
   return code != 0 && (line.size() < 4 || line[3] != '-');
 }
+
+bool CFtpCommand::LogIfNotFinal(int code, std::string_view line) {
+  if (IsFinalLine(code, line)) return false;
+  if (code == 0) {
+    LogServerMessage(line);
+  } else {
+    LogReply(line);
+  }
+  return true;
+}

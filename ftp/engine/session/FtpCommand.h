@@ -98,6 +98,9 @@ class CFtpCommand {
   // A final reply line is one with a code and no hyphen after it; the lines before it
   // belong to the same reply.
   static bool IsFinalLine(int code, std::string_view line);
+  // Logs a line that does not end its reply (a message line or a continuation) and says
+  // whether it was one; the handler then waits for the final line.
+  bool LogIfNotFinal(int code, std::string_view line);
 
   // While set, a Finish is only remembered; the caller replays it when the pump returns.
   void SetInPump(bool inPump) { inPump_ = inPump; }
