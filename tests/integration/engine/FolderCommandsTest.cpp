@@ -171,6 +171,20 @@ TEST_F(FolderCommands, SiteCommands) {
   EXPECT_THAT(log.LinesIn(LogCategory::Message), ::testing::Contains(" CHMOD UMASK"));
 }
 
+TEST_F(FolderCommands, LinesAfterTheFinalOneInTheSameReadAreDropped) {
+  ScriptedFtpServer server(AfterLogin({Expect("SITE HELP"), Send("214 help\r\n500 stray one\r\n500 stray two\r\n"),
+                                       Expect("SITE IDLE"), Reply("200 idle")}) +
+                           Goodbye());
+  Connect(server);
+  engine.SiteCommand("HELP", false, 1);
+  engine.SiteCommand("IDLE", false, 2);
+  ASSERT_TRUE(RunUntil([&] { return owner.commandsDone.size() == 2; }));
+  Finish(server);
+  EXPECT_THAT(owner.commandsDone, ElementsAre(std::pair{false, 1}, std::pair{false, 2}))
+      << "the stray 500s were not taken for the second command's answer";
+  EXPECT_EQ(log.Text().find("stray"), std::string::npos);
+}
+
 TEST_F(FolderCommands, AMultiReplySiteCommandCollectsUntilTheNextRequest) {
   ScriptedFtpServer server(AfterLogin({Expect("SITE WHO"), Reply("200 alice"), Reply("200 bob"),
                                        Expect("SITE HELP"), Reply("214 help")}) +
