@@ -6,6 +6,9 @@
 //
 // Derived commands override Start and OnReply (and the socket hooks they need), send with
 // SendVerb / SendLine, and end with Finish. Only MarkRunning and Finish change the state.
+// A command that overrides Finish does its own work only when !IsFinished() and
+// !IsDetached(), then calls the base. A detached command (the engine was reset or the
+// group cancelled before it ran) must not report anything, not even from its destructor.
 
 #include "ftp/engine/session/EngineTypes.h"
 #include "ftp/engine/session/ReplyReader.h"

@@ -163,6 +163,16 @@ TEST_F(Login, AMultiLineGreetingGetsOneUserAfterItsFinalLine) {
   EXPECT_THAT(owner.hostTypes, ElementsAre(HostType::Unix)) << "only the first greeting line tells";
 }
 
+TEST_F(Login, AGreetingLineLongerThanTheReplyBufferDoesNotStallTheLogin) {
+  const std::string banner = "220-" + std::string(3000, '=') + "230 not a reply\r\n";
+  ScriptedFtpServer server({Send(banner), Reply("220 ready"), Expect("USER anonymous"), Reply("230 in")});
+  PointAt(server.Port());
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_EQ(LoginResult(), CommandState::Succeeded);
+  EXPECT_NE(log.Text().find(std::string(3000, '=')), std::string::npos) << "the long line is logged whole";
+}
+
 TEST_F(Login, TheGreetingOrSystTellsTheHostType) {
   struct Case {
     const char* name;
