@@ -48,6 +48,8 @@ class CFtpCommand {
   // The owner's live record, or null when there is no site.
   virtual SiteSettings* GetSite() const;
   virtual void Start() {}
+  // The error was shown to the user; `shown` is false when the user chose Retry. An error
+  // that stood on the control connection is handled as its close.
   virtual void OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown);
   virtual void OnAccepted(CEngineSocket&) {}
   virtual void OnClosed(CEngineSocket& socket);

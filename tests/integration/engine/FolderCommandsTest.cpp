@@ -273,4 +273,33 @@ TEST_F(FolderCommands, ALineBetweenCommandsIsLoggedAndTheLossReported) {
   EXPECT_EQ(engine.ControlConnection(), nullptr) << "the owner's reset dropped the connection";
 }
 
+TEST_F(FolderCommands, AResetControlConnectionIsReportedAsLostOnce) {
+  struct Case {
+    const char* name;
+    std::vector<ScriptStep> script;
+  };
+  const Case cases[] = {
+      {"01-while-idle", AfterLogin({Pause(std::chrono::milliseconds(50)), Reset()})},
+      {"02-while-a-command-waits", AfterLogin({Expect("CWD /pub"), Reset()})},
+      {"03-during-the-login", {Reply("220 ready"), Expect("USER anonymous"), Reset()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    engine.SetOwner(&owner);
+    owner.ResetEngineOnLoss(&engine);
+    ScriptedFtpServer server(c.script);
+    owner.site.hostName = "127.0.0.1";
+    owner.site.port = server.Port();
+    engine.OpenSite(false, false, kNoCookie);
+    engine.ChangeFolder("/pub");
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return !owner.connectionsLost.empty(); }));
+    testing_support::RunLoopFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(owner.connectionsLost.size(), 1u);
+    EXPECT_FALSE(engine.IsConnected());
+    EXPECT_EQ(engine.Current(), nullptr) << "the owner's reset ended the waiting command";
+  }
+}
+
 }  // namespace

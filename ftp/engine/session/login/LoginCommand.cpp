@@ -296,12 +296,14 @@ bool CLoginCommand::ReportLossAfterPrompt() {
 
 // ---- Socket events and cancelling ----
 
-void CLoginCommand::OnSocketError(CEngineSocket& socket, int, SocketPhase phase, bool shown) {
+void CLoginCommand::OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) {
   if (!shown) return;  // the user chose Retry: the socket connects again by itself
-  if (&socket == Engine().ControlConnection() && phase == SocketPhase::Connect && IsRunning()) {
-    Engine().SetConnected(false, std::string(), false);
-    End(CommandState::Failed);
+  if (&socket != Engine().ControlConnection() || phase != SocketPhase::Connect || !IsRunning()) {
+    CFtpCommand::OnSocketError(socket, code, phase, shown);
+    return;
   }
+  Engine().SetConnected(false, std::string(), false);
+  End(CommandState::Failed);
   Engine().ReportStatus(EngineStatus::Error);
 }
 
