@@ -354,6 +354,19 @@ TEST_F(Login, ARefusedConnectionFailsTheLoginWithAnErrorStatus) {
   EXPECT_FALSE(engine.IsConnected());
 }
 
+TEST_F(Login, OpeningTheSiteAgainEndsTheOldSessionFirst) {
+  ScriptedFtpServer server({Reply("220 ready"), Expect("USER anonymous"), Reply("230 in"), AcceptNext(),
+                            Reply("220 again"), Expect("USER anonymous"), Reply("500 no")});
+  PointAt(server.Port());
+  LogIn();
+  ASSERT_TRUE(engine.IsConnected());
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_FALSE(engine.IsConnected()) << "the second login failed; the first session is gone";
+  EXPECT_THAT(owner.connectionChanges,
+              ElementsAre(std::pair{1, std::string("127.0.0.1")}, std::pair{0, std::string()}));
+}
+
 TEST_F(Login, AnAnonymousLoginNeverPromptsEvenWithEmptyFields) {
   ScriptedFtpServer server({Reply("220 ready"), Expect("USER "), Reply("331 e-mail please"), Expect("PASS "),
                             Reply("230 in")});

@@ -31,6 +31,8 @@ void CLoginCommand::Start() {
   phase_ = Phase::Connecting;
   passwordSent_ = false;
   Engine().ClearHostTypeKnown();
+  // A new connection ends the session of the old one, if there was one.
+  if (Engine().IsConnected()) Engine().SetConnected(false, std::string(), false);
   CEngineSocket& control = Engine().NewControlConnection();
   control.Create(0, SocketType::Stream, SocketEvents::kRead | SocketEvents::kConnect | SocketEvents::kClose);
   if (site_->useFirewall) {
