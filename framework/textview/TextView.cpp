@@ -118,7 +118,6 @@ void CTextView::SetWrapWidth(int width) {
 }
 
 void CTextView::SetNoIBeam(bool noIBeam) {
-  noIBeam_ = noIBeam;
   if (noIBeam) {
     viewport()->unsetCursor();
   } else {

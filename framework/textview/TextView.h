@@ -177,7 +177,6 @@ class CTextView : public QAbstractScrollArea {
   CTextLines lines_;
   int wrapSetting_ = 80;
   bool followEnd_ = true;
-  bool noIBeam_ = false;
   int cellWidth_ = 8;
   int cellHeight_ = 16;
   QRawFont rawFont_;
