@@ -46,6 +46,9 @@ bool CPhonebookGrid::Bind(QTableWidget* control) {
   control_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   control_->verticalHeader()->hide();
   control_->setWordWrap(false);
+  // A clipped number reads as another number; the columns follow their contents, also
+  // when the sort column moves.
+  control_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   control_->horizontalHeader()->setStretchLastSection(true);
   control_->horizontalHeader()->setSortIndicatorShown(true);
   connect(control_, &QTableWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });

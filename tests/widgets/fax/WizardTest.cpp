@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -283,6 +284,32 @@ TEST_F(WizardTest, TwoPhonebookEntriesOffPeak) {
   EXPECT_LT(person, group) << "the grid's order, top to bottom";
   ASSERT_EQ(fx_.Recorder().sent.size(), 1u);
   EXPECT_EQ(fx_.Recorder().sent[0].recipients.size(), 2u);
+}
+
+TEST_F(WizardTest, TheGridShowsEveryNameAndNumberWhole) {
+  // First an empty folder (only the headers), then one with entries.
+  for (bool filled : {false, true}) {
+    SCOPED_TRACE(filled ? "entries" : "empty");
+    if (filled) {
+      fx_.Phonebook().AddPerson(fx_.Folder(), "Ann Smith", "", "617", "555-0100");
+      fx_.Phonebook().AddPerson(fx_.Folder(), "Cy", "44", "20", "7946 0958");
+    }
+    Run(0, [](CFxWizSheet& s) {
+      Next(s);
+      QTableWidget* grid = s.One()->Grid();
+      for (int column = 0; column + 1 < grid->columnCount(); ++column) {
+        EXPECT_GE(grid->columnWidth(column), grid->horizontalHeader()->sectionSizeHint(column))
+            << grid->horizontalHeaderItem(column)->text().toStdString();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+          QTableWidgetItem* item = grid->item(row, column);
+          EXPECT_LT(QFontMetrics(item->font()).horizontalAdvance(item->text()),
+                    grid->columnWidth(column))
+              << item->text().toStdString();
+        }
+      }
+      Cancel(s);
+    });
+  }
 }
 
 TEST_F(WizardTest, TypingAfterAPickMakesTheRecipientTypedAgain) {
