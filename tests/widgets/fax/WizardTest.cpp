@@ -312,6 +312,45 @@ TEST_F(WizardTest, TheGridShowsEveryNameAndNumberWhole) {
   }
 }
 
+TEST_F(WizardTest, TheSummaryShowsLongValuesWhole) {
+  struct Case {
+    const char* name;
+    const char* to;
+    const char* number;
+    const char* subject;
+  } cases[] = {
+      {"a long name", "Bartholomew Maximilian Featherstonehaugh-Cholmondeley of Upper Wallop",
+       "555-0100", "Plans"},
+      {"a number without blanks", "Ann", "9,,18005550100,,,4412345678901234567890#,,,1234567890",
+       "Plans"},
+      {"a subject of one word", "Ann", "555-0100", "Supercalifragilisticexpialidocious-and-more"},
+      {"a number of digits only", "Ann", "180055501001234567890123456789012345678901234", "Plans"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(0, [&c](CFxWizSheet& s) {
+      TypeRecipient(s, c.to, c.number);
+      Next(s);
+      QTest::keyClicks(s.Two()->SubjectEdit(), c.subject);
+      faxtest::Click(s.Two()->CoverBox());
+      Next(s);
+      Next(s);
+      QApplication::processEvents();
+      for (auto line : {pagewing::CPageFour::kTo, pagewing::CPageFour::kNumber,
+                        pagewing::CPageFour::kSubject}) {
+        QLabel* value = s.Four()->SummaryLabel(line);
+        SCOPED_TRACE(value->text().toStdString());
+        QFontMetrics metrics(value->font());
+        EXPECT_LE(value->geometry().right(), value->parentWidget()->rect().right());
+        EXPECT_LE(metrics.horizontalAdvance(value->text()),
+                  value->width() * (value->height() / metrics.lineSpacing()))
+            << "more text than the label has room for";
+      }
+      Cancel(s);
+    });
+  }
+}
+
 TEST_F(WizardTest, TypingAfterAPickMakesTheRecipientTypedAgain) {
   fx_.Phonebook().AddGroup(fx_.Folder(), "Team", {});
   Run(0, [this](CFxWizSheet& s) {
