@@ -68,6 +68,7 @@ class CPageOne : public CFaxPage,
   void ApplyAddRule();
   bool AddingAllowed() const;
   void WriteControls();
+  void WriteNumber();
 
   faxtide::CPhonebook* phonebook_ = nullptr;
   std::unique_ptr<faxtide::CPhonebookGrid> grid_;

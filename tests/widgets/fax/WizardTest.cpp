@@ -527,6 +527,50 @@ TEST_F(PrefixWizardTest, ANewPrefixReplacesTheOldOneAndKeepsTheRest) {
   });
 }
 
+TEST_F(PrefixWizardTest, ALongNumberIsNeverCutBehindThePrefix) {
+  // 76 characters fill the field behind "9," to the field's limit.
+  const std::string longNumber = std::string(38, '5') + std::string(38, '7');
+  fx_.Phonebook().AddPerson(fx_.Folder(), "Ann", "", "", longNumber + "0");
+  struct Case {
+    const char* name;
+    std::function<void(pagewing::CPageOne*)> act;
+    std::string number;
+  } cases[] = {
+      {"a longer prefix in front of a full field",
+       [&](pagewing::CPageOne* one) {
+         QTest::keyClicks(one->NumberEdit(), longNumber.c_str());
+         one->OnDialingSetup();
+       },
+       "9,,,," + longNumber},
+      {"a picked person's long number",
+       [](pagewing::CPageOne* one) {
+         QTableWidget* grid = one->Grid();
+         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                           grid->visualItemRect(grid->item(0, 0)).center());
+       },
+       "9," + longNumber + "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDialingLocation office = *CDialingLocation::Current();
+    office.outsidePrefix = "9,";
+    office.Save();
+    prompter_->dialogs.push_back([](QDialog& d) {
+      QLineEdit* prefix = d.findChild<QLineEdit*>("OutsidePrefix");
+      prefix->clear();
+      QTest::keyClicks(prefix, "9,,,,");
+      return QDialog::Accepted;
+    });
+    Run(0, [&c](CFxWizSheet& s) {
+      Next(s);
+      c.act(s.One());
+      EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), c.number);
+      Cancel(s);
+    });
+    prompter_->dialogs.clear();
+  }
+}
+
 TEST_F(WizardTest, ATypedRecipientCanBeKeptInTheOpenFolder) {
   Run(0, [](CFxWizSheet& s) {
     TypeRecipient(s, "Smith, Ann", "+1 (617) 555-0100");
