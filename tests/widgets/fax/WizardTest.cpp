@@ -351,6 +351,28 @@ TEST_F(WizardTest, TheSummaryShowsLongValuesWhole) {
   }
 }
 
+TEST_F(WizardTest, TheRecipientShownIsOneThatIsStillSelected) {
+  fx_.Phonebook().AddPerson(fx_.Folder(), "Ann", "", "", "555-0100");
+  fx_.Phonebook().AddPerson(fx_.Folder(), "Bob", "", "", "555-0199");
+  Run(0, [](CFxWizSheet& s) {
+    Next(s);
+    QTableWidget* grid = s.One()->Grid();
+    auto click = [grid](int row, Qt::KeyboardModifiers modifiers) {
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                        grid->visualItemRect(grid->item(row, 0)).center());
+    };
+    click(0, {});
+    click(1, Qt::ControlModifier);
+    EXPECT_EQ(s.One()->ToEdit()->text().toStdString(), "Bob");
+    click(1, Qt::ControlModifier);
+    ASSERT_EQ(s.One()->PickedEntries().size(), 1u);
+    EXPECT_EQ(s.One()->ToEdit()->text().toStdString(), "Ann")
+        << "Bob is no longer selected, so the fax would not go to him";
+    EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), "555-0100");
+    Cancel(s);
+  });
+}
+
 TEST_F(WizardTest, TypingAfterAPickMakesTheRecipientTypedAgain) {
   fx_.Phonebook().AddGroup(fx_.Folder(), "Team", {});
   Run(0, [this](CFxWizSheet& s) {
