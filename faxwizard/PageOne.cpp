@@ -251,6 +251,15 @@ void CPageOne::OnRowPicked(const EntryId& entryId) {
   FaxSheet()->UpdateFinish();
 }
 
+void CPageOne::OnSelectionEmptied() {
+  // With no entry selected the submission would find no one to send to; the name and
+  // number on the page stay, and go as a typed recipient.
+  if (busy_ || kind_ == kTypedRecipient) return;
+  kind_ = kTypedRecipient;
+  ApplyAddRule();
+  FaxSheet()->UpdateFinish();
+}
+
 bool CPageOne::OnNextPressed() {
   CFxWizSheet* sheet = FaxSheet();
   sheet->UpdateFinish();

@@ -59,6 +59,7 @@ class CPageOne : public CFaxPage,
 
  private:
   void OnRowPicked(const faxtide::EntryId& entryId) override;
+  void OnSelectionEmptied() override;
   bool IsGroupRow(const faxtide::ContentsRow& row) override;
   bool MaySelectRow(const faxtide::ContentsRow& row) override;
   void OnFolderOpened(const faxtide::EntryId& folder) override;

@@ -159,7 +159,10 @@ void CPhonebookGrid::OnSelectionChanged() {
   // becomes the pick, so that the page never names someone the fax will not go to.
   for (int r = 0; row < 0 && r < control_->rowCount(); ++r)
     if (QTableWidgetItem* item = control_->item(r, 0); item && item->isSelected()) row = r;
-  if (row < 0) return;
+  if (row < 0) {
+    client_->OnSelectionEmptied();
+    return;
+  }
   EntryId id = IdOf(control_->item(row, 0));
   if (!id.empty()) client_->OnRowPicked(id);
 }

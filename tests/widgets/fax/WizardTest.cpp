@@ -373,6 +373,49 @@ TEST_F(WizardTest, TheRecipientShownIsOneThatIsStillSelected) {
   });
 }
 
+TEST_F(WizardTest, APickThatLeavesTheSelectionIsSentAsShown) {
+  fx_.Phonebook().AddPerson(fx_.Folder(), "Ann", "", "", "555-0100");
+  fx_.Phonebook().CreateFolder("Work", kFolderAllowsNewEntries);
+  struct Case {
+    const char* name;
+    std::function<void(CFxWizSheet&)> leave;
+  } cases[] = {
+      {"the row clicked out of the selection",
+       [](CFxWizSheet& s) {
+         QTableWidget* grid = s.One()->Grid();
+         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                           grid->visualItemRect(grid->item(0, 0)).center());
+       }},
+      {"another folder opened",
+       [](CFxWizSheet& s) {
+         auto* folders = s.One()->findChild<QComboBox*>("phonebookFolders");
+         ASSERT_EQ(folders->count(), 2);
+         folders->setCurrentIndex(1);
+         emit folders->activated(1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fx_.Recorder().sent.clear();
+    Run(0, [&c](CFxWizSheet& s) {
+      Next(s);
+      QTableWidget* grid = s.One()->Grid();
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                        grid->visualItemRect(grid->item(0, 0)).center());
+      c.leave(s);
+      EXPECT_TRUE(s.One()->PickedEntries().empty());
+      EXPECT_EQ(s.One()->Kind(), pagewing::kTypedRecipient);
+      Next(s);
+      faxtest::Click(s.Two()->CoverBox());
+      Finish(s);
+    });
+    ASSERT_EQ(fx_.Recorder().sent.size(), 1u) << "the fax goes to the recipient on the page";
+    ASSERT_EQ(fx_.Recorder().sent[0].recipients.size(), 1u);
+    EXPECT_EQ(fx_.Recorder().sent[0].recipients[0].name, "Ann");
+    EXPECT_EQ(fx_.Recorder().sent[0].recipients[0].number, "555-0100");
+  }
+}
+
 TEST_F(WizardTest, TypingAfterAPickMakesTheRecipientTypedAgain) {
   fx_.Phonebook().AddGroup(fx_.Folder(), "Team", {});
   Run(0, [this](CFxWizSheet& s) {
