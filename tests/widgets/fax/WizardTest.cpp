@@ -257,13 +257,11 @@ TEST_F(WizardTest, TwoPhonebookEntriesOffPeak) {
     Next(s);
     QTableWidget* grid = s.One()->Grid();
     ASSERT_EQ(grid->rowCount(), 2);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualItemRect(grid->item(1, 0)).center());
+    faxtest::ClickRow(grid, 1);
     EXPECT_EQ(s.One()->Kind(), pagewing::kPickedGroup);
     EXPECT_EQ(s.One()->ToEdit()->text().toStdString(), "Team");
     EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), "");
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      grid->visualItemRect(grid->item(0, 0)).center());
+    faxtest::ClickRow(grid, 0, Qt::ControlModifier);
     EXPECT_EQ(s.One()->Kind(), pagewing::kPickedPerson);
     EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), "555-0100");
     EXPECT_FALSE(s.One()->AddBox()->isEnabled()) << "picked recipients are in the phonebook";
@@ -357,14 +355,10 @@ TEST_F(WizardTest, TheRecipientShownIsOneThatIsStillSelected) {
   Run(0, [](CFxWizSheet& s) {
     Next(s);
     QTableWidget* grid = s.One()->Grid();
-    auto click = [grid](int row, Qt::KeyboardModifiers modifiers) {
-      QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
-                        grid->visualItemRect(grid->item(row, 0)).center());
-    };
-    click(0, {});
-    click(1, Qt::ControlModifier);
+    faxtest::ClickRow(grid, 0);
+    faxtest::ClickRow(grid, 1, Qt::ControlModifier);
     EXPECT_EQ(s.One()->ToEdit()->text().toStdString(), "Bob");
-    click(1, Qt::ControlModifier);
+    faxtest::ClickRow(grid, 1, Qt::ControlModifier);
     ASSERT_EQ(s.One()->PickedEntries().size(), 1u);
     EXPECT_EQ(s.One()->ToEdit()->text().toStdString(), "Ann")
         << "Bob is no longer selected, so the fax would not go to him";
@@ -382,9 +376,7 @@ TEST_F(WizardTest, APickThatLeavesTheSelectionIsSentAsShown) {
   } cases[] = {
       {"the row clicked out of the selection",
        [](CFxWizSheet& s) {
-         QTableWidget* grid = s.One()->Grid();
-         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                           grid->visualItemRect(grid->item(0, 0)).center());
+         faxtest::ClickRow(s.One()->Grid(), 0, Qt::ControlModifier);
        }},
       {"another folder opened",
        [](CFxWizSheet& s) {
@@ -399,9 +391,7 @@ TEST_F(WizardTest, APickThatLeavesTheSelectionIsSentAsShown) {
     fx_.Recorder().sent.clear();
     Run(0, [&c](CFxWizSheet& s) {
       Next(s);
-      QTableWidget* grid = s.One()->Grid();
-      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                        grid->visualItemRect(grid->item(0, 0)).center());
+      faxtest::ClickRow(s.One()->Grid(), 0);
       c.leave(s);
       EXPECT_TRUE(s.One()->PickedEntries().empty());
       EXPECT_EQ(s.One()->Kind(), pagewing::kTypedRecipient);
@@ -421,8 +411,7 @@ TEST_F(WizardTest, TypingAfterAPickMakesTheRecipientTypedAgain) {
   Run(0, [this](CFxWizSheet& s) {
     Next(s);
     QTableWidget* grid = s.One()->Grid();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualItemRect(grid->item(0, 0)).center());
+    faxtest::ClickRow(grid, 0);
     EXPECT_EQ(s.One()->Kind(), pagewing::kPickedGroup);
     Next(s);
     EXPECT_EQ(s.CurrentIndex(), 2) << "a group needs no number, so no warning";
@@ -609,9 +598,7 @@ TEST_F(PrefixWizardTest, ALongNumberIsNeverCutBehindThePrefix) {
        "9,,,," + longNumber},
       {"a picked person's long number",
        [](pagewing::CPageOne* one) {
-         QTableWidget* grid = one->Grid();
-         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                           grid->visualItemRect(grid->item(0, 0)).center());
+         faxtest::ClickRow(one->Grid(), 0);
        },
        "9," + longNumber + "0"},
   };
