@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace framework {
 namespace {
@@ -15,8 +16,10 @@ class QtPingPrompter : public CPingPrompter {
     QMessageBox::warning(parent, QApplication::applicationDisplayName(), ping_texts::Unavailable());
   }
   void RunDialog(QWidget* parent, const std::string& host, bool hostEntry) override {
-    CPingDialog dialog(parent, host, hostEntry);
-    dialog.exec();
+    // The parent may go away during the modal loop and take the dialog with it.
+    QPointer<CPingDialog> dialog = new CPingDialog(parent, host, hostEntry);
+    dialog->exec();
+    delete dialog.data();
   }
 };
 

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace framework {
 namespace {
@@ -61,13 +62,16 @@ void CTextView::OpenHandlerMenu(const QPoint& pos) {
   }
   popupWord_ = word->text;
   popupLookup_ = lookup;
-  QMenu menu(this);
+  const QPointer<CTextView> self(this);
+  const QPointer<QMenu> menu = new QMenu(this);
   for (size_t i = 0; i < lookup.candidates.size(); ++i) {
-    menu.addAction(MenuItem(menu, kFirstHandler + int(i), Label(lookup.candidates[i].command)));
+    menu->addAction(MenuItem(*menu, kFirstHandler + int(i), Label(lookup.candidates[i].command)));
   }
-  if (QAction* chosen = Prompter().RunMenu(menu, viewport()->mapToGlobal(pos))) {
+  if (QAction* chosen = Prompter().RunMenu(*menu, viewport()->mapToGlobal(pos)); chosen && self) {
     RunMenuCommand(chosen->data().toInt());
   }
+  if (!self) return;
+  delete menu.data();
   QMetaObject::invokeMethod(this, [this] { popupWord_.clear(), popupLookup_ = {}; },
                             Qt::QueuedConnection);
 }
@@ -88,7 +92,11 @@ void CTextView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CTextView::ShowContextMenu(const QPoint& pos) {
-  QMenu menu(this);
+  // The view's window may close while the menu or the chosen command runs its own loop
+  // (a transfer window does when its last file is done); the menu then goes with it.
+  const QPointer<CTextView> self(this);
+  const QPointer<QMenu> owned = new QMenu(this);
+  QMenu& menu = *owned;
   QAction* copy = MenuItem(menu, kCopy, Label(LoadResText(68)));
   menu.addAction(copy);
 
@@ -124,7 +132,9 @@ void CTextView::ShowContextMenu(const QPoint& pos) {
   AddContextItems(menu, popupWord_);
 
   QAction* chosen = Prompter().RunMenu(menu, viewport()->mapToGlobal(pos));
-  if (chosen && chosen->data().isValid()) RunMenuCommand(chosen->data().toInt());
+  if (self && chosen && chosen->data().isValid()) RunMenuCommand(chosen->data().toInt());
+  if (!self) return;
+  delete owned.data();
   QMetaObject::invokeMethod(this, [this] { popupWord_.clear(), popupLookup_ = {}; },
                             Qt::QueuedConnection);
   // Lines may have been cleared while the menu was open.

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -358,6 +359,54 @@ TEST_F(TextViewTest, ContextMenuOnPlainWordOrEmptySpace) {
 
   openMenuAt(CellCentre(40, 3));
   EXPECT_EQ(prompter.menus.back(), (std::vector<MenuItemSeen>{{"&Copy", false}}));
+}
+
+TEST_F(TextViewTest, ViewGoingAwayWhileItsMenuOrPingRunsIsLeftAlone) {
+  // The window of a transfer log closes itself when its last file is done, also while a
+  // menu or a dialog opened from the log runs its own loop.
+  lookup.results["ftp.alpha.beta"] = {{{"{ftp}", "Browse FTP Site"}}, false, "ftp.alpha.beta"};
+  struct Case {
+    const char* name;
+    const char* choose;
+    bool doubleClick;
+  } cases[] = {
+      {"ping dialog from the context menu", "&Ping Host", false},
+      {"context menu itself", "", false},
+      {"handler menu of a double click", "", true},
+  };
+  for (const Case& c : cases) {
+    auto* window = new QWidget;
+    auto* doomed = new CTextView(window);
+    doomed->SetPrompter(&prompter);
+    doomed->SetHandlerLookup(&lookup);
+    doomed->resize(300, 100);
+    window->show();
+    doomed->AddLine("ftp.alpha.beta");
+    auto closeWindowInNestedLoop = [window] {
+      QTimer::singleShot(0, qApp, [window] { delete window; });
+      testing_support::RunLoopFor(std::chrono::milliseconds(20));
+    };
+    prompter.choose = c.choose;
+    prompter.whileOpen = nullptr;
+    if (*c.choose) {
+      doomed->SetPingStarter([&](QWidget*, const std::string&) { closeWindowInNestedLoop(); });
+    } else {
+      prompter.whileOpen = closeWindowInNestedLoop;
+    }
+    QPointer<CTextView> watch(doomed);
+    const QPoint pos(cell.width() / 2, cell.height() / 2);
+    if (c.doubleClick) {
+      QMouseEvent event(QEvent::MouseButtonDblClick, pos, doomed->viewport()->mapToGlobal(pos),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(doomed->viewport(), &event);
+    } else {
+      QContextMenuEvent event(QContextMenuEvent::Mouse, pos, doomed->viewport()->mapToGlobal(pos));
+      QApplication::sendEvent(doomed->viewport(), &event);
+    }
+    EXPECT_TRUE(watch.isNull()) << c.name;
+    testing_support::RunLoopFor(std::chrono::milliseconds(10));
+  }
+  prompter.whileOpen = nullptr;
 }
 
 TEST_F(TextViewTest, HighlightClearedWhileTheMenuWasOpenIsDropped) {
