@@ -134,6 +134,7 @@ TEST_F(TextViewTest, SelectAllThenInvertSelectsNothing) {
 TEST_F(TextViewTest, PaintsRunColoursSelectionAndBackground) {
   view.AddLine("\x1b[31mRRRRRRRR\x1b[0m plain");
   view.AddLine("ab");
+  view.AddLine("\x1b[1mBBBBBBBB");
   view.SetSelection({4, 1, 8, 1});
   const QImage image = view.viewport()->grab().toImage();
   auto cellPixels = [&](int column, int row, QColor colour) {
@@ -153,6 +154,8 @@ TEST_F(TextViewTest, PaintsRunColoursSelectionAndBackground) {
       << "the block is filled beyond the row's text";
   EXPECT_EQ(cellPixels(2, 1, highlight), 0);
   EXPECT_EQ(cellPixels(30, 3, view.BackgroundColour()), cell.width() * cell.height());
+  EXPECT_GT(cellPixels(0, 2, view.palette().color(QPalette::Text)), 0)
+      << "bold plain text follows the desktop's text colour like plain text";
 }
 
 TEST_F(TextViewTest, FollowsTheEndOnlyWhileTheEndIsVisible) {
