@@ -1,9 +1,9 @@
 // Following the word the user points at: the double click and the context menu.
 #include "framework/textview/TextView.h"
 
+#include "framework/patterns/ExtractAddress.h"
 #include "framework/text/ResText.h"
 #include "framework/textview/TextViewPrompter.h"
-#include "framework/textview/WordAtCell.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -33,7 +33,8 @@ std::optional<CTextView::WordAtPoint> CTextView::WordAt(const QPoint& pos) const
   if (cell.y() < 0 || cell.y() >= int(lines_.RowCount()) || cell.x() < 0) return std::nullopt;
   const DisplayRow& row = lines_.Row(size_t(cell.y()));
   const std::u32string cells = lines_.Cells(row.line).Slice(row.start, row.length);
-  const std::optional<CellSpan> span = AddressAroundCell(cells, size_t(cell.x()));
+  const std::optional<AddressSpan> span =
+      FindAddressSpan(std::u32string_view(cells), size_t(cell.x()));
   if (!span) return std::nullopt;
   const WordHighlight position{int64_t(row.line), int64_t(row.start + span->start),
                                int64_t(span->length)};
