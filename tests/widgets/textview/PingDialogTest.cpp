@@ -98,11 +98,14 @@ TEST(StartPingTest, UnavailablePingShowsTheNoticeInsteadOfTheDialog) {
 TEST(StartPingTest, ParentGoingAwayWhileTheDialogRunsEndsItQuietly) {
   // A transfer window closes itself after its last file, also while a dialog it owns is
   // open; the dialog goes with it and StartPing returns.
-  auto* parent = new QWidget;
-  parent->show();
-  QTimer::singleShot(50ms, qApp, [parent] { delete parent; });
-  StartPing(parent, "127.0.0.1", false, DefaultPingPrompter(), 0);
-  testing_support::RunLoopFor(20ms);
+  for (int availability : {0, 1}) {
+    SCOPED_TRACE(availability == 0 ? "ping dialog" : "unavailable notice");
+    auto* parent = new QWidget;
+    parent->show();
+    QTimer::singleShot(50ms, qApp, [parent] { delete parent; });
+    StartPing(parent, "127.0.0.1", false, DefaultPingPrompter(), availability);
+    testing_support::RunLoopFor(20ms);
+  }
 }
 
 }  // namespace

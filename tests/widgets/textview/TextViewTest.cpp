@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMimeData>
@@ -410,6 +411,30 @@ TEST_F(TextViewTest, ViewGoingAwayWhileItsMenuOrPingRunsIsLeftAlone) {
     testing_support::RunLoopFor(std::chrono::milliseconds(10));
   }
   prompter.whileOpen = nullptr;
+}
+
+TEST(TextViewPrompterTest, ViewGoingAwayWhileItsDialogIsOpenEndsTheDialog) {
+  struct Case {
+    const char* name;
+    std::function<void(CTextViewPrompter&, QWidget*)> show;
+  } cases[] = {
+      {"not-found notice", [](CTextViewPrompter& p, QWidget* view) { p.ShowNotFound(view, "x"); }},
+      {"printer choice",
+       [](CTextViewPrompter& p, QWidget* view) {
+         QPrinter printer;
+         EXPECT_FALSE(p.ChoosePrinter(view, printer));
+       }},
+      {"print preview",
+       [](CTextViewPrompter& p, QWidget* view) { p.ShowPrintPreview(view, [](QPrinter&) {}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* window = new QWidget;
+    auto* view = new CTextView(window);
+    window->show();
+    QTimer::singleShot(std::chrono::milliseconds(50), qApp, [window] { delete window; });
+    c.show(DefaultTextViewPrompter(), view);
+  }
 }
 
 TEST_F(TextViewTest, HighlightClearedWhileTheMenuWasOpenIsDropped) {
