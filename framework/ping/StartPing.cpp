@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace framework {
 namespace {
@@ -12,11 +13,19 @@ namespace {
 class QtPingPrompter : public CPingPrompter {
  public:
   void ShowUnavailable(QWidget* parent) override {
-    QMessageBox::warning(parent, QApplication::applicationDisplayName(), ping_texts::Unavailable());
+    RunModal(new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                             ping_texts::Unavailable(), QMessageBox::Ok, parent));
   }
   void RunDialog(QWidget* parent, const std::string& host, bool hostEntry) override {
-    CPingDialog dialog(parent, host, hostEntry);
-    dialog.exec();
+    RunModal(new CPingDialog(parent, host, hostEntry));
+  }
+
+ private:
+  // The parent may go away during the modal loop and take the dialog with it.
+  static void RunModal(QDialog* dialog) {
+    const QPointer<QDialog> guard(dialog);
+    dialog->exec();
+    delete guard.data();
   }
 };
 

@@ -26,6 +26,7 @@ const QRgb kDefaultPalette[16] = {
 
 constexpr uint8_t kRestingForeground = 7;
 constexpr uint8_t kRestingBackground = 0;
+constexpr uint8_t kBoldOffset = 8;
 
 CHandlerLookup& DefaultHandlerLookup() {
   static platform::DetachedProcessLauncher launcher;
@@ -227,8 +228,13 @@ void CTextView::SetDefaultTextColour(const QColor& colour) {
   viewport()->update();
 }
 
+bool CTextView::IsRestingForeground(uint8_t index) {
+  // Bold plain text too: its palette entry is white, invisible on a light desktop.
+  return index == kRestingForeground || index == kRestingForeground + kBoldOffset;
+}
+
 QColor CTextView::Foreground(uint8_t index) const {
-  if (index != kRestingForeground && index < palette_.size()) return palette_[index];
+  if (!IsRestingForeground(index) && index < palette_.size()) return palette_[index];
   return defaultText_.isValid() ? defaultText_ : palette().color(QPalette::Text);
 }
 

@@ -6,8 +6,9 @@
 // addresses found in the text through a context menu.
 //
 // Colour indices of runs pick palette entries, except that the decoder's resting colours
-// (foreground 7, background 0) show the view's default text and background colours, so
-// that plain text follows the desktop theme while terminal colour codes still show.
+// (foreground 7, plain or bold, and background 0) show the view's default text and
+// background colours, so that plain text follows the desktop theme while terminal
+// colour codes still show.
 
 #include "framework/textview/FindDialog.h"
 #include "framework/textview/HandlerLookup.h"
@@ -156,6 +157,7 @@ class CTextView : public QAbstractScrollArea {
   void DrawRow(QPainter& painter, size_t row, int y);
   void DrawCells(QPainter& painter, const LineCells& cells, size_t first, int count, int x,
                  int baseline);
+  static bool IsRestingForeground(uint8_t index);
   QColor Foreground(uint8_t index) const;
   std::optional<QColor> Background(uint8_t index) const;
   void StopSelecting();

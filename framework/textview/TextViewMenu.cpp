@@ -1,13 +1,14 @@
 // Following the word the user points at: the double click and the context menu.
 #include "framework/textview/TextView.h"
 
+#include "framework/patterns/ExtractAddress.h"
 #include "framework/text/ResText.h"
 #include "framework/textview/TextViewPrompter.h"
-#include "framework/textview/WordAtCell.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace framework {
 namespace {
@@ -32,7 +33,8 @@ std::optional<CTextView::WordAtPoint> CTextView::WordAt(const QPoint& pos) const
   if (cell.y() < 0 || cell.y() >= int(lines_.RowCount()) || cell.x() < 0) return std::nullopt;
   const DisplayRow& row = lines_.Row(size_t(cell.y()));
   const std::u32string cells = lines_.Cells(row.line).Slice(row.start, row.length);
-  const std::optional<CellSpan> span = AddressAroundCell(cells, size_t(cell.x()));
+  const std::optional<AddressSpan> span =
+      FindAddressSpan(std::u32string_view(cells), size_t(cell.x()));
   if (!span) return std::nullopt;
   const WordHighlight position{int64_t(row.line), int64_t(row.start + span->start),
                                int64_t(span->length)};
@@ -61,13 +63,16 @@ void CTextView::OpenHandlerMenu(const QPoint& pos) {
   }
   popupWord_ = word->text;
   popupLookup_ = lookup;
-  QMenu menu(this);
+  const QPointer<CTextView> self(this);
+  const QPointer<QMenu> menu = new QMenu(this);
   for (size_t i = 0; i < lookup.candidates.size(); ++i) {
-    menu.addAction(MenuItem(menu, kFirstHandler + int(i), Label(lookup.candidates[i].command)));
+    menu->addAction(MenuItem(*menu, kFirstHandler + int(i), Label(lookup.candidates[i].command)));
   }
-  if (QAction* chosen = Prompter().RunMenu(menu, viewport()->mapToGlobal(pos))) {
+  if (QAction* chosen = Prompter().RunMenu(*menu, viewport()->mapToGlobal(pos)); chosen && self) {
     RunMenuCommand(chosen->data().toInt());
   }
+  if (!self) return;
+  delete menu.data();
   QMetaObject::invokeMethod(this, [this] { popupWord_.clear(), popupLookup_ = {}; },
                             Qt::QueuedConnection);
 }
@@ -88,7 +93,11 @@ void CTextView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CTextView::ShowContextMenu(const QPoint& pos) {
-  QMenu menu(this);
+  // The view's window may close while the menu or the chosen command runs its own loop
+  // (a transfer window does when its last file is done); the menu then goes with it.
+  const QPointer<CTextView> self(this);
+  const QPointer<QMenu> owned = new QMenu(this);
+  QMenu& menu = *owned;
   QAction* copy = MenuItem(menu, kCopy, Label(LoadResText(68)));
   menu.addAction(copy);
 
@@ -124,7 +133,9 @@ void CTextView::ShowContextMenu(const QPoint& pos) {
   AddContextItems(menu, popupWord_);
 
   QAction* chosen = Prompter().RunMenu(menu, viewport()->mapToGlobal(pos));
-  if (chosen && chosen->data().isValid()) RunMenuCommand(chosen->data().toInt());
+  if (self && chosen && chosen->data().isValid()) RunMenuCommand(chosen->data().toInt());
+  if (!self) return;
+  delete owned.data();
   QMetaObject::invokeMethod(this, [this] { popupWord_.clear(), popupLookup_ = {}; },
                             Qt::QueuedConnection);
   // Lines may have been cleared while the menu was open.

@@ -38,7 +38,7 @@ int CTextView::PrintTo(QPagedPaintDevice& device) {
         if (ch == U' ') continue;
         // Paper is white: the resting colour prints black, whatever the screen's theme.
         const uint8_t foreground = runs.empty() ? 7 : runs[runIndex].foreground;
-        painter.setPen(foreground == 7 ? QColor(Qt::black) : Foreground(foreground));
+        painter.setPen(IsRestingForeground(foreground) ? QColor(Qt::black) : Foreground(foreground));
         painter.drawText(column * cellWidth, baseline, QString::fromUcs4(&ch, 1));
       }
     }

@@ -1,6 +1,7 @@
 #include "ftp/app/log/MainCommLog.h"
 
 #include "framework/settings/SettingsKey.h"
+#include "framework/text/ResText.h"
 #include "ftp/app/log/LogAppearance.h"
 
 #include <QAction>
@@ -33,14 +34,6 @@ SiteSettings DefaultOptions() {
   return MakeDefaultSiteSettings(defaults);
 }
 
-// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
-std::string_view CutUtf8(std::string_view text, size_t limit) {
-  if (text.size() <= limit) return text;
-  size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 }  // namespace
 
 MainCommLog::MainCommLog(QWidget* parent, OptionsSource options)
@@ -53,7 +46,7 @@ MainCommLog::~MainCommLog() { LiveLogs().erase(this); }
 
 void MainCommLog::LogFormat(std::string_view format, std::initializer_list<std::string_view> args) {
   const std::string text = FormatLogText(format, args);
-  LogWrite(std::string(CutUtf8(text, kFormatArea)) + "\r\n");
+  LogWrite(CutUtf8(text, kFormatArea) + "\r\n");
 }
 
 void MainCommLog::LogWrite(std::string_view text) { AppendText(text); }

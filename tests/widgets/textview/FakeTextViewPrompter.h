@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 #include <functional>
 #include <string>
@@ -30,7 +31,10 @@ class FakeTextViewPrompter : public CTextViewPrompter {
       menus.back().push_back({action->isSeparator() ? "-" : action->text().toStdString(),
                               action->isEnabled(), menu.defaultAction() == action});
     }
+    const QPointer<QMenu> guard(&menu);
     if (whileOpen) whileOpen();
+    // Like a real menu's loop: a menu deleted while open gives no choice.
+    if (!guard) return nullptr;
     for (QAction* action : menu.actions()) {
       if (!action->isSeparator() && action->text().toStdString() == choose) {
         action->trigger();

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,19 @@ TEST(StartPingTest, UnavailablePingShowsTheNoticeInsteadOfTheDialog) {
   EXPECT_TRUE(prompter.dialogs.empty());
   StartPing(nullptr, "127.0.0.1", false, prompter, 0);
   EXPECT_EQ(prompter.dialogs, std::vector<std::string>{"127.0.0.1"});
+}
+
+TEST(StartPingTest, ParentGoingAwayWhileTheDialogRunsEndsItQuietly) {
+  // A transfer window closes itself after its last file, also while a dialog it owns is
+  // open; the dialog goes with it and StartPing returns.
+  for (int availability : {0, 1}) {
+    SCOPED_TRACE(availability == 0 ? "ping dialog" : "unavailable notice");
+    auto* parent = new QWidget;
+    parent->show();
+    QTimer::singleShot(50ms, qApp, [parent] { delete parent; });
+    StartPing(parent, "127.0.0.1", false, DefaultPingPrompter(), availability);
+    testing_support::RunLoopFor(20ms);
+  }
 }
 
 }  // namespace

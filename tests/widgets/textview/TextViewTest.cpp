@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -133,6 +135,7 @@ TEST_F(TextViewTest, SelectAllThenInvertSelectsNothing) {
 TEST_F(TextViewTest, PaintsRunColoursSelectionAndBackground) {
   view.AddLine("\x1b[31mRRRRRRRR\x1b[0m plain");
   view.AddLine("ab");
+  view.AddLine("\x1b[1mBBBBBBBB");
   view.SetSelection({4, 1, 8, 1});
   const QImage image = view.viewport()->grab().toImage();
   auto cellPixels = [&](int column, int row, QColor colour) {
@@ -152,6 +155,8 @@ TEST_F(TextViewTest, PaintsRunColoursSelectionAndBackground) {
       << "the block is filled beyond the row's text";
   EXPECT_EQ(cellPixels(2, 1, highlight), 0);
   EXPECT_EQ(cellPixels(30, 3, view.BackgroundColour()), cell.width() * cell.height());
+  EXPECT_GT(cellPixels(0, 2, view.palette().color(QPalette::Text)), 0)
+      << "bold plain text follows the desktop's text colour like plain text";
 }
 
 TEST_F(TextViewTest, FollowsTheEndOnlyWhileTheEndIsVisible) {
@@ -358,6 +363,78 @@ TEST_F(TextViewTest, ContextMenuOnPlainWordOrEmptySpace) {
 
   openMenuAt(CellCentre(40, 3));
   EXPECT_EQ(prompter.menus.back(), (std::vector<MenuItemSeen>{{"&Copy", false}}));
+}
+
+TEST_F(TextViewTest, ViewGoingAwayWhileItsMenuOrPingRunsIsLeftAlone) {
+  // The window of a transfer log closes itself when its last file is done, also while a
+  // menu or a dialog opened from the log runs its own loop.
+  lookup.results["ftp.alpha.beta"] = {{{"{ftp}", "Browse FTP Site"}}, false, "ftp.alpha.beta"};
+  struct Case {
+    const char* name;
+    const char* choose;
+    bool doubleClick;
+  } cases[] = {
+      {"ping dialog from the context menu", "&Ping Host", false},
+      {"context menu itself", "", false},
+      {"handler menu of a double click", "", true},
+  };
+  for (const Case& c : cases) {
+    auto* window = new QWidget;
+    auto* doomed = new CTextView(window);
+    doomed->SetPrompter(&prompter);
+    doomed->SetHandlerLookup(&lookup);
+    doomed->resize(300, 100);
+    window->show();
+    doomed->AddLine("ftp.alpha.beta");
+    auto closeWindowInNestedLoop = [window] {
+      QTimer::singleShot(0, qApp, [window] { delete window; });
+      testing_support::RunLoopFor(std::chrono::milliseconds(20));
+    };
+    prompter.choose = c.choose;
+    prompter.whileOpen = nullptr;
+    if (*c.choose) {
+      doomed->SetPingStarter([&](QWidget*, const std::string&) { closeWindowInNestedLoop(); });
+    } else {
+      prompter.whileOpen = closeWindowInNestedLoop;
+    }
+    QPointer<CTextView> watch(doomed);
+    const QPoint pos(cell.width() / 2, cell.height() / 2);
+    if (c.doubleClick) {
+      QMouseEvent event(QEvent::MouseButtonDblClick, pos, doomed->viewport()->mapToGlobal(pos),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(doomed->viewport(), &event);
+    } else {
+      QContextMenuEvent event(QContextMenuEvent::Mouse, pos, doomed->viewport()->mapToGlobal(pos));
+      QApplication::sendEvent(doomed->viewport(), &event);
+    }
+    EXPECT_TRUE(watch.isNull()) << c.name;
+    testing_support::RunLoopFor(std::chrono::milliseconds(10));
+  }
+  prompter.whileOpen = nullptr;
+}
+
+TEST(TextViewPrompterTest, ViewGoingAwayWhileItsDialogIsOpenEndsTheDialog) {
+  struct Case {
+    const char* name;
+    std::function<void(CTextViewPrompter&, QWidget*)> show;
+  } cases[] = {
+      {"not-found notice", [](CTextViewPrompter& p, QWidget* view) { p.ShowNotFound(view, "x"); }},
+      {"printer choice",
+       [](CTextViewPrompter& p, QWidget* view) {
+         QPrinter printer;
+         EXPECT_FALSE(p.ChoosePrinter(view, printer));
+       }},
+      {"print preview",
+       [](CTextViewPrompter& p, QWidget* view) { p.ShowPrintPreview(view, [](QPrinter&) {}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* window = new QWidget;
+    auto* view = new CTextView(window);
+    window->show();
+    QTimer::singleShot(std::chrono::milliseconds(50), qApp, [window] { delete window; });
+    c.show(DefaultTextViewPrompter(), view);
+  }
 }
 
 TEST_F(TextViewTest, HighlightClearedWhileTheMenuWasOpenIsDropped) {
