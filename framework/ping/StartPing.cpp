@@ -2,10 +2,10 @@
 
 #include "framework/ping/PingDialog.h"
 #include "framework/ping/PingTexts.h"
+#include "framework/prompt/ModalDialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 
 namespace framework {
 namespace {
@@ -13,19 +13,11 @@ namespace {
 class QtPingPrompter : public CPingPrompter {
  public:
   void ShowUnavailable(QWidget* parent) override {
-    RunModal(new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+    RunModalDialog(new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
                              ping_texts::Unavailable(), QMessageBox::Ok, parent));
   }
   void RunDialog(QWidget* parent, const std::string& host, bool hostEntry) override {
-    RunModal(new CPingDialog(parent, host, hostEntry));
-  }
-
- private:
-  // The parent may go away during the modal loop and take the dialog with it.
-  static void RunModal(QDialog* dialog) {
-    const QPointer<QDialog> guard(dialog);
-    dialog->exec();
-    delete guard.data();
+    RunModalDialog(new CPingDialog(parent, host, hostEntry));
   }
 };
 

@@ -1,5 +1,7 @@
 #include "framework/prompt/QtSocketErrorPrompter.h"
 
+#include "framework/prompt/ModalDialog.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -8,19 +10,19 @@ CQtSocketErrorPrompter::CQtSocketErrorPrompter(QWidget* parent, PingOpener openP
     : parent_(parent), openPing_(std::move(openPing)) {}
 
 void CQtSocketErrorPrompter::ShowError(const std::string& caption, const std::string& text) {
-  QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Ok, parent_);
-  box.exec();
+  RunModalDialog(new QMessageBox(QMessageBox::Warning, QString::fromStdString(caption),
+                                 QString::fromStdString(text), QMessageBox::Ok, parent_));
 }
 
 RetryChoice CQtSocketErrorPrompter::AskRetry(const std::string& caption, const std::string& text,
                                              const std::string& host) {
-  QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Retry | QMessageBox::Cancel, parent_);
-  box.setObjectName("connectionRetryBox");
-  box.setDefaultButton(QMessageBox::Retry);
+  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(caption),
+                              QString::fromStdString(text), QMessageBox::Retry | QMessageBox::Cancel,
+                              parent_);
+  box->setObjectName("connectionRetryBox");
+  box->setDefaultButton(QMessageBox::Retry);
   if (openPing_) {
-    QPushButton* ping = box.addButton(QObject::tr("&Ping"), QMessageBox::ActionRole);
+    QPushButton* ping = box->addButton(QObject::tr("&Ping"), QMessageBox::ActionRole);
     ping->setObjectName("pingButton");
     // A message box closes on any of its buttons; Ping must leave it open, so the button
     // loses the box's connection and only opens the ping dialog.
@@ -28,6 +30,5 @@ RetryChoice CQtSocketErrorPrompter::AskRetry(const std::string& caption, const s
     const PingOpener openPing = openPing_;
     QObject::connect(ping, &QPushButton::clicked, [openPing, host] { openPing(host); });
   }
-  box.exec();
-  return box.clickedButton() == box.button(QMessageBox::Retry) ? RetryChoice::Retry : RetryChoice::Cancel;
+  return RunModalDialog(box) == QMessageBox::Retry ? RetryChoice::Retry : RetryChoice::Cancel;
 }

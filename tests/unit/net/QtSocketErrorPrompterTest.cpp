@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,15 @@ TEST(QtSocketErrorPrompter, MessageBoxShowsCaptionAndText) {
   prompter.ShowError("Error Sending Data", "The connection was reset by the remote host.");
   EXPECT_EQ(title, "Error Sending Data");
   EXPECT_EQ(text, "The connection was reset by the remote host.");
+}
+
+TEST(QtSocketErrorPrompter, WindowClosingUnderTheRetryBoxCancels) {
+  // A transfer window may close while its connection error is on screen.
+  auto* window = new QWidget;
+  CQtSocketErrorPrompter prompter(window);
+  WhenBoxShows([&](QMessageBox*) { delete window; });
+  EXPECT_EQ(prompter.AskRetry("Connection Error", "The remote host refused the connection.", "ftp.example.test"),
+            RetryChoice::Cancel);
 }
 
 }  // namespace
