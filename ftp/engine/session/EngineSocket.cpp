@@ -1,0 +1,63 @@
+#include "ftp/engine/session/EngineSocket.h"
+
+#include "ftp/engine/session/FtpEngine.h"
+
+CEngineSocket::CEngineSocket(CFtpEngine& engine) : engine_(&engine) {}
+
+CEngineSocket::~CEngineSocket() {
+  if (IsOpen()) {
+    ShutDown();
+    Close();
+  }
+}
+
+bool CEngineSocket::SendAll(std::string_view text) {
+  if (text.empty()) return true;
+  const auto length = static_cast<int64_t>(text.size());
+  return Send(text.data(), length) == length;
+}
+
+void CEngineSocket::Discard() {
+  char sink[1024];
+  while (Receive(sink, sizeof sink) > 0) {
+  }
+}
+
+void CEngineSocket::Disconnect() {
+  engine_ = nullptr;
+  if (IsOpen()) {
+    ShutDown();
+    Close();
+  }
+}
+
+void CEngineSocket::OnConnected() {
+  if (engine_ != nullptr) engine_->OnSocketConnected(*this);
+}
+
+void CEngineSocket::OnClosed() {
+  if (engine_ != nullptr) engine_->OnSocketClosed(*this);
+}
+
+void CEngineSocket::OnReadable() {
+  if (engine_ != nullptr) {
+    engine_->OnSocketReadable(*this);
+  } else {
+    Discard();
+  }
+}
+
+void CEngineSocket::OnSendComplete() {
+  if (engine_ != nullptr) engine_->OnSocketSendComplete(*this);
+}
+
+void CEngineSocket::OnAccepted() {
+  if (engine_ != nullptr) engine_->OnSocketAccepted(*this);
+}
+
+void CEngineSocket::OnSocketError(int code, SocketPhase phase) {
+  if (engine_ == nullptr) return;
+  const bool shown = ShowSocketError(code, phase) == 1;
+  // The dialog may have let the engine drop this socket meanwhile.
+  if (engine_ != nullptr) engine_->OnSocketError(*this, code, phase, shown);
+}

@@ -1,0 +1,458 @@
+#include "ftp/engine/session/FtpEngine.h"
+
+#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/session/EngineSocket.h"
+#include "ftp/engine/session/FolderHooks.h"
+#include "ftp/engine/session/FtpCommand.h"
+#include "ftp/engine/session/commands/CwdCommand.h"
+#include "ftp/engine/session/commands/DeleCommand.h"
+#include "ftp/engine/session/commands/IdleCommand.h"
+#include "ftp/engine/session/commands/MkdCommand.h"
+#include "ftp/engine/session/commands/PwdCommand.h"
+#include "ftp/engine/session/commands/QuitCommand.h"
+#include "ftp/engine/session/commands/RmdCommand.h"
+#include "ftp/engine/session/commands/SiteCommand.h"
+#include "ftp/engine/session/login/LoginCommand.h"
+#include "ftp/engine/session/login/SystCommand.h"
+#include "platform/loop/MessageLoop.h"
+
+#include <algorithm>
+
+// Every way into the engine holds one of these. Commands let go of inside a handler are
+// destroyed only when the outermost entry returns, so no handler runs on a freed command.
+class CFtpEngine::EntryGuard {
+ public:
+  explicit EntryGuard(CFtpEngine& engine) : engine_(engine) { ++engine_.entryDepth_; }
+  ~EntryGuard() {
+    if (--engine_.entryDepth_ == 0) engine_.DestroyRetired();
+  }
+  EntryGuard(const EntryGuard&) = delete;
+  EntryGuard& operator=(const EntryGuard&) = delete;
+
+ private:
+  CFtpEngine& engine_;
+};
+
+namespace {
+
+bool HasLineBreakOrNul(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// A piece may end the line with "\r\n"; anywhere else CR, LF and NUL would let an argument
+// smuggle in a command of its own.
+bool IsSendablePiece(std::string_view text) {
+  if (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n") text.remove_suffix(2);
+  return !HasLineBreakOrNul(text);
+}
+
+}  // namespace
+
+CFtpEngine::CFtpEngine() : head_(std::make_unique<CIdleCommand>(*this)) {}
+
+CFtpEngine::~CFtpEngine() {
+  ++entryDepth_;
+  Reset(false);
+  --entryDepth_;
+  DestroyRetired();
+}
+
+void CFtpEngine::SetLogSink(CLogSink* sink) { sink_ = sink != nullptr ? sink : &nullSink_; }
+void CFtpEngine::SetOwner(CEngineOwner* owner) { owner_ = owner; }
+void CFtpEngine::SetPrompter(CLoginPrompter* prompter) { prompter_ = prompter; }
+void CFtpEngine::SetFolderHooks(CFolderHooks* hooks) { folderHooks_ = hooks; }
+void CFtpEngine::SetListCommandMaker(ListCommandMaker maker) { listCommandMaker_ = std::move(maker); }
+
+CFtpCommand* CFtpEngine::Current() const { return waiting_.empty() ? nullptr : waiting_.front().get(); }
+CFtpCommand* CFtpEngine::Head() const { return head_.get(); }
+
+bool CFtpEngine::IsCurrentFolder(const std::string& folder) const {
+  return currentFolder_.has_value() && *currentFolder_ == folder;
+}
+
+std::unique_ptr<CFtpCommand> CFtpEngine::MakeCwd(const std::string& folder, int32_t cookie) {
+  if (folderHooks_ != nullptr) folderHooks_->FolderAboutToBeEntered(folder);
+  return std::make_unique<CCwdCommand>(*this, folder, cookie);
+}
+
+// ---- Requests ----
+
+int CFtpEngine::OpenSite(bool withSystemQuery, bool withFolderQuery, int32_t cookie) {
+  EntryGuard guard(*this);
+  std::vector<std::unique_ptr<CFtpCommand>> group;
+  group.push_back(std::make_unique<CLoginCommand>(*this));
+  if (withSystemQuery) group.push_back(std::make_unique<CSystCommand>(*this));
+  const SiteSettings* site = owner_ != nullptr ? owner_->GetSite() : nullptr;
+  if (site != nullptr && !site->initialFolder.empty()) group.push_back(MakeCwd(site->initialFolder, cookie));
+  if (withFolderQuery) group.push_back(std::make_unique<CPwdCommand>(*this, true, std::nullopt));
+  return QueueGroup(QueueKind::Exclusive, std::move(group));
+}
+
+int CFtpEngine::Disconnect(bool exclusive) {
+  EntryGuard guard(*this);
+  if (!connected_) return 1;
+  std::vector<std::unique_ptr<CFtpCommand>> group;
+  group.push_back(std::make_unique<CQuitCommand>(*this));
+  return QueueGroup(exclusive ? QueueKind::Exclusive : QueueKind::Keep, std::move(group));
+}
+
+int CFtpEngine::ListFolder(const std::optional<std::string>& folder, int32_t cookie) {
+  EntryGuard guard(*this);
+  if (!listCommandMaker_) return 0;
+  std::vector<std::unique_ptr<CFtpCommand>> group;
+  if (folder) {
+    group.push_back(MakeCwd(*folder, kNoCookie));
+    group.push_back(std::make_unique<CPwdCommand>(*this, true, *folder));
+  }
+  group.push_back(listCommandMaker_(*this, cookie));
+  return QueueGroup(QueueKind::Navigation, std::move(group));
+}
+
+int CFtpEngine::ChangeFolder(const std::optional<std::string>& folder) {
+  EntryGuard guard(*this);
+  if (!folder) return 0;
+  std::vector<std::unique_ptr<CFtpCommand>> group;
+  group.push_back(MakeCwd(*folder, kNoCookie));
+  group.push_back(std::make_unique<CPwdCommand>(*this, true, *folder));
+  return QueueGroup(QueueKind::Navigation, std::move(group));
+}
+
+int CFtpEngine::MakeFolders(const CNameList& names, const std::optional<std::string>& folder,
+                            bool refresh, int32_t cookie) {
+  EntryGuard guard(*this);
+  if (refresh && !listCommandMaker_) return 0;
+  std::vector<std::unique_ptr<CFtpCommand>> group;
+  if (folder && !IsCurrentFolder(*folder)) group.push_back(MakeCwd(*folder, kNoCookie));
+  group.push_back(std::make_unique<CMkdCommand>(*this, names));
+  if (refresh) {
+    group.push_back(std::make_unique<CPwdCommand>(*this, cookie != kNoCookie, std::nullopt));
+    group.push_back(listCommandMaker_(*this, cookie));
+  }
+  return QueueGroup(QueueKind::Keep, std::move(group));
+}
+
+int CFtpEngine::MakeFolder(const std::string& name, bool refresh, int32_t cookie) {
+  return MakeFolders(CNameList::Of({name}), std::nullopt, refresh, cookie);
+}
+
+int CFtpEngine::Delete(const CNameList& names, const std::optional<std::string>& folder, bool refresh,
+                       int32_t cookie) {
+  EntryGuard guard(*this);
+  if (refresh && !listCommandMaker_) return 0;
+  std::vector<std::unique_ptr<CFtpCommand>> group;
+  if (folder && !IsCurrentFolder(*folder)) group.push_back(MakeCwd(*folder, kNoCookie));
+  group.push_back(std::make_unique<CDeleCommand>(*this, names));
+  if (refresh) group.push_back(listCommandMaker_(*this, cookie));
+  return QueueGroup(QueueKind::Keep, std::move(group));
+}
+
+int CFtpEngine::RemoveFolders(const CNameList& names, const std::optional<std::string>& folder,
+                              bool refresh, int32_t cookie) {
+  EntryGuard guard(*this);
+  if (refresh && !listCommandMaker_) return 0;
+  std::vector<std::unique_ptr<CFtpCommand>> group;
+  group.push_back(std::make_unique<CRmdCommand>(*this, names));
+  if (folder && !IsCurrentFolder(*folder)) {
+    group.push_back(MakeCwd(*folder, kNoCookie));
+    group.push_back(std::make_unique<CPwdCommand>(*this, true, *folder));
+  }
+  if (refresh) group.push_back(listCommandMaker_(*this, cookie));
+  return QueueGroup(QueueKind::Keep, std::move(group));
+}
+
+int CFtpEngine::SiteCommand(const std::string& text, bool multiReply, int32_t cookie) {
+  EntryGuard guard(*this);
+  std::vector<std::unique_ptr<CFtpCommand>> group;
+  group.push_back(std::make_unique<CSiteCommand>(*this, text, multiReply, cookie));
+  return QueueGroup(QueueKind::Keep, std::move(group));
+}
+
+// ---- Queue ----
+
+int CFtpEngine::QueueGroup(QueueKind kind, std::vector<std::unique_ptr<CFtpCommand>> commands) {
+  EntryGuard guard(*this);
+  PurgeFor(kind);
+  if (pendingGroups_ >= kMaxPendingGroups || commands.empty()) return 0;
+  const bool complete = std::all_of(commands.begin(), commands.end(), [](const auto& command) {
+    return command != nullptr && !command->IsBroken();
+  });
+  if (!complete) {
+    for (auto& command : commands) {
+      if (command) {
+        command->Detach();
+        Retire(std::move(command));
+      }
+    }
+    return 0;
+  }
+  const int32_t id = nextGroupId_;
+  for (auto& command : commands) {
+    command->AssignGroup(id, kind);
+    waiting_.push_back(std::move(command));
+  }
+  ++pendingGroups_;
+  nextGroupId_ = (nextGroupId_ + 1) % kGroupIdModulus;
+  return StartNext();
+}
+
+void CFtpEngine::PurgeFor(QueueKind kind) {
+  if (kind == QueueKind::Keep) return;
+  // A group whose running command finishes later by itself stays; it is skipped here.
+  std::vector<int32_t> spared;
+  bool restart = true;
+  while (restart) {
+    restart = false;
+    for (const auto& command : waiting_) {
+      const int32_t id = command->GroupId();
+      if (std::find(spared.begin(), spared.end(), id) != spared.end()) continue;
+      if (kind != QueueKind::Exclusive && command->Kind() != kind) continue;
+      if (!CancelGroup(id)) spared.push_back(id);
+      restart = true;
+      break;
+    }
+  }
+}
+
+bool CFtpEngine::CancelGroup(int32_t groupId) {
+  EntryGuard guard(*this);
+  CFtpCommand* current = Current();
+  if (current == nullptr) return true;
+  if (current->GroupId() == groupId && current->State() != CommandState::Queued) return current->Cancel();
+  bool removed = false;
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if ((*it)->GroupId() == groupId && (*it)->State() == CommandState::Queued) {
+      (*it)->Detach();
+      Retire(std::move(*it));
+      it = waiting_.erase(it);
+      removed = true;
+    } else {
+      ++it;
+    }
+  }
+  if (removed) --pendingGroups_;
+  return true;
+}
+
+void CFtpEngine::CancelLast() {
+  EntryGuard guard(*this);
+  if (!waiting_.empty()) CancelGroup(waiting_.back()->GroupId());
+}
+
+void CFtpEngine::Reset(bool recreateIdle) {
+  EntryGuard guard(*this);
+  DeleteDataConnection();
+  DeleteListeningSocket();
+  DeleteControlConnection();
+  if (head_) {
+    head_->Detach();
+    Retire(std::move(head_));
+  }
+  for (auto& command : waiting_) {
+    command->Detach();
+    Retire(std::move(command));
+  }
+  waiting_.clear();
+  pendingGroups_ = 0;
+  connected_ = false;
+  currentFolder_.reset();
+  if (recreateIdle) head_ = std::make_unique<CIdleCommand>(*this);
+}
+
+bool CFtpEngine::IsQueued(int typeId) const {
+  if (waiting_.size() < 2) return false;
+  return std::any_of(std::next(waiting_.begin()), waiting_.end(),
+                     [typeId](const auto& command) { return command->TypeId() == typeId; });
+}
+
+bool CFtpEngine::NextIs(int typeId) const {
+  return waiting_.size() >= 2 && (*std::next(waiting_.begin()))->TypeId() == typeId;
+}
+
+int CFtpEngine::StartNext() {
+  EntryGuard guard(*this);
+  CFtpCommand* current = Current();
+  if (current == nullptr) return 0;
+  if (current->State() == CommandState::Queued) {
+    current->Start();
+    return 1;
+  }
+  if (current->IsDone()) current->Complete();
+  return 0;
+}
+
+void CFtpEngine::OnCommandFinished(CFtpCommand& command) {
+  EntryGuard guard(*this);
+  if (command.IsDetached() || waiting_.empty() || waiting_.front().get() != &command) return;
+  if (owner_ != nullptr && IsReportableCookie(command.Cookie())) {
+    owner_->CommandDone(command.State() != CommandState::Succeeded, command.Cookie());
+  }
+  // The owner may have reset the engine meanwhile.
+  if (command.IsDetached() || waiting_.empty() || waiting_.front().get() != &command) return;
+  if (head_) {
+    head_->Detach();
+    Retire(std::move(head_));
+  }
+  head_ = std::move(waiting_.front());
+  waiting_.pop_front();
+  const int32_t groupId = command.GroupId();
+  if (waiting_.empty() || waiting_.front()->GroupId() != groupId) --pendingGroups_;
+  if (command.State() != CommandState::Succeeded) CancelGroup(groupId);
+  StartNext();
+}
+
+void CFtpEngine::SetConnected(bool connected, const std::string& host, bool lost) {
+  EntryGuard guard(*this);
+  connected_ = connected;
+  if (!connected) {
+    currentFolder_.reset();
+    ReportStatus(EngineStatus::Disconnected, 1);
+  }
+  if (owner_ == nullptr) return;
+  if (lost) {
+    owner_->ConnectionLost(host);
+  } else {
+    owner_->ConnectionChanged(connected ? 1 : 0, host);
+  }
+}
+
+void CFtpEngine::ReportStatus(EngineStatus status, int flag) {
+  if (owner_ != nullptr) owner_->Status(status, flag);
+}
+
+void CFtpEngine::ReportHostTypeFromGreeting(HostType type) {
+  hostTypeKnown_ = true;
+  if (owner_ != nullptr) owner_->SetHostType(type);
+}
+
+void CFtpEngine::ReportSystemWord(const std::string& word) {
+  hostTypeKnown_ = true;
+  if (owner_ != nullptr) owner_->HostTypeFromSystem(word);
+}
+
+// ---- Sending and logging ----
+
+bool CFtpEngine::SendCommand(std::string_view text, bool log, bool setCategory) {
+  if (!control_) return false;
+  if (!CheckSendable(text)) return false;
+  if (!control_->SendAll(text)) return false;
+  if (log) {
+    if (setCategory) sink_->LogCategory(LogCategory::Client);
+    sink_->LogWrite(text);
+  }
+  return true;
+}
+
+bool CFtpEngine::CheckSendable(std::string_view text) {
+  if (IsSendablePiece(text)) return true;
+  sink_->LogCategory(LogCategory::Error);
+  sink_->LogWrite("Command refused: its text contains a line break or a NUL character\r\n");
+  return false;
+}
+
+void CFtpEngine::LogReply(std::string_view line) {
+  sink_->LogCategory(LogCategory::Code);
+  std::string code(line.substr(0, 3));
+  code += ' ';
+  sink_->LogWrite(code);
+  sink_->LogCategory(LogCategory::Message);
+  // A line of a bare code has no separator to skip.
+  const bool separated = line.size() > 3 && (line[3] == ' ' || line[3] == '-');
+  sink_->LogWrite(line.size() > 3 ? line.substr(separated ? 4 : 3) : std::string_view());
+}
+
+void CFtpEngine::LogReplyError(std::string_view line) {
+  sink_->LogCategory(LogCategory::Error);
+  sink_->LogWrite(line);
+}
+
+// ---- Sockets ----
+
+CFtpCommand* CFtpEngine::RouteTarget() const {
+  if (CFtpCommand* current = Current()) return current;
+  return head_.get();
+}
+
+void CFtpEngine::OnSocketConnected(CEngineSocket& socket) {
+  EntryGuard guard(*this);
+  if (CFtpCommand* target = RouteTarget()) target->OnConnected(socket);
+}
+
+void CFtpEngine::OnSocketClosed(CEngineSocket& socket) {
+  EntryGuard guard(*this);
+  if (CFtpCommand* target = RouteTarget()) target->OnClosed(socket);
+}
+
+void CFtpEngine::OnSocketReadable(CEngineSocket& socket) {
+  EntryGuard guard(*this);
+  if (CFtpCommand* target = RouteTarget()) {
+    target->OnReadable(socket);
+  } else {
+    socket.Discard();
+  }
+}
+
+void CFtpEngine::OnSocketSendComplete(CEngineSocket& socket) {
+  EntryGuard guard(*this);
+  if (CFtpCommand* target = RouteTarget()) target->OnSendComplete(socket);
+}
+
+void CFtpEngine::OnSocketAccepted(CEngineSocket& socket) {
+  EntryGuard guard(*this);
+  if (CFtpCommand* target = RouteTarget()) target->OnAccepted(socket);
+}
+
+void CFtpEngine::OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) {
+  EntryGuard guard(*this);
+  if (CFtpCommand* target = RouteTarget()) target->OnSocketError(socket, code, phase, shown);
+}
+
+CEngineSocket& CFtpEngine::NewControlConnection() {
+  DeleteControlConnection();
+  control_ = std::make_unique<CEngineSocket>(*this);
+  return *control_;
+}
+
+CEngineSocket& CFtpEngine::NewListeningSocket() {
+  DeleteListeningSocket();
+  listening_ = std::make_unique<CEngineSocket>(*this);
+  return *listening_;
+}
+
+CEngineSocket& CFtpEngine::NewDataConnection() {
+  DeleteDataConnection();
+  data_ = std::make_unique<CEngineSocket>(*this);
+  return *data_;
+}
+
+void CFtpEngine::DeleteControlConnection() {
+  if (control_) Retire(std::move(control_));
+}
+void CFtpEngine::DeleteListeningSocket() {
+  if (listening_) Retire(std::move(listening_));
+}
+void CFtpEngine::DeleteDataConnection() {
+  if (data_) Retire(std::move(data_));
+}
+
+// ---- Deferred destruction ----
+
+void CFtpEngine::Retire(std::unique_ptr<CFtpCommand> command) {
+  retiredCommands_.push_back(std::move(command));
+  if (entryDepth_ == 0) DestroyRetired();
+}
+
+void CFtpEngine::Retire(std::unique_ptr<CEngineSocket> socket) {
+  // The socket may be inside its own notification; it stops talking to the engine now and
+  // is destroyed from the event loop, after that notification has returned.
+  socket->Disconnect();
+  std::shared_ptr<CEngineSocket> doomed(std::move(socket));
+  platform::PostCall([doomed] {});
+}
+
+void CFtpEngine::DestroyRetired() {
+  while (!retiredCommands_.empty()) {
+    std::vector<std::unique_ptr<CFtpCommand>> batch;
+    batch.swap(retiredCommands_);
+    batch.clear();
+  }
+}

@@ -1,0 +1,160 @@
+#pragma once
+// One FTP conversation: the control connection, at most one data connection, and a queue
+// of command groups that run strictly one command at a time. Callers ask for operations;
+// the engine turns each into a group of commands that all succeed or stop at the first
+// failure, and reports through its owner and its log sink.
+
+#include "ftp/engine/session/EngineOwner.h"
+#include "ftp/engine/session/EngineTypes.h"
+#include "ftp/engine/session/LogSink.h"
+#include "ftp/engine/session/NameList.h"
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/net/ClientSocket.h"
+
+class CFtpCommand;
+class CEngineSocket;
+class CFolderHooks;
+class CLoginPrompter;
+
+class CFtpEngine {
+ public:
+  static constexpr int kMaxPendingGroups = 256;
+  static constexpr int kGroupIdModulus = 257;
+
+  // Makes the LIST command a refreshing request ends with; installed by whoever provides
+  // listings. Requests that need a listing are refused while none is installed.
+  using ListCommandMaker = std::function<std::unique_ptr<CFtpCommand>(CFtpEngine&, int32_t cookie)>;
+
+  CFtpEngine();
+  ~CFtpEngine();
+  CFtpEngine(const CFtpEngine&) = delete;
+  CFtpEngine& operator=(const CFtpEngine&) = delete;
+
+  void SetLogSink(CLogSink* sink);
+  void SetOwner(CEngineOwner* owner);
+  void SetPrompter(CLoginPrompter* prompter);
+  void SetFolderHooks(CFolderHooks* hooks);
+  void SetListCommandMaker(ListCommandMaker maker);
+
+  // Requests. Each returns nonzero when work was queued and started (see StartNext).
+  int OpenSite(bool withSystemQuery, bool withFolderQuery, int32_t cookie);
+  int Disconnect(bool exclusive);
+  int ListFolder(const std::optional<std::string>& folder, int32_t cookie);
+  int ChangeFolder(const std::optional<std::string>& folder);
+  int MakeFolders(const CNameList& names, const std::optional<std::string>& folder, bool refresh,
+                  int32_t cookie);
+  int MakeFolder(const std::string& name, bool refresh, int32_t cookie);
+  int Delete(const CNameList& names, const std::optional<std::string>& folder, bool refresh,
+             int32_t cookie);
+  int RemoveFolders(const CNameList& names, const std::optional<std::string>& folder, bool refresh,
+                    int32_t cookie);
+  int SiteCommand(const std::string& text, bool multiReply, int32_t cookie);
+
+  // Queues one group of commands (in order) of the given kind and starts the next command.
+  // Refused (0, nothing queued) when the queue is full or a command is missing or broken.
+  int QueueGroup(QueueKind kind, std::vector<std::unique_ptr<CFtpCommand>> commands);
+  void CancelLast();
+  // True when the group is gone now, false when its running command finishes later.
+  bool CancelGroup(int32_t groupId);
+  // Drops every socket and command without telling anyone; with recreateIdle the queue
+  // starts again from an idle command.
+  void Reset(bool recreateIdle);
+  bool IsQueued(int typeId) const;
+  bool NextIs(int typeId) const;
+  int StartNext();
+  void SetConnected(bool connected, const std::string& host, bool lost);
+
+  // Reached by commands.
+  void OnCommandFinished(CFtpCommand& command);
+  void ReportStatus(EngineStatus status, int flag = 0);
+  // Sends one piece on the control connection; refuses a piece that carries CR, LF or NUL
+  // anywhere but in a closing "\r\n".
+  bool SendCommand(std::string_view text, bool log, bool setCategory);
+  // The same check without sending; a refusal is written to the log as an error.
+  bool CheckSendable(std::string_view text);
+  void LogReply(std::string_view line);
+  void LogReplyError(std::string_view line);
+  void ReportHostTypeFromGreeting(HostType type);
+  void ReportSystemWord(const std::string& word);
+
+  // Reached by the engine's sockets.
+  void OnSocketConnected(CEngineSocket& socket);
+  void OnSocketClosed(CEngineSocket& socket);
+  void OnSocketReadable(CEngineSocket& socket);
+  void OnSocketSendComplete(CEngineSocket& socket);
+  void OnSocketAccepted(CEngineSocket& socket);
+  void OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown);
+
+  // The three sockets. Replacing or deleting one that is inside its own notification is
+  // safe: the engine lets go of it at once and destroys it when the notification is over.
+  CEngineSocket* ControlConnection() const { return control_.get(); }
+  CEngineSocket* ListeningSocket() const { return listening_.get(); }
+  CEngineSocket* DataConnection() const { return data_.get(); }
+  CEngineSocket& NewControlConnection();
+  CEngineSocket& NewListeningSocket();
+  CEngineSocket& NewDataConnection();
+  void DeleteControlConnection();
+  void DeleteListeningSocket();
+  void DeleteDataConnection();
+
+  CLogSink& Log() const { return *sink_; }
+  CEngineOwner* Owner() const { return owner_; }
+  CLoginPrompter* Prompter() const { return prompter_; }
+  CFolderHooks* FolderHooks() const { return folderHooks_; }
+  bool IsConnected() const { return connected_; }
+  const std::optional<std::string>& CurrentFolder() const { return currentFolder_; }
+  void SetCurrentFolder(std::optional<std::string> folder) { currentFolder_ = std::move(folder); }
+  bool IsCurrentFolder(const std::string& folder) const;
+  bool HostTypeKnown() const { return hostTypeKnown_; }
+  void ClearHostTypeKnown() { hostTypeKnown_ = false; }
+  int64_t TransferTotal() const { return transferTotal_; }
+  void SetTransferTotal(int64_t total) { transferTotal_ = total; }
+  int PendingGroups() const { return pendingGroups_; }
+  int32_t NextGroupId() const { return nextGroupId_; }
+  // The running or next command, and the one that finished last.
+  CFtpCommand* Current() const;
+  CFtpCommand* Head() const;
+
+ private:
+  class EntryGuard;
+  using Queue = std::list<std::unique_ptr<CFtpCommand>>;
+
+  void PurgeFor(QueueKind kind);
+  CFtpCommand* RouteTarget() const;
+  void Retire(std::unique_ptr<CFtpCommand> command);
+  void Retire(std::unique_ptr<CEngineSocket> socket);
+  void DestroyRetired();
+  std::unique_ptr<CFtpCommand> MakeCwd(const std::string& folder, int32_t cookie);
+
+  int32_t nextGroupId_ = 0;
+  int pendingGroups_ = 0;
+  std::optional<std::string> currentFolder_;
+  int64_t transferTotal_ = 0;
+  bool connected_ = false;
+  bool hostTypeKnown_ = false;
+  std::unique_ptr<CEngineSocket> control_;
+  std::unique_ptr<CEngineSocket> listening_;
+  std::unique_ptr<CEngineSocket> data_;
+  CNullLogSink nullSink_;
+  CLogSink* sink_ = &nullSink_;
+  CEngineOwner* owner_ = nullptr;
+  CLoginPrompter* prompter_ = nullptr;
+  CFolderHooks* folderHooks_ = nullptr;
+  ListCommandMaker listCommandMaker_;
+  // The command that finished last (or the idle one), then the waiting ones: the front of
+  // waiting_ is the current command.
+  std::unique_ptr<CFtpCommand> head_;
+  Queue waiting_;
+  std::vector<std::unique_ptr<CFtpCommand>> retiredCommands_;
+  std::vector<std::unique_ptr<CEngineSocket>> retiredSockets_;
+  int entryDepth_ = 0;
+};

@@ -1,0 +1,47 @@
+#include "ftp/engine/session/commands/NameListCommand.h"
+
+#include "ftp/engine/session/FtpEngine.h"
+
+CNameListCommand::CNameListCommand(CFtpEngine& engine, const CNameList& names) : CFtpCommand(engine) {
+  names_.CopyNames(names);
+}
+
+void CNameListCommand::Start() {
+  Engine().ReportStatus(EngineStatus::Busy);
+  MarkRunning();
+  SendNextOrEnd(CommandState::Failed);
+}
+
+void CNameListCommand::SendNextOrEnd(CommandState resultWhenExhausted) {
+  const CNameList::Entry* next = names_.Take(true);
+  if (next == nullptr) {
+    End(resultWhenExhausted);
+    return;
+  }
+  if (!SendVerb(Verb(), next->name)) End(CommandState::Failed);
+}
+
+void CNameListCommand::OnReply(int code, std::string_view line) {
+  if (!IsFinalLine(code, line)) {
+    if (code == 0) {
+      LogServerMessage(line);
+    } else {
+      LogReply(line);
+    }
+    return;
+  }
+  if (code == 250) {
+    LogReply(line);
+    SendNextOrEnd(CommandState::Succeeded);
+  } else if (code == 550) {
+    LogReplyError(line);
+    SendNextOrEnd(CommandState::Failed);
+  } else {
+    LogReplyError(line);
+    End(CommandState::Failed);
+  }
+}
+
+void CNameListCommand::End(CommandState result) {
+  Finish(result);
+}

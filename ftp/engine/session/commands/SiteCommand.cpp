@@ -1,0 +1,47 @@
+#include "ftp/engine/session/commands/SiteCommand.h"
+
+#include "ftp/engine/session/FtpEngine.h"
+
+CSiteCommand::CSiteCommand(CFtpEngine& engine, std::string text, bool multiReply, int32_t cookie)
+    : CFtpCommand(engine, cookie), text_(std::move(text)), multiReply_(multiReply) {}
+
+void CSiteCommand::Start() {
+  MarkRunning();
+  if (text_.empty()) {
+    End(CommandState::Failed);
+    return;
+  }
+  step_ = Step::AwaitingReply;
+  if (!SendVerb("SITE ", text_)) End(CommandState::Failed);
+}
+
+// A server that refuses the command answers 4xx or 5xx; that is a failure to report.
+CommandState CSiteCommand::ResultOf(int finalCode) {
+  return finalCode >= 400 ? CommandState::Failed : CommandState::Succeeded;
+}
+
+void CSiteCommand::OnReply(int code, std::string_view line) {
+  if (code == 0) {
+    LogServerMessage(line);
+  } else {
+    LogReply(line);
+  }
+  if (!IsFinalLine(code, line)) return;
+  lastFinalCode_ = code;
+  if (multiReply_) {
+    step_ = Step::Collecting;
+    return;
+  }
+  End(ResultOf(code));
+}
+
+bool CSiteCommand::IsDone() const { return step_ == Step::Collecting; }
+
+void CSiteCommand::Complete() {
+  if (step_ == Step::Collecting) End(ResultOf(lastFinalCode_));
+}
+
+void CSiteCommand::End(CommandState result) {
+  step_ = Step::Done;
+  Finish(result);
+}

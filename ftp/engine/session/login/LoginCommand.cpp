@@ -1,0 +1,314 @@
+#include "ftp/engine/session/login/LoginCommand.h"
+
+#include "ftp/engine/session/EngineSocket.h"
+#include "ftp/engine/session/FtpEngine.h"
+#include "ftp/engine/session/login/LoginPrompter.h"
+
+#include <string>
+
+CLoginCommand::CLoginCommand(CFtpEngine& engine) : CFtpCommand(engine) {
+  if (const SiteSettings* site = GetSite()) site_ = *site;
+}
+
+const std::string& CLoginCommand::LoginUser() const {
+  return site_->anonymous ? site_->anonymousUserName : site_->userName;
+}
+
+std::string CLoginCommand::UserAtHost() const { return LoginUser() + "@" + site_->hostName; }
+
+// ---- Attempts ----
+
+void CLoginCommand::Start() {
+  Engine().ReportStatus(EngineStatus::Connecting);
+  if (!site_) {
+    LogInfo("Bad connect information\r\n");
+    MarkRunning();
+    End(CommandState::Failed);
+    return;
+  }
+  MarkRunning();
+  // Each attempt is a fresh connection and a fresh dialogue, firewall part included.
+  phase_ = Phase::Connecting;
+  passwordSent_ = false;
+  Engine().ClearHostTypeKnown();
+  CEngineSocket& control = Engine().NewControlConnection();
+  control.Create(0, SocketType::Stream, SocketEvents::kRead | SocketEvents::kConnect | SocketEvents::kClose);
+  if (site_->useFirewall) {
+    control.Connect(site_->firewallHostName, static_cast<uint16_t>(site_->firewallPort));
+  } else {
+    control.Connect(site_->hostName, static_cast<uint16_t>(site_->port));
+  }
+}
+
+void CLoginCommand::Retry() {
+  const int taken = attempts_++;
+  if (taken >= site_->loginRetries) {
+    End(CommandState::Failed);
+    return;
+  }
+  Engine().Log().LogFormat("Attempting logon retry %s", {std::to_string(taken + 1)});
+  Start();
+}
+
+void CLoginCommand::End(CommandState result) {
+  phase_ = Phase::Done;
+  Finish(result);
+}
+
+// ---- Replies ----
+
+void CLoginCommand::OnReply(int code, std::string_view line) {
+  if (phase_ == Phase::Done) return;
+  Engine().ReportStatus(EngineStatus::Idle, 1);
+  Engine().ReportStatus(EngineStatus::Busy, 1);
+  if (phase_ == Phase::Connecting) phase_ = site_->useFirewall ? Phase::Firewall : Phase::Server;
+  if (phase_ == Phase::Firewall) {
+    OnFirewallReply(code, line);
+  } else {
+    OnServerReply(code, line);
+  }
+}
+
+void CLoginCommand::EndFirewallPhase() { phase_ = Phase::Server; }
+
+void CLoginCommand::OnFirewallReply(int code, std::string_view line) {
+  if (code == 0) {
+    LogServerMessage(line);
+    return;
+  }
+  const bool final = IsFinalLine(code, line);
+  const FirewallType type = site_->firewallType;
+  const bool logsIn = type == FirewallType::SiteHostname || type == FirewallType::UserAfterLogon;
+  if (type < FirewallType::SiteHostname || type > FirewallType::ProxyOpen) {
+    Cancel();
+    return;
+  }
+  if (code == 530) {
+    // The firewall usually closes the connection next.
+    LogReplyError(line);
+    return;
+  }
+  if (code == 220) {
+    LogReply(line);
+    if (!final) return;
+    bool sent = false;
+    switch (type) {
+      case FirewallType::SiteHostname:
+      case FirewallType::UserAfterLogon: sent = SendUser(site_->firewallUserId); break;
+      case FirewallType::UserWithNoLogon:
+        sent = SendUser(UserAtHost());
+        EndFirewallPhase();
+        break;
+      case FirewallType::ProxyOpen:
+        sent = SendVerb("OPEN ", site_->hostName);
+        EndFirewallPhase();
+        break;
+    }
+    if (!sent) End(CommandState::Failed);
+    return;
+  }
+  if (code == 331 && logsIn) {
+    LogReply(line);
+    if (final && !SendFirewallPassword()) End(CommandState::Failed);
+    return;
+  }
+  if (code == 230 && logsIn) {
+    LogReply(line);
+    // The firewall's own welcome may span several lines; the server is named once.
+    if (!final) return;
+    EndFirewallPhase();
+    const bool sent = type == FirewallType::SiteHostname ? SendVerb("SITE ", site_->hostName)
+                                                         : SendUser(UserAtHost());
+    if (!sent) End(CommandState::Failed);
+    return;
+  }
+  LogReplyError(line);
+  if (final) Retry();
+}
+
+void CLoginCommand::OnServerReply(int code, std::string_view line) {
+  if (code == 0) {
+    LogServerMessage(line);
+    return;
+  }
+  const bool final = IsFinalLine(code, line);
+  switch (code) {
+    case 220: OnGreeting(code, line); return;
+    case 331:
+      LogReply(line);
+      if (final) OnPasswordRequired(line);
+      return;
+    case 230:
+      LogReply(line);
+      if (!final) return;
+      Engine().SetConnected(true, site_->hostName, false);
+      End(CommandState::Succeeded);
+      return;
+    case 421:
+      // The server closes the connection next; that close is reported as the loss.
+      LogReplyError(line);
+      return;
+    case 530:
+      LogReplyError(line);
+      if (final) OnRefused(line);
+      return;
+    default:
+      LogReplyError(line);
+      if (final) Retry();
+      return;
+  }
+}
+
+void CLoginCommand::OnGreeting(int code, std::string_view line) {
+  LogReply(line);
+  // Only the first greeting line this command ever sees tells the system.
+  if (greetingLinesSeen_++ == 0) {
+    if (const std::optional<HostType> type = HostTypeFromGreeting(line)) Engine().ReportHostTypeFromGreeting(*type);
+  }
+  if (!IsFinalLine(code, line)) return;
+  if (!site_->anonymous && site_->userName.empty()) {
+    if (!AskLogin()) {
+      if (!ReportLossAfterPrompt()) Cancel();
+      return;
+    }
+    if (ReportLossAfterPrompt()) return;
+  }
+  if (!SendUser(LoginUser())) End(CommandState::Failed);
+}
+
+void CLoginCommand::OnPasswordRequired(std::string_view) {
+  if (!site_->anonymous && site_->password.empty()) {
+    if (!AskServerPassword()) {
+      if (!ReportLossAfterPrompt()) Cancel();
+      return;
+    }
+    if (ReportLossAfterPrompt()) return;
+  }
+  const bool sent = site_->anonymous ? SendVerb("PASS ", site_->anonymousPassword, ArgumentLog::AsSent)
+                                     : SendVerb("PASS ", site_->password, ArgumentLog::Masked);
+  if (!sent) {
+    End(CommandState::Failed);
+    return;
+  }
+  passwordSent_ = true;
+}
+
+void CLoginCommand::OnRefused(std::string_view) {
+  if (InDialog() || !IsRunning() || !passwordSent_) return;
+  const bool ok = AskLogin();
+  if (ReportLossAfterPrompt()) return;
+  if (!ok) {
+    Cancel();
+    return;
+  }
+  // The dialogue starts again from the password request.
+  passwordSent_ = false;
+  if (!SendUser(LoginUser())) End(CommandState::Failed);
+}
+
+// ---- Sending ----
+
+bool CLoginCommand::SendUser(std::string_view user) { return SendVerb("USER ", user); }
+
+bool CLoginCommand::SendFirewallPassword() {
+  if (site_->firewallPassword.empty() && !site_->firewallRememberPassword) {
+    if (!AskFirewallPassword()) {
+      if (!ReportLossAfterPrompt()) Cancel();
+      return true;
+    }
+    if (ReportLossAfterPrompt()) return true;
+  }
+  if (!SendVerb("PASS ", site_->firewallPassword, ArgumentLog::Masked)) return false;
+  passwordSent_ = true;
+  return true;
+}
+
+// ---- Prompts ----
+
+bool CLoginCommand::AskFirewallPassword() {
+  CLoginPrompter* prompter = Engine().Prompter();
+  if (prompter == nullptr) return false;
+  PasswordPrompt prompt{site_->firewallUserId, site_->firewallHostName, site_->firewallPassword,
+                        site_->firewallRememberPassword};
+  SetInDialog(true);
+  const bool ok = prompter->AskPassword(prompt);
+  SetInDialog(false);
+  if (!ok) return false;
+  site_->firewallPassword = prompt.password;
+  if (prompt.remember) {
+    site_->firewallRememberPassword = true;
+    if (SiteSettings* live = GetSite()) {
+      live->firewallPassword = prompt.password;
+      live->firewallRememberPassword = true;
+    }
+  }
+  return true;
+}
+
+bool CLoginCommand::AskServerPassword() {
+  CLoginPrompter* prompter = Engine().Prompter();
+  if (prompter == nullptr) return false;
+  PasswordPrompt prompt{site_->userName, site_->hostName, site_->password, site_->rememberPassword};
+  SetInDialog(true);
+  const bool ok = prompter->AskPassword(prompt);
+  SetInDialog(false);
+  if (!ok) return false;
+  site_->password = prompt.password;
+  if (prompt.remember) {
+    site_->rememberPassword = true;
+    if (SiteSettings* live = GetSite()) {
+      live->password = prompt.password;
+      live->rememberPassword = true;
+    }
+  }
+  return true;
+}
+
+bool CLoginCommand::AskLogin() {
+  CLoginPrompter* prompter = Engine().Prompter();
+  if (prompter == nullptr) return false;
+  LoginCredentials credentials{site_->hostName,          site_->userName,
+                               site_->password,          site_->anonymousUserName,
+                               site_->anonymousPassword, site_->anonymous,
+                               site_->rememberPassword};
+  SetInDialog(true);
+  const bool ok = prompter->AskLogin(credentials);
+  SetInDialog(false);
+  // After a lost connection the typed credentials are kept for the reconnection.
+  if (!ok && !ControlClosed()) return false;
+  for (SiteSettings* record : {&*site_, GetSite()}) {
+    if (record == nullptr) continue;
+    record->userName = credentials.userName;
+    record->password = credentials.password;
+    record->anonymousUserName = credentials.anonymousUserName;
+    record->anonymousPassword = credentials.anonymousPassword;
+    record->anonymous = credentials.anonymous;
+    record->rememberPassword = credentials.remember;
+  }
+  return ok;
+}
+
+bool CLoginCommand::ReportLossAfterPrompt() {
+  if (!ControlClosed()) return false;
+  Engine().SetConnected(false, std::string(), true);
+  return true;
+}
+
+// ---- Socket events and cancelling ----
+
+void CLoginCommand::OnSocketError(CEngineSocket& socket, int, SocketPhase phase, bool shown) {
+  if (!shown) return;  // the user chose Retry: the socket connects again by itself
+  if (&socket == Engine().ControlConnection() && phase == SocketPhase::Connect && IsRunning()) {
+    Engine().SetConnected(false, std::string(), false);
+    End(CommandState::Failed);
+  }
+  Engine().ReportStatus(EngineStatus::Error);
+}
+
+bool CLoginCommand::Cancel() {
+  const bool wasRunning = IsRunning();
+  phase_ = Phase::Done;
+  CFtpCommand::Cancel();
+  if (wasRunning) Engine().SetConnected(false, std::string(), false);
+  return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The login: opens the control connection to the server or to a firewall, walks both
+// through their login dialogue, asks the user for missing credentials, retries a failed
+// attempt as often as the site allows, and on success marks the engine connected. The
+// server's greeting tells the host type when it names the system.
+
+#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/session/FtpCommand.h"
+
+#include <optional>
+#include <string>
+
+class CLoginCommand final : public CFtpCommand {
+ public:
+  // Works on a copy of the owner's site taken now; credentials the user types are written
+  // back to the owner's record as well.
+  explicit CLoginCommand(CFtpEngine& engine);
+
+  void Start() override;
+  void OnReply(int code, std::string_view line) override;
+  void OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) override;
+  bool Cancel() override;
+
+ private:
+  // Where the dialogue stands in the current attempt.
+  enum class Phase {
+    NotStarted,
+    Connecting,  // waiting for the greeting of the server or the firewall
+    Firewall,    // logging in to the firewall or telling it the server
+    Server,      // USER, PASS and the server's verdict
+    Done,
+  };
+
+  void OnFirewallReply(int code, std::string_view line);
+  void OnServerReply(int code, std::string_view line);
+  void OnGreeting(int code, std::string_view line);
+  void OnPasswordRequired(std::string_view line);
+  void OnRefused(std::string_view line);
+  void EndFirewallPhase();
+  void Retry();
+  void End(CommandState result);
+
+  bool SendUser(std::string_view user);
+  bool SendFirewallPassword();
+  bool AskFirewallPassword();
+  bool AskServerPassword();
+  // Shows the login dialog; false for Cancel. Writes what was typed into both records.
+  bool AskLogin();
+  // After a prompt: the control connection closed meanwhile, so the loss is reported now.
+  bool ReportLossAfterPrompt();
+
+  // The user the server sees: the anonymous user name for an anonymous site.
+  const std::string& LoginUser() const;
+  std::string UserAtHost() const;
+
+  std::optional<SiteSettings> site_;
+  int attempts_ = 0;
+  bool passwordSent_ = false;
+  int greetingLinesSeen_ = 0;
+  Phase phase_ = Phase::NotStarted;
+};

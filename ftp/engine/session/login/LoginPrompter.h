@@ -1,0 +1,34 @@
+#pragma once
+// The two questions a login may have to ask the user. The program shows them as modal
+// dialogs; tests answer from a script. Each returns false for Cancel.
+
+#include <string>
+
+// What the password prompt shows and edits.
+struct PasswordPrompt {
+  std::string user;  // the firewall user ID for the firewall, else the user name
+  std::string host;  // the firewall host for the firewall, else the site's host
+  std::string password;
+  bool remember = false;
+};
+
+// What the login dialog shows and edits: both pairs of fields, so that toggling
+// "Anonymous FTP" can switch between them.
+struct LoginCredentials {
+  std::string host;
+  std::string userName;
+  std::string password;
+  std::string anonymousUserName;
+  std::string anonymousPassword;
+  bool anonymous = false;
+  bool remember = false;
+};
+
+class CLoginPrompter {
+ public:
+  virtual ~CLoginPrompter() = default;
+  // "Please enter a password for %s on %s."
+  virtual bool AskPassword(PasswordPrompt& prompt) = 0;
+  // "Login for %s."
+  virtual bool AskLogin(LoginCredentials& credentials) = 0;
+};
