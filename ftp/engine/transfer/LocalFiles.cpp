@@ -1,12 +1,15 @@
 #include "ftp/engine/transfer/LocalFiles.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <random>
+
+#include "framework/text/PathHelpers.h"
+#include "framework/text/SafeFile.h"
 
 namespace transfer {
 namespace {
@@ -14,33 +17,12 @@ namespace {
 // Long names leave room for the temporary name's prefix and suffix within NAME_MAX.
 constexpr size_t kTempNameStemLimit = 200;
 
-std::string RandomSuffix() {
-  static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char bytes[8] = {};
-  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    // Fall back to something that still differs between processes and calls.
-    static unsigned counter = 0;
-    unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u + ++counter;
-    for (auto& b : bytes) b = static_cast<unsigned char>(seed >>= 3);
-  }
-  std::string suffix;
-  for (unsigned char b : bytes) suffix.push_back(kAlphabet[b % (sizeof kAlphabet - 1)]);
-  return suffix;
-}
-
 }  // namespace
 
 CLocalFileSink::~CLocalFileSink() { Discard(); }
 
-void CLocalFileSink::Fail(const char* what) {
-  error_ = std::string(what) + ": " + std::strerror(errno);
-}
-
-void CLocalFileSink::CloseAll() {
-  if (fd_ >= 0) ::close(fd_);
-  if (folderFd_ >= 0) ::close(folderFd_);
-  fd_ = -1;
-  folderFd_ = -1;
+void CLocalFileSink::Fail(const char* what, int error) {
+  error_ = std::string(what) + ": " + std::strerror(error);
 }
 
 bool CLocalFileSink::Open(const std::string& targetPath) {
@@ -48,30 +30,27 @@ bool CLocalFileSink::Open(const std::string& targetPath) {
   error_.clear();
   targetPath_ = targetPath;
   size_t slash = targetPath.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : targetPath.substr(0, slash);
-  if (folder.empty()) folder = "/";
+  folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : targetPath.substr(0, slash);
   targetName_ = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
   if (targetName_.empty() || targetName_ == "." || targetName_ == "..") {
     error_ = "not a file name: " + targetPath;
     return false;
   }
-  folderFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd_ < 0) {
-    Fail("cannot open the folder");
+  const std::string stem = "." + targetName_.substr(0, kTempNameStemLimit) + ".part-";
+  std::random_device random;
+  FileOpenResult opened;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    tempName_ = stem + std::to_string(random() % 1000000000u);
+    opened = CreateFileInFolder(folder_, tempName_, CreateMode::kNew, 0666);
+    if (opened.ok() || opened.error != EEXIST) break;
+  }
+  if (!opened.ok()) {
+    Fail("cannot create the file", opened.error);
+    tempName_.clear();
     return false;
   }
-  std::string stem = targetName_.substr(0, kTempNameStemLimit);
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    tempName_ = "." + stem + ".part-" + RandomSuffix();
-    fd_ = ::openat(folderFd_, tempName_.c_str(),
-                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd_ >= 0) return true;
-    if (errno != EEXIST) break;
-  }
-  Fail("cannot create the file");
-  tempName_.clear();
-  CloseAll();
-  return false;
+  fd_ = opened.fd;
+  return true;
 }
 
 bool CLocalFileSink::Write(const char* data, size_t length) {
@@ -79,7 +58,7 @@ bool CLocalFileSink::Write(const char* data, size_t length) {
     ssize_t written = ::write(fd_, data, length);
     if (written < 0) {
       if (errno == EINTR) continue;
-      Fail("cannot write the file");
+      Fail("cannot write the file", errno);
       return false;
     }
     data += written;
@@ -88,31 +67,32 @@ bool CLocalFileSink::Write(const char* data, size_t length) {
   return true;
 }
 
+// No fsync: a download can be fetched again, and waiting for the disk would halve the
+// speed of a large one. The rename alone keeps a half-written file from ever showing under
+// the target's name.
 bool CLocalFileSink::Commit() {
   if (fd_ < 0) return false;
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) {
-    Fail("cannot write the file");
+    Fail("cannot write the file", errno);
     Discard();
     return false;
   }
-  if (::renameat(folderFd_, tempName_.c_str(), folderFd_, targetName_.c_str()) != 0) {
-    Fail("cannot put the file in place");
+  if (::rename(JoinPath(folder_, tempName_).c_str(), targetPath_.c_str()) != 0) {
+    Fail("cannot put the file in place", errno);
     Discard();
     return false;
   }
   tempName_.clear();
-  CloseAll();
   return true;
 }
 
 void CLocalFileSink::Discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!tempName_.empty() && folderFd_ >= 0) ::unlinkat(folderFd_, tempName_.c_str(), 0);
+  if (!tempName_.empty()) ::unlink(JoinPath(folder_, tempName_).c_str());
   tempName_.clear();
-  CloseAll();
 }
 
 CLocalFileSource::~CLocalFileSource() { Close(); }

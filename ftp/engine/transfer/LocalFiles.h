@@ -31,12 +31,11 @@ class CLocalFileSink {
   const std::string& ErrorText() const { return error_; }
 
  private:
-  void Fail(const char* what);
-  void CloseAll();
+  void Fail(const char* what, int error);
 
-  int folderFd_ = -1;
   int fd_ = -1;
   std::string targetPath_;
+  std::string folder_;
   std::string targetName_;
   std::string tempName_;
   std::string error_;
