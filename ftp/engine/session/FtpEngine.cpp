@@ -197,27 +197,36 @@ int CFtpEngine::QueueGroup(QueueKind kind, std::vector<std::unique_ptr<CFtpComma
 
 void CFtpEngine::PurgeFor(QueueKind kind) {
   if (kind == QueueKind::Keep) return;
-  // A group whose running command finishes later by itself stays; it is skipped here.
+  // While groups are cancelled for the new one, nothing else starts: a command would only
+  // reach the server to be cancelled at once.
+  const bool wasPurging = purging_;
+  purging_ = true;
+  // A group that outlives its cancel (its running command finishes later by itself) is
+  // spared; so the walk ends.
   std::vector<int32_t> spared;
-  bool restart = true;
-  while (restart) {
-    restart = false;
-    for (const auto& command : waiting_) {
-      const int32_t id = command->GroupId();
-      if (std::find(spared.begin(), spared.end(), id) != spared.end()) continue;
-      if (kind != QueueKind::Exclusive && command->Kind() != kind) continue;
-      if (!CancelGroup(id)) spared.push_back(id);
-      restart = true;
-      break;
-    }
+  for (;;) {
+    const auto victim = std::find_if(waiting_.begin(), waiting_.end(), [&](const auto& command) {
+      return !command->IsFinished() && (kind == QueueKind::Exclusive || command->Kind() == kind) &&
+             std::find(spared.begin(), spared.end(), command->GroupId()) == spared.end();
+    });
+    if (victim == waiting_.end()) break;
+    const int32_t id = (*victim)->GroupId();
+    if (!CancelGroup(id) || IsGroupWaiting(id)) spared.push_back(id);
   }
+  purging_ = wasPurging;
+}
+
+bool CFtpEngine::IsGroupWaiting(int32_t groupId) const {
+  return std::any_of(waiting_.begin(), waiting_.end(), [groupId](const auto& command) {
+    return command->GroupId() == groupId && !command->IsFinished();
+  });
 }
 
 bool CFtpEngine::CancelGroup(int32_t groupId) {
   EntryGuard guard(*this);
   CFtpCommand* current = Current();
   if (current == nullptr) return true;
-  if (current->GroupId() == groupId && current->State() != CommandState::Queued) return current->Cancel();
+  if (current->GroupId() == groupId && current->IsRunning()) return current->Cancel();
   bool removed = false;
   for (auto it = waiting_.begin(); it != waiting_.end();) {
     if ((*it)->GroupId() == groupId && (*it)->State() == CommandState::Queued) {
@@ -229,7 +238,11 @@ bool CFtpEngine::CancelGroup(int32_t groupId) {
       ++it;
     }
   }
-  if (removed) --pendingGroups_;
+  // A command of the group that is finishing right now counts the group off itself.
+  const bool finishingMember = std::any_of(waiting_.begin(), waiting_.end(), [groupId](const auto& command) {
+    return command->GroupId() == groupId;
+  });
+  if (removed && !finishingMember) --pendingGroups_;
   return true;
 }
 
@@ -297,7 +310,7 @@ void CFtpEngine::OnCommandFinished(CFtpCommand& command) {
   const int32_t groupId = command.GroupId();
   if (waiting_.empty() || waiting_.front()->GroupId() != groupId) --pendingGroups_;
   if (command.State() != CommandState::Succeeded) CancelGroup(groupId);
-  StartNext();
+  if (!purging_) StartNext();
 }
 
 void CFtpEngine::SetConnected(bool connected, const std::string& host, bool lost) {

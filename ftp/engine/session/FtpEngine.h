@@ -129,6 +129,7 @@ class CFtpEngine {
   using Queue = std::list<std::unique_ptr<CFtpCommand>>;
 
   void PurgeFor(QueueKind kind);
+  bool IsGroupWaiting(int32_t groupId) const;
   CFtpCommand* RouteTarget() const;
   void Retire(std::unique_ptr<CFtpCommand> command);
   void Retire(std::unique_ptr<CEngineSocket> socket);
@@ -157,4 +158,5 @@ class CFtpEngine {
   std::vector<std::unique_ptr<CFtpCommand>> retiredCommands_;
   std::vector<std::unique_ptr<CEngineSocket>> retiredSockets_;
   int entryDepth_ = 0;
+  bool purging_ = false;
 };

@@ -1,0 +1,346 @@
+#include "tests/fixtures/LoopbackPorts.h"
+#include "tests/fixtures/ScriptedFtpServer.h"
+#include "tests/integration/engine/EngineSession.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace test_servers;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// One exchange of a conversation: what the client must send (empty for the greeting) and
+// the server's answer.
+struct Exchange {
+  std::string client;
+  std::string server;
+};
+
+std::vector<ScriptStep> Conversation(const std::vector<Exchange>& exchanges) {
+  std::vector<ScriptStep> steps;
+  for (const Exchange& exchange : exchanges) {
+    if (!exchange.client.empty()) steps.push_back(Expect(exchange.client));
+    if (!exchange.server.empty()) steps.push_back(Send(exchange.server));
+  }
+  return steps;
+}
+
+std::vector<std::string> ClientLines(const std::vector<Exchange>& exchanges) {
+  std::vector<std::string> lines;
+  for (const Exchange& exchange : exchanges) {
+    if (!exchange.client.empty()) lines.push_back(exchange.client);
+  }
+  return lines;
+}
+
+class Login : public EngineSession {
+ protected:
+  // Logs in (no SYST, no PWD) and waits until the login command is over.
+  void LogIn(int32_t cookie = 1) {
+    ASSERT_EQ(engine.OpenSite(false, false, cookie), 1);
+    ASSERT_TRUE(RunUntilIdle());
+  }
+
+  // The login is the only command of the group here, so it heads the queue when done.
+  CommandState LoginResult() const { return engine.Head() ? engine.Head()->State() : CommandState::Queued; }
+};
+
+TEST_F(Login, EveryFirewallTypeSpeaksItsOwnSequence) {
+  struct Case {
+    const char* name;
+    FirewallType type;
+    bool anonymous;
+    std::vector<Exchange> exchanges;
+  };
+  const Case cases[] = {
+      {"01-site-hostname", FirewallType::SiteHostname, true,
+       {{"", "220 firewall ready\r\n"},
+        {"USER fwuser", "331 firewall password\r\n"},
+        {"PASS fwpass", "230 firewall open\r\n"},
+        {"SITE ftp.example.org", "220 server ready\r\n"},
+        {"USER anonymous", "331 send e-mail\r\n"},
+        {"PASS tester@example.org", "230 logged in\r\n"}}},
+      {"02-user-after-logon-anonymous", FirewallType::UserAfterLogon, true,
+       {{"", "220 firewall ready\r\n"},
+        {"USER fwuser", "331 firewall password\r\n"},
+        {"PASS fwpass", "230-firewall open\r\n230 go on\r\n"},
+        {"USER anonymous@ftp.example.org", "331 send e-mail\r\n"},
+        {"PASS tester@example.org", "230 logged in\r\n"}}},
+      {"03-user-with-no-logon-named", FirewallType::UserWithNoLogon, false,
+       {{"", "220 proxy ready\r\n"},
+        {"USER alice@ftp.example.org", "331 password please\r\n"},
+        {"PASS wonderland", "230 logged in\r\n"}}},
+      {"04-proxy-open", FirewallType::ProxyOpen, false,
+       {{"", "220 proxy ready\r\n"},
+        {"OPEN ftp.example.org", "220 server ready\r\n"},
+        {"USER alice", "331 password please\r\n"},
+        {"PASS wonderland", "230 logged in\r\n"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    test_doubles::RecordingLogSink log;
+    engine.SetOwner(&owner);
+    engine.SetLogSink(&log);
+    ScriptedFtpServer server(Conversation(c.exchanges));
+    SiteSettings& site = owner.site;
+    site.hostName = "ftp.example.org";  // reached only through the firewall, never resolved
+    site.anonymous = c.anonymous;
+    site.anonymousPassword = kEmail;
+    site.userName = "alice";
+    site.password = "wonderland";
+    site.useFirewall = true;
+    site.firewallType = c.type;
+    site.firewallHostName = "127.0.0.1";
+    site.firewallPort = server.Port();
+    site.firewallUserId = "fwuser";
+    site.firewallPassword = "fwpass";
+    ASSERT_EQ(engine.OpenSite(false, false, 5), 1);
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return engine.Current() == nullptr; }));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+    EXPECT_THAT(server.ReceivedLines(), ElementsAreArray(ClientLines(c.exchanges)));
+    EXPECT_TRUE(engine.IsConnected());
+    EXPECT_THAT(owner.connectionChanges, ElementsAre(std::pair{1, std::string("ftp.example.org")}));
+    ASSERT_NE(engine.Head(), nullptr);
+    EXPECT_EQ(engine.Head()->State(), CommandState::Succeeded);
+    // The firewall's password is a password like any other.
+    EXPECT_EQ(log.Text().find("fwpass"), std::string::npos);
+  }
+}
+
+TEST_F(Login, AnonymousLoginWritesEachPieceAndTheAddressAsSent) {
+  ScriptedFtpServer server({Reply("220 ready"), Expect("USER anonymous"), Reply("331 send e-mail"),
+                            Expect("PASS tester@example.org"), Reply("230-Welcome"), Reply("230 in")});
+  PointAt(server.Port());
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  using Entry = test_doubles::RecordingLogSink::Entry;
+  std::vector<std::pair<LogCategory, std::string>> writes;
+  for (const Entry& entry : log.Entries()) writes.emplace_back(entry.category, entry.text);
+  EXPECT_THAT(writes, ::testing::IsSupersetOf({
+                          std::pair{LogCategory::Code, std::string("220 ")},
+                          std::pair{LogCategory::Message, std::string("ready\r\n")},
+                          std::pair{LogCategory::Client, std::string("USER ")},
+                          std::pair{LogCategory::Client, std::string("anonymous")},
+                          std::pair{LogCategory::Client, std::string("PASS ")},
+                          std::pair{LogCategory::Client, std::string("tester@example.org")},
+                          std::pair{LogCategory::Code, std::string("230 ")},
+                          std::pair{LogCategory::Message, std::string("Welcome\r\n")},
+                      }));
+  EXPECT_THAT(log.LinesIn(LogCategory::Client), ElementsAre("USER anonymous", "PASS tester@example.org"));
+  EXPECT_TRUE(prompter.passwordPromptsShown.empty());
+  EXPECT_TRUE(prompter.loginDialogsShown.empty());
+}
+
+TEST_F(Login, ANamedPasswordIsLoggedAsAsterisks) {
+  ScriptedFtpServer server({Reply("220 ready"), Expect("USER alice"), Reply("331 password"),
+                            Expect("PASS secret"), Reply("230 in")});
+  PointAt(server.Port());
+  owner.site.anonymous = false;
+  owner.site.userName = "alice";
+  owner.site.password = "secret";
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_THAT(log.LinesIn(LogCategory::Client), ElementsAre("USER alice", "PASS ******"));
+  EXPECT_EQ(log.Text().find("secret"), std::string::npos);
+}
+
+TEST_F(Login, AMultiLineGreetingGetsOneUserAfterItsFinalLine) {
+  ScriptedFtpServer server({Send("220-Welcome, this is a UNIX box\r\n"), Pause(std::chrono::milliseconds(50)),
+                            Send("220-second line says Windows\r\n220 ready\r\n"), Expect("USER anonymous"),
+                            Reply("230 in")});
+  PointAt(server.Port());
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_THAT(server.ReceivedLines(), ElementsAre("USER anonymous"));
+  EXPECT_THAT(owner.hostTypes, ElementsAre(HostType::Unix)) << "only the first greeting line tells";
+}
+
+TEST_F(Login, TheGreetingOrSystTellsTheHostType) {
+  struct Case {
+    const char* name;
+    std::vector<ScriptStep> script;
+    std::vector<HostType> fromGreeting;
+    std::vector<std::string> systemWords;
+    bool groupSucceeded;
+  };
+  const std::vector<ScriptStep> login = {Expect("USER anonymous"), Reply("230 in")};
+  auto with = [&](std::vector<ScriptStep> head, std::vector<ScriptStep> tail) {
+    head.insert(head.begin() + 1, login.begin(), login.end());
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+  };
+  const std::vector<ScriptStep> pwd = {Expect("PWD"), Reply("257 \"/\" is current")};
+  const Case cases[] = {
+      {"01-greeting-windows-and-unix", with({Reply("220 Windows FTP server on a UNIX-like box")}, pwd),
+       {HostType::WindowsNt}, {}, true},
+      {"02-greeting-multinet", with({Reply("220 MultiNet FTP Server")}, pwd), {HostType::VmsMultiNet}, {}, true},
+      {"03-syst-unix", with({Reply("220 ready")}, {Expect("SYST"), Reply("215 UNIX Type: L8"), pwd[0], pwd[1]}),
+       {}, {"UNIX"}, true},
+      {"04-syst-windows", with({Reply("220 ready")}, {Expect("SYST"), Reply("215 Windows_NT version 5.0"), pwd[0], pwd[1]}),
+       {}, {"Windows_NT"}, true},
+      {"05-syst-refused", with({Reply("220 ready")}, {Expect("SYST"), Reply("500 no"), pwd[0], pwd[1]}), {}, {}, true},
+      {"06-syst-without-blank", with({Reply("220 ready")}, {Expect("SYST"), Reply("215 UNIX")}), {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    engine.SetOwner(&owner);
+    ScriptedFtpServer server(c.script);
+    owner.site.hostName = "127.0.0.1";
+    owner.site.port = server.Port();
+    ASSERT_EQ(engine.OpenSite(true, true, 3), 1);
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return engine.Current() == nullptr; }));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+    EXPECT_EQ(owner.hostTypes, c.fromGreeting);
+    EXPECT_EQ(owner.systemWords, c.systemWords);
+    EXPECT_EQ(owner.folderChanges.size(), c.groupSucceeded ? 1u : 0u);
+    EXPECT_TRUE(engine.IsConnected()) << "SYST's answer never undoes the login";
+  }
+}
+
+TEST_F(Login, RetriesLogTheirNumberAndThenTheGroupFails) {
+  std::vector<ScriptStep> script;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) script.push_back(AcceptNext());
+    script.insert(script.end(), {Reply("220 ready"), Expect("USER anonymous"), Reply("500 what?")});
+  }
+  ScriptedFtpServer server(script);
+  PointAt(server.Port());
+  owner.site.loginRetries = 2;
+  LogIn(8);
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_EQ(server.Connections(), 3);
+  const std::vector<std::string> lines = [&] {
+    std::vector<std::string> all;
+    for (const auto& [category, text] : log.Lines()) all.push_back(text);
+    return all;
+  }();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Attempting logon retry 1"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Attempting logon retry 2"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Attempting logon retry 3"), 0);
+  EXPECT_EQ(LoginResult(), CommandState::Failed);
+  EXPECT_FALSE(engine.IsConnected());
+}
+
+TEST_F(Login, WithoutRetriesAFailedAttemptIsFinal) {
+  ScriptedFtpServer server({Reply("220 ready"), Expect("USER anonymous"), Reply("500 what?")});
+  PointAt(server.Port());
+  LogIn(8);
+  EXPECT_EQ(server.Connections(), 1);
+  EXPECT_EQ(LoginResult(), CommandState::Failed);
+}
+
+TEST_F(Login, AMissingPasswordIsAskedForAndRememberedWhenTicked) {
+  ScriptedFtpServer server({Reply("220 ready"), Expect("USER alice"), Reply("331 password"),
+                            Expect("PASS typed-in"), Reply("230 in")});
+  PointAt(server.Port());
+  owner.site.anonymous = false;
+  owner.site.userName = "alice";
+  prompter.passwordAnswers.push_back(PasswordPrompt{"", "", "typed-in", true});
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  ASSERT_EQ(prompter.passwordPromptsShown.size(), 1u);
+  EXPECT_EQ(prompter.passwordPromptsShown[0].user, "alice");
+  EXPECT_EQ(prompter.passwordPromptsShown[0].host, "127.0.0.1");
+  EXPECT_EQ(owner.site.password, "typed-in");
+  EXPECT_TRUE(owner.site.rememberPassword);
+}
+
+TEST_F(Login, CancellingThePasswordPromptFailsTheLogin) {
+  ScriptedFtpServer server({Reply("220 ready"), Expect("USER alice"), Reply("331 password"), WaitForClose()});
+  PointAt(server.Port());
+  owner.site.anonymous = false;
+  owner.site.userName = "alice";
+  prompter.passwordAnswers.push_back(std::nullopt);
+  LogIn(4);
+  EXPECT_EQ(LoginResult(), CommandState::Failed);
+  EXPECT_THAT(owner.connectionChanges, ElementsAre(std::pair{0, std::string()}));
+  EXPECT_FALSE(engine.IsConnected());
+  EXPECT_TRUE(owner.site.password.empty());
+}
+
+TEST_F(Login, AnEmptyUserNameOpensTheLoginDialogAtTheGreeting) {
+  ScriptedFtpServer server({Reply("220 ready"), Expect("USER bob"), Reply("331 password"),
+                            Expect("PASS builder"), Reply("230 in")});
+  PointAt(server.Port());
+  owner.site.anonymous = false;
+  LoginCredentials typed;
+  typed.userName = "bob";
+  typed.password = "builder";
+  prompter.loginAnswers.push_back(typed);
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  ASSERT_EQ(prompter.loginDialogsShown.size(), 1u);
+  EXPECT_EQ(prompter.loginDialogsShown[0].host, "127.0.0.1");
+  EXPECT_EQ(owner.site.userName, "bob") << "typed credentials go back to the site";
+}
+
+TEST_F(Login, ARefusedPasswordAsksAgainOnTheSameConnection) {
+  ScriptedFtpServer server({Reply("220 ready"), Expect("USER alice"), Reply("331 password"),
+                            Expect("PASS wrong"), Reply("530 Login incorrect."), Expect("USER alice"),
+                            Reply("331 password"), Expect("PASS right"), Reply("230 in")});
+  PointAt(server.Port());
+  owner.site.anonymous = false;
+  owner.site.userName = "alice";
+  owner.site.password = "wrong";
+  LoginCredentials retyped;
+  retyped.userName = "alice";
+  retyped.password = "right";
+  prompter.loginAnswers.push_back(retyped);
+  LogIn(2);
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_EQ(server.Connections(), 1);
+  EXPECT_EQ(LoginResult(), CommandState::Succeeded);
+  EXPECT_THAT(log.LinesIn(LogCategory::Error), ElementsAre("530 Login incorrect."));
+}
+
+TEST_F(Login, AConnectionLostWhileTheDialogIsOpenIsReportedAfterIt) {
+  ScriptedFtpServer server({Reply("220 ready"), Expect("USER alice"), Reply("331 password"),
+                            Expect("PASS wrong"), Reply("530 Login incorrect."), Close()});
+  PointAt(server.Port());
+  owner.site.anonymous = false;
+  owner.site.userName = "alice";
+  owner.site.password = "wrong";
+  owner.ResetEngineOnLoss(&engine);
+  bool lostWhileOpen = false;
+  prompter.whileOpen = [&] {
+    RunUntil([&] { return server.Finished(); });
+    testing_support::RunLoopFor(std::chrono::milliseconds(100));
+    lostWhileOpen = !owner.connectionsLost.empty();
+  };
+  LoginCredentials retyped;
+  retyped.userName = "alice";
+  retyped.password = "right";
+  prompter.loginAnswers.push_back(retyped);
+  ASSERT_EQ(engine.OpenSite(false, false, 2), 1);
+  ASSERT_TRUE(RunUntil([&] { return !owner.connectionsLost.empty(); }));
+  EXPECT_FALSE(lostWhileOpen);
+  EXPECT_EQ(owner.connectionsLost.size(), 1u);
+  EXPECT_EQ(owner.site.password, "right") << "kept for the reconnection";
+}
+
+TEST_F(Login, NoSiteMeansBadConnectInformation) {
+  owner.hasSite = false;
+  LogIn(6);
+  EXPECT_THAT(log.LinesIn(LogCategory::Info), ElementsAre("Bad connect information"));
+  EXPECT_EQ(LoginResult(), CommandState::Failed);
+}
+
+TEST_F(Login, ARefusedConnectionFailsTheLoginWithAnErrorStatus) {
+  const uint16_t closedPort = test_servers::FreeLoopbackPort();
+  PointAt(closedPort);
+  LogIn(6);
+  EXPECT_EQ(LoginResult(), CommandState::Failed);
+  EXPECT_EQ(owner.statuses.back().first, EngineStatus::Error);
+  EXPECT_FALSE(engine.IsConnected());
+}
+
+}  // namespace
