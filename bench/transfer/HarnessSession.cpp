@@ -11,8 +11,10 @@
 namespace bench {
 namespace {
 
+// Sleeps in the loop until something happens; every report that can change `done` comes
+// from a socket notification or a posted call, which wakes the loop.
 void RunLoopUntil(const std::function<bool()>& done) {
-  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
