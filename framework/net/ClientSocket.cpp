@@ -122,10 +122,12 @@ bool CClientSocket::Connect(const std::string& host, uint16_t port) {
   }
   std::weak_ptr<int> alive = alive_;
   const uint64_t generation = generation_;
-  platform::StartHostLookup(Resolver(), host, [this, alive, generation](platform::LookupResult result) {
-    if (alive.expired() || generation != generation_) return;
-    OnLookupDone(result);
-  });
+  const bool started = platform::StartHostLookup(
+      Resolver(), host, [this, alive, generation](platform::LookupResult result) {
+        if (alive.expired() || generation != generation_) return;
+        OnLookupDone(result);
+      });
+  if (!started) PostConnectNotification(kSocketErrorProcessLimit);
   return true;
 }
 
@@ -298,6 +300,7 @@ void CClientSocket::DeliverChunks() {
 
 bool CClientSocket::Accept(CClientSocket& connection, SocketAddress* peer) {
   std::optional<platform::Endpoint> from;
+  ++connection.generation_;
   if (const int error = socket_->Accept(*connection.socket_, &from)) {
     lastError_ = SocketErrorFromErrno(error);
     return false;

@@ -63,8 +63,8 @@ class CClientSocket {
   CClientSocket(const CClientSocket&) = delete;
   CClientSocket& operator=(const CClientSocket&) = delete;
 
-  // Takes the next waiting connection of this listening socket into `connection`, which must
-  // not be open. The new socket gets this socket's notification mask (change it with
+  // Takes the next waiting connection of this listening socket into `connection` (whatever
+  // that socket had open is closed). The new socket gets this socket's notification mask (change it with
   // SelectEvents) and is told writable once. `peer` receives the caller's address.
   // Returns false on failure; LastError() tells why (nothing is reported).
   virtual bool Accept(CClientSocket& connection, SocketAddress* peer = nullptr);
@@ -111,6 +111,7 @@ class CClientSocket {
   // From now on received data is read in chunks of up to 1024 bytes and handed to OnData.
   virtual void EnableDataMode();
 
+ protected:
   // Hooks for derived classes; all run on the loop's thread.
   virtual void OnPreConnect() {}
   virtual void OnConnected() {}
@@ -126,6 +127,7 @@ class CClientSocket {
   // read notification.
   virtual int OnData(const char* data, int64_t length) { (void)data; (void)length; return 1; }
 
+ public:
   // Tells the user about an error: a message box, or for a connect error on a stream socket
   // the connection-retry dialog. Returns 1 when the error was only shown, 0 when the user
   // chose Retry and a reconnect to the same host and port was started.

@@ -25,7 +25,7 @@ bool CSendBuffer::Append(const void* data, int64_t n) {
 void CSendBuffer::Consume(int64_t n) {
   if (n > pending_) n = pending_;
   pending_ -= n;
-  readOffset_ = pending_ == 0 ? 0 : readOffset_ + n;
+  readOffset_ += n;
 }
 
 void CSendBuffer::Clear() {

@@ -1,6 +1,6 @@
 #include "framework/net/SocketErrors.h"
 
-#include "framework/net/SocketTexts.h"
+#include "framework/text/ResText.h"
 
 #include <netdb.h>
 
@@ -112,11 +112,8 @@ int SocketErrorTextId(int code) {
 }
 
 std::string SocketErrorText(int code) {
-  if (const int id = SocketErrorTextId(code)) return SocketResourceText(id);
-  std::string text = SocketResourceText(kGenericErrorText);
-  const auto placeholder = text.find("%d");
-  if (placeholder != std::string::npos) text.replace(placeholder, 2, std::to_string(code));
-  return text;
+  if (const int id = SocketErrorTextId(code)) return LoadResText(id);
+  return FormatResText(kGenericErrorText, {std::to_string(code)});
 }
 
-std::string SocketErrorCaption(int phase) { return SocketResourceText(kFirstCaption + phase); }
+std::string SocketErrorCaption(int phase) { return LoadResText(kFirstCaption + phase); }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 #include <thread>
 
 namespace platform {
@@ -44,16 +45,21 @@ std::shared_ptr<HostResolver> SystemHostResolver() {
   return resolver;
 }
 
-void StartHostLookup(std::shared_ptr<HostResolver> resolver, std::string host,
+bool StartHostLookup(std::shared_ptr<HostResolver> resolver, std::string host,
                      std::function<void(LookupResult)> deliver) {
-  // Detached: a hung name service must never hold up whoever closes the socket.
-  std::thread([resolver = std::move(resolver), host = std::move(host),
-               deliver = std::move(deliver)]() mutable {
-    LookupResult result = resolver->Resolve(host);
-    PostCall([deliver = std::move(deliver), result = std::move(result)]() mutable {
-      deliver(std::move(result));
-    });
-  }).detach();
+  try {
+    // Detached: a hung name service must never hold up whoever closes the socket.
+    std::thread([resolver = std::move(resolver), host = std::move(host),
+                 deliver = std::move(deliver)]() mutable {
+      LookupResult result = resolver->Resolve(host);
+      PostCall([deliver = std::move(deliver), result = std::move(result)]() mutable {
+        deliver(std::move(result));
+      });
+    }).detach();
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

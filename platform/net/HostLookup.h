@@ -30,8 +30,9 @@ class HostResolver {
 std::shared_ptr<HostResolver> SystemHostResolver();
 
 // Starts a lookup; `deliver` runs later on the loop's thread with the result. The resolver
-// is kept alive by the worker for as long as it runs.
-void StartHostLookup(std::shared_ptr<HostResolver> resolver, std::string host,
+// is kept alive by the worker for as long as it runs. Returns false, and never calls
+// `deliver`, when no worker thread could be started.
+bool StartHostLookup(std::shared_ptr<HostResolver> resolver, std::string host,
                      std::function<void(LookupResult)> deliver);
 
 }  // namespace platform
