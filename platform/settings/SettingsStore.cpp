@@ -251,7 +251,7 @@ bool SettingsStore::Finish(bool commit) {
 }
 
 SettingsStore::Transaction::Transaction(SettingsStore& store)
-    : store_(store), active_(store.Begin()) {}
+    : store_(store), lock_(store.mutex_), active_(store.Begin()) {}
 
 SettingsStore::Transaction::~Transaction() {
   if (active_) store_.Finish(false);
@@ -299,16 +299,19 @@ std::optional<std::int64_t> SettingsStore::FindOrCreateKey(SettingsRoot root,
 }
 
 bool SettingsStore::CreateKey(SettingsRoot root, std::string_view path) {
+  std::lock_guard lock(mutex_);
   Transaction tx(*this);
   return tx.IsActive() && FindOrCreateKey(root, path) && tx.Commit();
 }
 
 bool SettingsStore::KeyExists(SettingsRoot root, std::string_view path) {
+  std::lock_guard lock(mutex_);
   return FindKey(root, path).has_value();
 }
 
 std::optional<std::string> SettingsStore::NameAt(const char* sql, SettingsRoot root,
                                                  std::string_view path, int index) {
+  std::lock_guard lock(mutex_);
   if (index < 0) return std::nullopt;
   const auto key = FindKey(root, path);
   if (!key) return std::nullopt;
@@ -333,6 +336,7 @@ std::optional<std::string> SettingsStore::ValueName(SettingsRoot root, std::stri
 
 std::optional<SettingsValue> SettingsStore::GetValue(SettingsRoot root, std::string_view path,
                                                      std::string_view name) {
+  std::lock_guard lock(mutex_);
   const auto key = FindKey(root, path);
   if (!key) return std::nullopt;
   Statement get(db_, "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2");
@@ -359,6 +363,7 @@ std::optional<SettingsValue> SettingsStore::GetValue(SettingsRoot root, std::str
 
 bool SettingsStore::SetValue(SettingsRoot root, std::string_view path, std::string_view name,
                              const SettingsValue& value) {
+  std::lock_guard lock(mutex_);
   Transaction tx(*this);
   if (!tx.IsActive()) return false;
   const auto key = FindOrCreateKey(root, path);
@@ -380,6 +385,7 @@ bool SettingsStore::SetValue(SettingsRoot root, std::string_view path, std::stri
 
 bool SettingsStore::DeleteValue(SettingsRoot root, std::string_view path,
                                 std::string_view name) {
+  std::lock_guard lock(mutex_);
   Transaction tx(*this);
   if (!tx.IsActive()) return false;
   const auto key = FindKey(root, path);
@@ -391,6 +397,7 @@ bool SettingsStore::DeleteValue(SettingsRoot root, std::string_view path,
 }
 
 bool SettingsStore::DeleteKey(SettingsRoot root, std::string_view path, bool recursive) {
+  std::lock_guard lock(mutex_);
   if (SplitKeyPath(path).empty()) return false;  // a root stays
   Transaction tx(*this);
   if (!tx.IsActive()) return false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,7 +73,8 @@ class SettingsStore {
   bool DeleteKey(SettingsRoot root, std::string_view path, bool recursive);
 
   // Groups writes into one transaction; transactions nest. Without Commit the writes
-  // are rolled back when the object goes away.
+  // are rolled back when the object goes away. While it is open, other threads of the
+  // program wait for the store, so that their calls cannot slip into it.
   class Transaction {
    public:
     explicit Transaction(SettingsStore& store);
@@ -84,6 +86,7 @@ class SettingsStore {
 
    private:
     SettingsStore& store_;
+    std::unique_lock<std::recursive_mutex> lock_;
     bool active_ = false;
   };
 
@@ -99,6 +102,7 @@ class SettingsStore {
   std::optional<std::string> NameAt(const char* sql, SettingsRoot root, std::string_view path,
                                     int index);
 
+  std::recursive_mutex mutex_;
   sqlite3* db_;
   std::string path_;
   bool fallback_;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using platform::SettingsRoot;
@@ -210,6 +211,25 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
       EXPECT_TRUE(store->GetValue(kUser, "Shared", name)) << name;
     }
   }
+}
+
+// Threads of one program share one connection; a transaction of one thread must not take
+// in the writes of another.
+TEST_F(SettingsStoreTest, ThreadsOfOneProgramDoNotSlipIntoEachOthersTransactions) {
+  auto store = OpenStore();
+  constexpr int kRounds = 200;
+  auto bump = [&] {
+    for (int i = 0; i < kRounds; ++i) {
+      SettingsStore::Transaction tx(*store);
+      auto counter = store->GetValue(kUser, "K", "Counter");
+      store->SetValue(kUser, "K", "Counter", Dword((counter ? counter->number : 0) + 1));
+      if (i % 2 == 0) tx.Commit();  // the odd rounds roll back
+    }
+  };
+  std::thread a(bump), b(bump);
+  a.join();
+  b.join();
+  EXPECT_EQ(store->GetValue(kUser, "K", "Counter")->number, static_cast<std::uint32_t>(kRounds));
 }
 
 struct UnusableFile {

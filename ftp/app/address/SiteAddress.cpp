@@ -1,0 +1,29 @@
+#include "ftp/app/address/FtpAddress.h"
+#include "framework/text/TextHelpers.h"
+
+namespace ftp {
+
+std::string BuildSiteAddress(const SiteLocation& site) {
+  std::string address = "ftp://";
+  if (!site.anonymous) address += UrlEscape(site.user) + ":@";
+  address += UrlEscape(site.host);
+  if (site.port != 21) address += ':' + std::to_string(site.port);
+
+  const char separator = site.pathSeparator;
+  std::string_view folder = site.currentFolder;
+  std::string prefixed;
+  if (folder.empty() || folder.front() != separator) {
+    prefixed = separator + std::string(folder);
+    folder = prefixed;
+  }
+  for (std::size_t cut = folder.find(separator); cut != std::string_view::npos;
+       cut = folder.find(separator)) {
+    address += UrlEscape(folder.substr(0, cut)) + '/';
+    folder.remove_prefix(cut + 1);
+  }
+  address += UrlEscape(folder);
+  address += ";type=d";
+  return address;
+}
+
+}  // namespace ftp
