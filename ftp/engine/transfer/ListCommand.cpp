@@ -21,6 +21,7 @@ bool CListCommand::SendTransferCommand() { return SendLine("LIST\r\n"); }
 
 void CListCommand::OnDataReply(int code, std::string_view line) {
   switch (code) {
+    case 125:  // data connection already open: some servers say this instead of 150
     case 150:
       LogReply(line);
       if (line.find("Opening ASCII mode data connection for /bin/dl") != std::string_view::npos) {

@@ -167,6 +167,7 @@ void CRetrCommand::BeginImageFeed() {
 
 void CRetrCommand::OnDataReply(int code, std::string_view line) {
   switch (code) {
+    case 125:  // data connection already open: some servers say this instead of 150
     case 150:
       LogReply(line);
       RaiseExpectedSize(transfer::ExpectedSizeFromReply(line));

@@ -60,6 +60,7 @@ bool CStorCommand::SendTransferCommand() { return SendVerb("STOR ", RemoteName()
 
 void CStorCommand::OnDataReply(int code, std::string_view line) {
   switch (code) {
+    case 125:  // data connection already open: some servers say this instead of 150
     case 150:
       LogReply(line);
       return;
