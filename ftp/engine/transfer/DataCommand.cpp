@@ -50,6 +50,8 @@ void CDataCommand::Start() {
   stage_ = DataStage::Nothing;
   dataPhase_ = false;
   abortRequested_ = false;
+  abortSent_ = false;
+  transferReplied_ = false;
   expectedSize_ = 0;
   started_ = true;
   MarkRunning();
@@ -127,10 +129,35 @@ void CDataCommand::OnReply(int code, std::string_view line) {
     }
     return;
   }
+  if (abortSent_) {
+    HandleAbortReply(code, line);
+    return;
+  }
+  if (stage_ == DataStage::TransferSent && code >= 200) transferReplied_ = true;
   if (dataPhase_) {
     OnDataReply(code, line);
   } else {
     HandleSetupReply(code, line);
+  }
+}
+
+// After ABOR two final replies may be due: the transfer command's own (226 when it had
+// completed, 426 when it was cut off) and the answer to ABOR. Ending the command at the
+// first would hand the second to the next command as its reply.
+void CDataCommand::HandleAbortReply(int code, std::string_view line) {
+  if (code < 200) {
+    LogReply(line);
+    return;
+  }
+  if (code >= 400 && code != 426) {
+    LogReplyError(line);
+  } else {
+    LogReply(line);
+  }
+  if (transferReplied_ || code == 225) {
+    Finish(CommandState::Failed);
+  } else {
+    transferReplied_ = true;
   }
 }
 
@@ -279,7 +306,13 @@ void CDataCommand::ReportTransferEnd() {
 
 void CDataCommand::OnClosed(CEngineSocket& socket) {
   if (&socket == Data()) {
-    if (StillRunning()) OnDataClosed();
+    if (abortSent_) {
+      // The server's replies to the abort end the command.
+      Engine().DeleteDataConnection();
+      LogInfo("Data socket closed\r\n");
+    } else if (StillRunning()) {
+      OnDataClosed();
+    }
     return;
   }
   CFtpCommand::OnClosed(socket);
@@ -304,8 +337,9 @@ void CDataCommand::OnSendComplete(CEngineSocket& socket) {
 void CDataCommand::OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) {
   CFtpCommand::OnSocketError(socket, code, phase, shown);
   const bool dataSocket = &socket == Data() || &socket == Engine().ListeningSocket();
-  // A refused connect the user chose to retry is already connecting again.
-  if (!dataSocket || !shown || !StillRunning()) return;
+  // A refused connect the user chose to retry is already connecting again; after an abort
+  // the server's replies end the command.
+  if (!dataSocket || !shown || !StillRunning() || abortSent_) return;
   // The socket is closed already and no close notification follows: what was still on
   // the way is lost, so the transfer cannot succeed.
   Finish(CommandState::Failed);
@@ -349,7 +383,13 @@ void CDataCommand::Abort() {
     Finish(CommandState::Failed);
     return;
   }
+  // Before the transfer command went out only ABOR itself is answered.
+  if (stage_ != DataStage::TransferSent) transferReplied_ = true;
+  abortSent_ = true;
   stage_ = DataStage::AborSent;
+  // A server that waits for the rest of an upload, or that does not look at the control
+  // connection while it sends, learns of the abort only from the data connection's end.
+  Engine().DeleteDataConnection();
 }
 
 bool CDataCommand::Cancel() {

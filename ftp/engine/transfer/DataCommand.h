@@ -91,6 +91,7 @@ class CDataCommand : public CFtpCommand {
   bool SendPort();
   bool OpenPassive(int code, std::string_view line);
   void HandleSetupReply(int code, std::string_view line);
+  void HandleAbortReply(int code, std::string_view line);
   void AcceptDataConnection(CEngineSocket& listening);
   void ReportTransferStart();
   void ReportTransferEnd();
@@ -103,6 +104,9 @@ class CDataCommand : public CFtpCommand {
   DataStage stage_ = DataStage::Nothing;
   bool dataPhase_ = false;
   bool abortRequested_ = false;
+  bool abortSent_ = false;
+  // The transfer command got its final reply (or was never sent).
+  bool transferReplied_ = false;
   bool started_ = false;
   bool endNotified_ = false;
   bool progressOwed_ = false;

@@ -49,20 +49,11 @@ void CListCommand::OnDataReply(int code, std::string_view line) {
     case 226:
       LogReply(line);
       seen226_ = true;
-      // After an abort the listing is incomplete: the owner must not take it for the folder.
-      if (AbortRequested()) {
-        Finish(CommandState::Failed);
-      } else if (code == 225 || dataClosed_) {
-        Finish(CommandState::Succeeded);
-      }
+      if (code == 225 || dataClosed_) Finish(CommandState::Succeeded);
       return;
-    case 426:
-      if (AbortRequested()) {
-        LogReply(line);  // the abort's own answer; its 226 follows
-      } else {
-        LogReplyError(line);
-        Finish(CommandState::Failed);
-      }
+    case 426:  // the server gave up on the listing: nothing else follows
+      LogReplyError(line);
+      Finish(CommandState::Failed);
       return;
     default:
       LogReplyError(line);
@@ -106,11 +97,11 @@ void CListCommand::Drain() {
 void CListCommand::OnDataClosed() {
   dataClosed_ = true;
   Engine().DeleteDataConnection();
-  if (!AbortRequested()) ReportEnd();
+  ReportEnd();
   if (!StillRunning()) return;
   CloseTarget();
   LogInfo("Data socket closed\r\n");
-  if (seen226_) Finish(AbortRequested() ? CommandState::Failed : CommandState::Succeeded);
+  if (seen226_) Finish(CommandState::Succeeded);
 }
 
 void CListCommand::ReportEnd() {

@@ -188,19 +188,11 @@ void CRetrCommand::OnDataReply(int code, std::string_view line) {
       LogReply(line);
       if (seen226_) return;
       seen226_ = true;
-      if (AbortRequested()) {
-        Finish(CommandState::Failed);  // the file stopped half way: it is not done
-      } else if (dataClosed_) {
-        CompleteFile();
-      }
+      if (dataClosed_) CompleteFile();
       return;
-    case 426:
-      if (AbortRequested()) {
-        LogReply(line);  // the abort's own answer; its 226 follows
-      } else {
-        LogReplyError(line);
-        Finish(CommandState::Failed);
-      }
+    case 426:  // the server gave up on the file: nothing else follows
+      LogReplyError(line);
+      Finish(CommandState::Failed);
       return;
     case 550:
       LogReplyError(line);

@@ -76,19 +76,11 @@ void CStorCommand::OnDataReply(int code, std::string_view line) {
     case 226:
       LogReply(line);
       seen226_ = true;
-      if (AbortRequested()) {
-        Finish(CommandState::Failed);  // the remote file stopped half way
-      } else if (dataClosed_) {
-        CompleteFile();
-      }
+      if (dataClosed_) CompleteFile();
       return;
-    case 426:
-      if (AbortRequested()) {
-        LogReply(line);  // the abort's own answer; its 226 follows
-      } else {
-        LogReplyError(line);
-        Finish(CommandState::Failed);
-      }
+    case 426:  // the server gave up on the file: nothing else follows
+      LogReplyError(line);
+      Finish(CommandState::Failed);
       return;
     default:  // 550 included: the server will not take the file
       LogReplyError(line);
