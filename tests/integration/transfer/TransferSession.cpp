@@ -39,6 +39,7 @@ TransferSession::TransferSession() {
   transfer::InstallListCommand(engine);
   owner.site.anonymousPassword = "tester@example.org";
   owner.site.confirmOverwrite = false;
+  owner.site.passiveMode = true;
   owner.site.downloadFolder = local_.Path();
 }
 
