@@ -8,6 +8,7 @@
 // numbers on every platform, so that texts and logs do not depend on the OS's errno values.
 
 #include "framework/net/SendBuffer.h"
+#include "platform/net/SocketEventBits.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,15 +28,7 @@ enum class SocketPhase : int { Connect = 0, Close = 1, Send = 2, Receive = 3, Ac
 enum class SocketType : int { Stream = 1, Datagram = 2 };
 
 // Notification mask bits of Create and SelectEvents.
-namespace SocketEvents {
-constexpr unsigned kRead = 1;
-constexpr unsigned kWrite = 2;
-constexpr unsigned kOutOfBand = 4;
-constexpr unsigned kAccept = 8;
-constexpr unsigned kConnect = 16;
-constexpr unsigned kClose = 32;
-constexpr unsigned kAll = 63;
-}  // namespace SocketEvents
+namespace SocketEvents = platform::socket_event;
 
 // Flags of Send and Receive.
 namespace SocketFlags {

@@ -83,7 +83,7 @@ constexpr std::array kSuiteTexts = std::to_array<ResTextEntry>({
     {87, "%1 ms"},
     {88, "No reply"},
     {89, "-"},
-    {90, "Address"},
+    {90, "Numeric address"},
     {91, "Rena&me"},
     {92, "Transfer History"},
     {93, "The program could not create its main window."},

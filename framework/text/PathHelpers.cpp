@@ -71,15 +71,26 @@ void EmptyFolder(const std::string& folder, bool remove, const std::string& patt
   if (remove) rmdir(folder.c_str());
 }
 
-std::string MakeTempFolder() {
-  std::string parent = platform::RuntimeFolder();
-  if (parent.empty() || !IsFolder(parent)) {
-    parent = platform::CacheHome() + "/velmora";
-    CreatePath(parent);
-  }
+namespace {
+
+std::string MakeFolderBelow(const std::string& parent) {
   std::string pattern = JoinPath(parent, "VelmoraTemp-XXXXXX");
   if (mkdtemp(pattern.data()) == nullptr) return {};
   return pattern;
+}
+
+}  // namespace
+
+std::string MakeTempFolder() {
+  const std::string runtime = platform::RuntimeFolder();
+  if (!runtime.empty() && IsFolder(runtime)) {
+    // It may be there and still refuse us, as after a switch of user.
+    std::string folder = MakeFolderBelow(runtime);
+    if (!folder.empty()) return folder;
+  }
+  const std::string cache = platform::CacheHome() + "/velmora";
+  CreatePath(cache);
+  return MakeFolderBelow(cache);
 }
 
 CTempFolder::~CTempFolder() {

@@ -25,8 +25,8 @@ bool CreatePath(const std::string& path);
 // without entering subfolders, then removes the folder itself when `remove` is set.
 void EmptyFolder(const std::string& folder, bool remove, const std::string& pattern);
 
-// A new private (0700) folder below $XDG_RUNTIME_DIR, or the cache folder when there is
-// none; empty when none could be made.
+// A new private (0700) folder below $XDG_RUNTIME_DIR, or below the cache folder when there
+// is none or it cannot take one; empty when none could be made.
 std::string MakeTempFolder();
 
 // Owns a folder from MakeTempFolder and empties and removes it when destroyed.

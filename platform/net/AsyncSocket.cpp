@@ -109,6 +109,8 @@ int AsyncSocket::Accept(AsyncSocket& connection, std::optional<Endpoint>* peer) 
 
 IoResult AsyncSocket::Send(const void* data, int64_t length, bool outOfBand) {
   if (fd_ < 0) return {-1, EBADF};
+  // A negative length would become a huge size and let the system read past the data.
+  if (length < 0) return {-1, EINVAL};
   const ssize_t sent = send(fd_, data, size_t(length), MSG_NOSIGNAL | (outOfBand ? MSG_OOB : 0));
   const int error = sent < 0 ? errno : 0;
   if ((sent < 0 && WouldBlock(error)) || (sent >= 0 && sent < length)) {
@@ -121,6 +123,8 @@ IoResult AsyncSocket::Send(const void* data, int64_t length, bool outOfBand) {
 
 IoResult AsyncSocket::Receive(void* buffer, int64_t length, bool outOfBand, bool peek) {
   if (fd_ < 0) return {-1, EBADF};
+  // A negative length would become a huge size and let the system write past the buffer.
+  if (length < 0) return {-1, EINVAL};
   const ssize_t got = recv(fd_, buffer, size_t(length), (outOfBand ? MSG_OOB : 0) | (peek ? MSG_PEEK : 0));
   const int error = got < 0 ? errno : 0;
   if (outOfBand) {

@@ -11,6 +11,7 @@
 // the socket from inside a notification.
 
 #include "platform/net/Endpoint.h"
+#include "platform/net/SocketEventBits.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,15 +20,6 @@
 namespace platform {
 
 class FdWatch;
-
-namespace socket_event {
-constexpr unsigned kRead = 1;
-constexpr unsigned kWrite = 2;
-constexpr unsigned kOutOfBand = 4;
-constexpr unsigned kAccept = 8;
-constexpr unsigned kConnect = 16;
-constexpr unsigned kClose = 32;
-}  // namespace socket_event
 
 class SocketEventSink {
  public:

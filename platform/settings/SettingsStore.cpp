@@ -118,7 +118,11 @@ std::string ParentFolder(const std::string& path) {
 bool MakeFolders(const std::string& folder) {
   if (folder.empty()) return true;
   struct stat st {};
-  if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (stat(folder.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;  // the caller's message names the reason
+    return false;
+  }
   if (!MakeFolders(ParentFolder(folder))) return false;
   return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
@@ -208,6 +212,9 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              nullptr) != SQLITE_OK) {
     problem = db ? sqlite3_errmsg(db) : "out of memory";
+  } else if (sqlite3_db_readonly(db, "main") == 1) {
+    // SQLite quietly opens such a file for reading only; every change would then be lost.
+    problem = "the file cannot be written";
   } else {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     problem = PrepareFile(db);

@@ -5,9 +5,9 @@
 // case. Paths name keys below a root with `\` between the names; empty names (leading,
 // doubled or trailing separators) are skipped.
 //
-// A store file that cannot be opened, is damaged or belongs to something else never stops
-// a program: the store then lives in memory for this run, the file is left as it was, and
-// the problem is reported once.
+// A store file that cannot be opened or written, is damaged or belongs to something else
+// never stops a program: the store then lives in memory for this run, the file is left as it
+// was, and the problem is reported once.
 
 #include <cstdint>
 #include <functional>

@@ -57,7 +57,9 @@ void CEngineSocket::OnAccepted() {
 
 void CEngineSocket::OnSocketError(int code, SocketPhase phase) {
   if (engine_ == nullptr) return;
+  const std::weak_ptr<bool> alive = alive_;
   const bool shown = ShowSocketError(code, phase) == 1;
-  // The dialog may have let the engine drop this socket meanwhile.
-  if (engine_ != nullptr) engine_->OnSocketError(*this, code, phase, shown);
+  // The dialog's loop may have let the engine drop, or even destroy, this socket.
+  if (alive.expired() || engine_ == nullptr) return;
+  engine_->OnSocketError(*this, code, phase, shown);
 }

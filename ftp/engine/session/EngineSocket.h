@@ -4,6 +4,7 @@
 
 #include "framework/net/ClientSocket.h"
 
+#include <memory>
 #include <string_view>
 
 class CFtpEngine;
@@ -32,4 +33,6 @@ class CEngineSocket final : public CClientSocket {
 
  private:
   CFtpEngine* engine_;
+  // Gone with the object: the error dialog's nested loop may destroy the socket.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

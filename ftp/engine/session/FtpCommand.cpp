@@ -40,8 +40,12 @@ SiteSettings* CFtpCommand::GetSite() const {
   return engine_.Owner() != nullptr ? engine_.Owner()->GetSite() : nullptr;
 }
 
-void CFtpCommand::OnSocketError(CEngineSocket&, int, SocketPhase, bool shown) {
-  if (shown) engine_.ReportStatus(EngineStatus::Error);
+void CFtpCommand::OnSocketError(CEngineSocket& socket, int, SocketPhase, bool shown) {
+  if (!shown) return;  // the user chose Retry: the socket connects again by itself
+  engine_.ReportStatus(EngineStatus::Error);
+  // A failed socket is closed and no close notification follows; for the control
+  // connection that is the end of the session, and waiting for its close would be endless.
+  if (&socket == engine_.ControlConnection()) OnClosed(socket);
 }
 
 void CFtpCommand::OnClosed(CEngineSocket& socket) {
@@ -130,4 +134,14 @@ void CFtpCommand::LogInfo(std::string_view text) {
 
 bool CFtpCommand::IsFinalLine(int code, std::string_view line) {
   return code != 0 && (line.size() < 4 || line[3] != '-');
+}
+
+bool CFtpCommand::LogIfNotFinal(int code, std::string_view line) {
+  if (IsFinalLine(code, line)) return false;
+  if (code == 0) {
+    LogServerMessage(line);
+  } else {
+    LogReply(line);
+  }
+  return true;
 }

@@ -6,6 +6,9 @@
 //
 // Derived commands override Start and OnReply (and the socket hooks they need), send with
 // SendVerb / SendLine, and end with Finish. Only MarkRunning and Finish change the state.
+// A command that overrides Finish does its own work only when !IsFinished() and
+// !IsDetached(), then calls the base. A detached command (the engine was reset or the
+// group cancelled before it ran) must not report anything, not even from its destructor.
 
 #include "ftp/engine/session/EngineTypes.h"
 #include "ftp/engine/session/ReplyReader.h"
@@ -45,6 +48,8 @@ class CFtpCommand {
   // The owner's live record, or null when there is no site.
   virtual SiteSettings* GetSite() const;
   virtual void Start() {}
+  // The error was shown to the user; `shown` is false when the user chose Retry. An error
+  // that stood on the control connection is handled as its close.
   virtual void OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown);
   virtual void OnAccepted(CEngineSocket&) {}
   virtual void OnClosed(CEngineSocket& socket);
@@ -98,6 +103,9 @@ class CFtpCommand {
   // A final reply line is one with a code and no hyphen after it; the lines before it
   // belong to the same reply.
   static bool IsFinalLine(int code, std::string_view line);
+  // Logs a line that does not end its reply (a message line or a continuation) and says
+  // whether it was one; the handler then waits for the final line.
+  bool LogIfNotFinal(int code, std::string_view line);
 
   // While set, a Finish is only remembered; the caller replays it when the pump returns.
   void SetInPump(bool inPump) { inPump_ = inPump; }

@@ -332,9 +332,14 @@ void CFtpEngine::ReportStatus(EngineStatus status, int flag) {
   if (owner_ != nullptr) owner_->Status(status, flag);
 }
 
-void CFtpEngine::ReportHostTypeFromGreeting(HostType type) {
+void CFtpEngine::SetHostType(HostType type) {
   hostTypeKnown_ = true;
   if (owner_ != nullptr) owner_->SetHostType(type);
+}
+
+void CFtpEngine::ReportTransferEvent(const TransferEventInfo& event) {
+  if (event.start) transferTotal_ = 0;
+  if (owner_ != nullptr) owner_->TransferEvent(event);
 }
 
 void CFtpEngine::ReportSystemWord(const std::string& word) {

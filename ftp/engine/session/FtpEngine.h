@@ -83,8 +83,12 @@ class CFtpEngine {
   bool CheckSendable(std::string_view text);
   void LogReply(std::string_view line);
   void LogReplyError(std::string_view line);
-  void ReportHostTypeFromGreeting(HostType type);
+  // A host type the server told (greeting, or a listing that shows its kind).
+  void SetHostType(HostType type);
   void ReportSystemWord(const std::string& word);
+  // Forwards the start or end of a data transfer to the owner; a start resets the
+  // transfer total.
+  void ReportTransferEvent(const TransferEventInfo& event);
 
   // Reached by the engine's sockets.
   void OnSocketConnected(CEngineSocket& socket);

@@ -38,16 +38,16 @@ std::string FormatLogText(std::string_view format, std::initializer_list<std::st
       out += c;
       continue;
     }
-    const char spec = format[i + 1];
-    if (spec == 's') {
+    const char placeholder = format[i + 1];
+    if (placeholder == 's') {
       if (next < values.size()) out += values[next];
       ++next;
       ++i;
-    } else if (spec >= '1' && spec <= '9') {
-      const size_t index = static_cast<size_t>(spec - '1');
+    } else if (placeholder >= '1' && placeholder <= '9') {
+      const size_t index = static_cast<size_t>(placeholder - '1');
       if (index < values.size()) out += values[index];
       ++i;
-    } else if (spec == '%') {
+    } else if (placeholder == '%') {
       out += '%';
       ++i;
     } else {

@@ -71,6 +71,36 @@ TEST_F(FolderCommands, ARefusedCwdStillLetsPwdReadTheRealFolder) {
   EXPECT_THAT(owner.folderChanges, ElementsAre(std::pair{std::string("/"), false}));
 }
 
+TEST_F(FolderCommands, APwdThatCannotTellGoesBackToTheFolderTheClientBelieves) {
+  ScriptedFtpServer server(AfterLogin({Expect("CWD /pub"), Reply("250 ok"), Expect("PWD"), Reply("257 \"/pub\""),
+                                       Expect("CWD /odd"), Reply("250 ok"), Expect("PWD"), Reply("550 lost"),
+                                       Expect("CWD /pub"), Reply("250 ok"), Expect("PWD"), Reply("257 \"/pub\"")}) +
+                           Goodbye());
+  Connect(server);
+  engine.ChangeFolder("/pub");
+  ASSERT_TRUE(RunUntilIdle());
+  engine.ChangeFolder("/odd");
+  ASSERT_TRUE(RunUntilIdle());
+  Finish(server);
+  EXPECT_THAT(owner.folderChanges,
+              ElementsAre(std::pair{std::string("/pub"), false}, std::pair{std::string("/pub"), false}));
+  EXPECT_EQ(engine.CurrentFolder(), std::nullopt) << "QUIT forgot it";
+}
+
+TEST_F(FolderCommands, ANewerChangeOfFolderReplacesOneWhoseCwdIsOnTheWire) {
+  ScriptedFtpServer server(AfterLogin({Expect("CWD /first"), Pause(std::chrono::milliseconds(100)),
+                                       Reply("250 ok"), Expect("CWD /second"), Reply("250 ok"), Expect("PWD"),
+                                       Reply("257 \"/second\"")}) +
+                           Goodbye());
+  Connect(server);
+  engine.ChangeFolder("/first");
+  ASSERT_TRUE(RunUntil([&] { return !server.ReceivedLines().empty() && server.ReceivedLines().back() == "CWD /first"; }));
+  engine.ChangeFolder("/second");
+  ASSERT_TRUE(RunUntilIdle());
+  Finish(server);
+  EXPECT_THAT(owner.folderChanges, ElementsAre(std::pair{std::string("/second"), false}));
+}
+
 TEST_F(FolderCommands, NameListsGoOnPastRefusedNamesAndEndWithTheLastResult) {
   struct Case {
     const char* name;
@@ -139,6 +169,20 @@ TEST_F(FolderCommands, SiteCommands) {
   Finish(server);
   EXPECT_THAT(owner.commandsDone, ElementsAre(std::pair{false, 1}, std::pair{false, 2}, std::pair{true, 3}));
   EXPECT_THAT(log.LinesIn(LogCategory::Message), ::testing::Contains(" CHMOD UMASK"));
+}
+
+TEST_F(FolderCommands, LinesAfterTheFinalOneInTheSameReadAreDropped) {
+  ScriptedFtpServer server(AfterLogin({Expect("SITE HELP"), Send("214 help\r\n500 stray one\r\n500 stray two\r\n"),
+                                       Expect("SITE IDLE"), Reply("200 idle")}) +
+                           Goodbye());
+  Connect(server);
+  engine.SiteCommand("HELP", false, 1);
+  engine.SiteCommand("IDLE", false, 2);
+  ASSERT_TRUE(RunUntil([&] { return owner.commandsDone.size() == 2; }));
+  Finish(server);
+  EXPECT_THAT(owner.commandsDone, ElementsAre(std::pair{false, 1}, std::pair{false, 2}))
+      << "the stray 500s were not taken for the second command's answer";
+  EXPECT_EQ(log.Text().find("stray"), std::string::npos);
 }
 
 TEST_F(FolderCommands, AMultiReplySiteCommandCollectsUntilTheNextRequest) {
@@ -227,6 +271,35 @@ TEST_F(FolderCommands, ALineBetweenCommandsIsLoggedAndTheLossReported) {
   EXPECT_THAT(log.LinesIn(LogCategory::Code), ::testing::Contains("421 Timeout."));
   EXPECT_FALSE(engine.IsConnected());
   EXPECT_EQ(engine.ControlConnection(), nullptr) << "the owner's reset dropped the connection";
+}
+
+TEST_F(FolderCommands, AResetControlConnectionIsReportedAsLostOnce) {
+  struct Case {
+    const char* name;
+    std::vector<ScriptStep> script;
+  };
+  const Case cases[] = {
+      {"01-while-idle", AfterLogin({Pause(std::chrono::milliseconds(50)), Reset()})},
+      {"02-while-a-command-waits", AfterLogin({Expect("CWD /pub"), Reset()})},
+      {"03-during-the-login", {Reply("220 ready"), Expect("USER anonymous"), Reset()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    engine.SetOwner(&owner);
+    owner.ResetEngineOnLoss(&engine);
+    ScriptedFtpServer server(c.script);
+    owner.site.hostName = "127.0.0.1";
+    owner.site.port = server.Port();
+    engine.OpenSite(false, false, kNoCookie);
+    engine.ChangeFolder("/pub");
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return !owner.connectionsLost.empty(); }));
+    testing_support::RunLoopFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(owner.connectionsLost.size(), 1u);
+    EXPECT_FALSE(engine.IsConnected());
+    EXPECT_EQ(engine.Current(), nullptr) << "the owner's reset ended the waiting command";
+  }
 }
 
 }  // namespace

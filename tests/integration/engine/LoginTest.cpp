@@ -1,3 +1,4 @@
+#include "framework/net/SocketErrorPrompter.h"
 #include "tests/fixtures/LoopbackPorts.h"
 #include "tests/fixtures/ScriptedFtpServer.h"
 #include "tests/integration/engine/EngineSession.h"
@@ -160,6 +161,16 @@ TEST_F(Login, AMultiLineGreetingGetsOneUserAfterItsFinalLine) {
   EXPECT_THAT(server.Failures(), IsEmpty());
   EXPECT_THAT(server.ReceivedLines(), ElementsAre("USER anonymous"));
   EXPECT_THAT(owner.hostTypes, ElementsAre(HostType::Unix)) << "only the first greeting line tells";
+}
+
+TEST_F(Login, AGreetingLineLongerThanTheReplyBufferDoesNotStallTheLogin) {
+  const std::string banner = "220-" + std::string(3000, '=') + "230 not a reply\r\n";
+  ScriptedFtpServer server({Send(banner), Reply("220 ready"), Expect("USER anonymous"), Reply("230 in")});
+  PointAt(server.Port());
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_EQ(LoginResult(), CommandState::Succeeded);
+  EXPECT_NE(log.Text().find(std::string(3000, '=')), std::string::npos) << "the long line is logged whole";
 }
 
 TEST_F(Login, TheGreetingOrSystTellsTheHostType) {
@@ -341,6 +352,101 @@ TEST_F(Login, ARefusedConnectionFailsTheLoginWithAnErrorStatus) {
   EXPECT_EQ(LoginResult(), CommandState::Failed);
   EXPECT_EQ(owner.statuses.back().first, EngineStatus::Error);
   EXPECT_FALSE(engine.IsConnected());
+}
+
+TEST_F(Login, OpeningTheSiteAgainEndsTheOldSessionFirst) {
+  ScriptedFtpServer server({Reply("220 ready"), Expect("USER anonymous"), Reply("230 in"), AcceptNext(),
+                            Reply("220 again"), Expect("USER anonymous"), Reply("500 no")});
+  PointAt(server.Port());
+  LogIn();
+  ASSERT_TRUE(engine.IsConnected());
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_FALSE(engine.IsConnected()) << "the second login failed; the first session is gone";
+  EXPECT_THAT(owner.connectionChanges,
+              ElementsAre(std::pair{1, std::string("127.0.0.1")}, std::pair{0, std::string()}));
+}
+
+TEST_F(Login, AnAnonymousLoginNeverPromptsEvenWithEmptyFields) {
+  ScriptedFtpServer server({Reply("220 ready"), Expect("USER "), Reply("331 e-mail please"), Expect("PASS "),
+                            Reply("230 in")});
+  PointAt(server.Port());
+  owner.site.anonymousUserName.clear();
+  owner.site.anonymousPassword.clear();
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_TRUE(prompter.passwordPromptsShown.empty());
+  EXPECT_TRUE(prompter.loginDialogsShown.empty());
+}
+
+TEST_F(Login, AKnownHostTypeStillHearsTheGreeting) {
+  ScriptedFtpServer server({Reply("220 Windows NT FTP"), Expect("USER anonymous"), Reply("230 in")});
+  PointAt(server.Port());
+  owner.site.hostType = HostType::Unix;
+  LogIn();
+  EXPECT_THAT(owner.hostTypes, ElementsAre(HostType::WindowsNt));
+  EXPECT_TRUE(engine.HostTypeKnown());
+}
+
+TEST_F(Login, AMissingFirewallPasswordIsAskedForWithTheFirewallsNames) {
+  ScriptedFtpServer server({Reply("220 firewall"), Expect("USER fwuser"), Reply("331 password"),
+                            Expect("PASS typed"), Reply("230 open"), Expect("SITE ftp.example.org"),
+                            Reply("220 server"), Expect("USER anonymous"), Reply("230 in")});
+  owner.site.hostName = "ftp.example.org";
+  owner.site.useFirewall = true;
+  owner.site.firewallHostName = "127.0.0.1";
+  owner.site.firewallPort = server.Port();
+  owner.site.firewallUserId = "fwuser";
+  prompter.passwordAnswers.push_back(PasswordPrompt{"", "", "typed", false});
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  ASSERT_EQ(prompter.passwordPromptsShown.size(), 1u);
+  EXPECT_EQ(prompter.passwordPromptsShown[0].user, "fwuser");
+  EXPECT_EQ(prompter.passwordPromptsShown[0].host, "127.0.0.1");
+  EXPECT_TRUE(owner.site.firewallPassword.empty()) << "not remembered unless asked to";
+  EXPECT_EQ(LoginResult(), CommandState::Succeeded);
+}
+
+TEST_F(Login, AFirewallTypeOutsideTheKnownOnesCancelsTheLogin) {
+  ScriptedFtpServer server({Reply("220 firewall"), WaitForClose()});
+  owner.site.hostName = "ftp.example.org";
+  owner.site.useFirewall = true;
+  owner.site.firewallHostName = "127.0.0.1";
+  owner.site.firewallPort = server.Port();
+  owner.site.firewallType = static_cast<FirewallType>(7);
+  LogIn();
+  EXPECT_EQ(LoginResult(), CommandState::Failed);
+  EXPECT_THAT(owner.connectionChanges, ElementsAre(std::pair{0, std::string()}));
+  EXPECT_TRUE(server.ReceivedLines().empty());
+}
+
+// Answers the connection-retry dialog from a list; afterwards it only shows.
+class ScriptedSocketPrompter final : public CSocketErrorPrompter {
+ public:
+  void ShowError(const std::string&, const std::string&) override { ++shown; }
+  RetryChoice AskRetry(const std::string&, const std::string&, const std::string& host) override {
+    hosts.push_back(host);
+    if (retries == 0) return RetryChoice::Cancel;
+    --retries;
+    return RetryChoice::Retry;
+  }
+  bool PingAvailable() const override { return false; }
+  int retries = 0;
+  int shown = 0;
+  std::vector<std::string> hosts;
+};
+
+TEST_F(Login, ChoosingRetryAfterAFailedConnectKeepsTheLoginWaiting) {
+  ScriptedSocketPrompter socketPrompter;
+  socketPrompter.retries = 1;
+  SetSocketErrorPrompter(&socketPrompter);
+  PointAt(test_servers::FreeLoopbackPort());
+  LogIn();
+  SetSocketErrorPrompter(nullptr);
+  EXPECT_THAT(socketPrompter.hosts, ElementsAre("127.0.0.1", "127.0.0.1")) << "one retry, then the error stood";
+  EXPECT_EQ(LoginResult(), CommandState::Failed);
+  const auto errors = std::count(owner.statuses.begin(), owner.statuses.end(), std::pair{EngineStatus::Error, 0});
+  EXPECT_EQ(errors, 1) << "only the error that stood is reported";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "framework/app/UserDefaults.h"
 #include "framework/settings/SettingsKey.h"
 #include "framework/text/ResText.h"
+#include "tests/support/FileBytes.h"
 #include "tests/unit/framework/TempSettings.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -275,17 +275,14 @@ TEST_F(StartupTest, RunModeFollowsTheSwitches) {
 
 TEST_F(StartupTest, ABrokenSettingsFileIsReportedOnceAndTheProgramRunsOnDefaults) {
   const std::string garbage(2048, '\x7f');
-  std::ofstream(settings_.Path(), std::ios::binary) << garbage;
+  WriteWhole(settings_.Path(), garbage);
   platform::ReopenDefaultSettingsStore();
   TestApp app;
   ASSERT_TRUE(app.StartApplication({}));
   ASSERT_EQ(app.prompter.messages.size(), 1u);
   EXPECT_NE(app.prompter.messages[0].text.find(settings_.Path()), std::string::npos);
   EXPECT_EQ(General("HomePath"), home_ + "/data/velmora");
-  std::ifstream in(settings_.Path(), std::ios::binary);
-  std::ostringstream after;
-  after << in.rdbuf();
-  EXPECT_EQ(after.str(), garbage);
+  EXPECT_EQ(ReadWhole(settings_.Path()), garbage);
 }
 
 TEST_F(StartupTest, NoMainWindowIsReportedWithTheProgramsTitle) {

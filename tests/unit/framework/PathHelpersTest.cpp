@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -98,6 +100,27 @@ TEST(PathHelpers, TempFoldersArePrivateAndGoAwayWithTheirOwner) {
   }
   EXPECT_FALSE(QDir(QString::fromStdString(path)).exists());
   unsetenv("XDG_RUNTIME_DIR");
+}
+
+// After a switch of user the runtime folder may still be the other user's.
+TEST(PathHelpers, ARuntimeFolderThatCannotBeWrittenLeavesTheCacheFolder) {
+  QTemporaryDir runtime, cache;
+  ASSERT_EQ(chmod(runtime.path().toUtf8().constData(), 0555), 0);
+  ASSERT_EQ(chmod(cache.path().toUtf8().constData(), 0777), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Root writes wherever it likes, so the folder is made as an ordinary user.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    setenv("XDG_RUNTIME_DIR", runtime.path().toUtf8().constData(), 1);
+    setenv("XDG_CACHE_HOME", cache.path().toUtf8().constData(), 1);
+    const std::string path = MakeTempFolder();
+    _exit(path.rfind(cache.path().toStdString() + "/", 0) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot become another user";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "framework/text/SafeFile.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -9,21 +10,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteWhole(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class SafeFileTest : public testing::Test {
  protected:

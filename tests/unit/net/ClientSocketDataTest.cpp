@@ -229,6 +229,30 @@ TEST_F(ConnectedPair, IncomingOutOfBandIsAnnouncedOnceUntilRead) {
   EXPECT_TRUE(socket_.errors.empty());
 }
 
+// A length below zero must never reach the system as a huge size, where a receive would
+// write past the caller's buffer and a direct send would read past it.
+TEST_F(ConnectedPair, NegativeLengthIsRefused) {
+  Connect();
+  socket_.readOnReadable = false;
+  for (const int flags : {SocketFlags::kDirect, SocketFlags::kOutOfBand,
+                          SocketFlags::kDirect | SocketFlags::kOutOfBand}) {
+    SCOPED_TRACE(flags);
+    char byte = '!';
+    EXPECT_EQ(socket_.Send(&byte, -1, flags), kSocketFailure);
+    EXPECT_EQ(socket_.LastError(), kSocketErrorInvalidArgument);
+  }
+  EXPECT_TRUE(socket_.IsOpen()) << "a refused direct send is only returned";
+
+  ASSERT_TRUE(net_test::SendAll(peer_, "data"));
+  ASSERT_TRUE(RunLoopUntil([&] { return socket_.readable > 0; }));
+  char buffer[16] = {};
+  EXPECT_EQ(socket_.Receive(buffer, -1), 0);
+  ASSERT_EQ(socket_.errors.size(), 1u);
+  EXPECT_EQ(socket_.errors[0].first, kSocketErrorInvalidArgument);
+  EXPECT_EQ(socket_.errors[0].second, SocketPhase::Receive);
+  EXPECT_FALSE(socket_.IsOpen());
+}
+
 TEST(ClientSocketLifetime, SocketDestroyedInsideItsOwnHookStopsCleanly) {
   for (const bool inOnData : {true, false}) {
     SCOPED_TRACE(inOnData ? "in OnData" : "in OnClosed");

@@ -1,14 +1,16 @@
 #include "platform/settings/SettingsStore.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,17 +26,6 @@ constexpr SettingsRoot kUser = SettingsRoot::CurrentUser;
 
 SettingsValue Text(std::string text) { return {ValueType::Text, std::move(text), 0}; }
 SettingsValue Dword(std::uint32_t n) { return {ValueType::Dword, {}, n}; }
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteWhole(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class SettingsStoreTest : public testing::Test {
  protected:
@@ -287,13 +278,42 @@ TEST_F(SettingsStoreTest, AnUnusableFileIsLeftAloneAndTheStoreRunsInMemory) {
 TEST_F(SettingsStoreTest, AFileThatCannotBeCreatedGivesAStoreInMemory) {
   const std::string blocker = dir_.filePath("plain-file").toStdString();
   WriteWhole(blocker, "x");
-  std::vector<std::string> reports;
-  auto store = SettingsStore::Open(blocker + "/velmora/registry.db",
-                                   [&](const std::string& m) { reports.push_back(m); });
-  EXPECT_TRUE(store->IsFallback());
-  EXPECT_EQ(reports.size(), 1u);
-  EXPECT_TRUE(store->SetValue(kUser, "K", "v", Dword(7)));
-  EXPECT_EQ(store->GetValue(kUser, "K", "v")->number, 7u);
+  // A plain file where the folder of the store, or one of its parents, should be.
+  for (const std::string& path : {blocker + "/registry.db", blocker + "/velmora/registry.db"}) {
+    SCOPED_TRACE(path);
+    std::vector<std::string> reports;
+    auto store = SettingsStore::Open(path, [&](const std::string& m) { reports.push_back(m); });
+    EXPECT_TRUE(store->IsFallback());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(std::strerror(ENOTDIR)), std::string::npos) << reports[0];
+    EXPECT_TRUE(store->SetValue(kUser, "K", "v", Dword(7)));
+    EXPECT_EQ(store->GetValue(kUser, "K", "v")->number, 7u);
+  }
+}
+
+// A file the user may read but not write (left behind by a run as another user, say) would
+// otherwise swallow every change without a word.
+TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsReportedAndLeftAlone) {
+  SettingsStore::Open(StorePath(), nullptr)->SetValue(kUser, "K", "v", Dword(1));
+  const std::string before = ReadWhole(StorePath());
+  ASSERT_EQ(chmod(StorePath().c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir_.path().toUtf8().constData(), 0777), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Root writes whatever the mode says, so the file is opened as an ordinary user.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    int reports = 0;
+    auto store = SettingsStore::Open(StorePath(), [&](const std::string&) { ++reports; });
+    const bool inMemory = store->IsFallback() && store->SetValue(kUser, "K", "v", Dword(2)) &&
+                          store->GetValue(kUser, "K", "v")->number == 2;
+    _exit(reports == 1 && inMemory ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot become another user";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadWhole(StorePath()), before);
 }
 
 TEST_F(SettingsStoreTest, MissingFoldersOfTheFileAreCreated) {

@@ -28,14 +28,7 @@ void CMkdCommand::SendNextOrEnd(CommandState resultWhenExhausted) {
 }
 
 void CMkdCommand::OnReply(int code, std::string_view line) {
-  if (!IsFinalLine(code, line)) {
-    if (code == 0) {
-      LogServerMessage(line);
-    } else {
-      LogReply(line);
-    }
-    return;
-  }
+  if (LogIfNotFinal(code, line)) return;
   if (code == 257) {
     LogReply(line);
     SendNextOrEnd(CommandState::Succeeded);

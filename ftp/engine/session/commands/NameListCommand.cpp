@@ -22,14 +22,7 @@ void CNameListCommand::SendNextOrEnd(CommandState resultWhenExhausted) {
 }
 
 void CNameListCommand::OnReply(int code, std::string_view line) {
-  if (!IsFinalLine(code, line)) {
-    if (code == 0) {
-      LogServerMessage(line);
-    } else {
-      LogReply(line);
-    }
-    return;
-  }
+  if (LogIfNotFinal(code, line)) return;
   if (code == 250) {
     LogReply(line);
     SendNextOrEnd(CommandState::Succeeded);

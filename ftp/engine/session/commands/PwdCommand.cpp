@@ -35,14 +35,7 @@ std::optional<std::string> CPwdCommand::FolderFromReply(std::string_view line) {
 }
 
 void CPwdCommand::OnReply(int code, std::string_view line) {
-  if (!IsFinalLine(code, line)) {
-    if (code == 0) {
-      LogServerMessage(line);
-    } else {
-      LogReply(line);
-    }
-    return;
-  }
+  if (LogIfNotFinal(code, line)) return;
   if (code == 257) {
     OnFolderReply(line);
   } else if (code == 550) {

@@ -11,14 +11,7 @@ void CQuitCommand::Start() {
 }
 
 void CQuitCommand::OnReply(int code, std::string_view line) {
-  if (!IsFinalLine(code, line)) {
-    if (code == 0) {
-      LogServerMessage(line);
-    } else {
-      LogReply(line);
-    }
-    return;
-  }
+  if (LogIfNotFinal(code, line)) return;
   if (code != 221) {
     LogReplyError(line);
     Finish(CommandState::Failed);

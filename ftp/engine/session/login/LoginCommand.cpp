@@ -31,6 +31,8 @@ void CLoginCommand::Start() {
   phase_ = Phase::Connecting;
   passwordSent_ = false;
   Engine().ClearHostTypeKnown();
+  // A new connection ends the session of the old one, if there was one.
+  if (Engine().IsConnected()) Engine().SetConnected(false, std::string(), false);
   CEngineSocket& control = Engine().NewControlConnection();
   control.Create(0, SocketType::Stream, SocketEvents::kRead | SocketEvents::kConnect | SocketEvents::kClose);
   if (site_->useFirewall) {
@@ -163,7 +165,7 @@ void CLoginCommand::OnGreeting(int code, std::string_view line) {
   LogReply(line);
   // Only the first greeting line this command ever sees tells the system.
   if (greetingLinesSeen_++ == 0) {
-    if (const std::optional<HostType> type = HostTypeFromGreeting(line)) Engine().ReportHostTypeFromGreeting(*type);
+    if (const std::optional<HostType> type = HostTypeFromGreeting(line)) Engine().SetHostType(*type);
   }
   if (!IsFinalLine(code, line)) return;
   if (!site_->anonymous && site_->userName.empty()) {
@@ -296,12 +298,14 @@ bool CLoginCommand::ReportLossAfterPrompt() {
 
 // ---- Socket events and cancelling ----
 
-void CLoginCommand::OnSocketError(CEngineSocket& socket, int, SocketPhase phase, bool shown) {
+void CLoginCommand::OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) {
   if (!shown) return;  // the user chose Retry: the socket connects again by itself
-  if (&socket == Engine().ControlConnection() && phase == SocketPhase::Connect && IsRunning()) {
-    Engine().SetConnected(false, std::string(), false);
-    End(CommandState::Failed);
+  if (&socket != Engine().ControlConnection() || phase != SocketPhase::Connect || !IsRunning()) {
+    CFtpCommand::OnSocketError(socket, code, phase, shown);
+    return;
   }
+  Engine().SetConnected(false, std::string(), false);
+  End(CommandState::Failed);
   Engine().ReportStatus(EngineStatus::Error);
 }
 

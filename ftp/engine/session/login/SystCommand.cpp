@@ -23,14 +23,7 @@ std::optional<std::string> CSystCommand::SystemWord(std::string_view line) {
 }
 
 void CSystCommand::OnReply(int code, std::string_view line) {
-  if (!IsFinalLine(code, line)) {
-    if (code == 0) {
-      LogServerMessage(line);
-    } else {
-      LogReply(line);
-    }
-    return;
-  }
+  if (LogIfNotFinal(code, line)) return;
   if (code != 215) {
     // A server that will not tell its system does not stop the login's group.
     LogReplyError(line);

@@ -1,0 +1,91 @@
+#include "faxwizard/DeliveryDialog.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "faxhost/datetime/PackedDateTime.h"
+#include "faxhost/datetime/TimeDateControls.h"
+
+namespace pagewing {
+
+using faxtide::CDateControl;
+using faxtide::CTimeControl;
+
+CDeliveryDialog::CDeliveryDialog(QWidget* parent, int option, uint16_t packedDate,
+                                 uint16_t packedTime)
+    : CHelpDialog(26828, parent),
+      option_(option >= 0 && option <= 3 ? option : 0),
+      packedDate_(packedDate),
+      packedTime_(packedTime) {
+  setWindowTitle("Delivery Options");
+  auto* column = new QVBoxLayout(this);
+  auto* group = new QButtonGroup(this);
+  const char* labels[4] = {"Send &now", "&Schedule:", "Send during &off-peak",
+                           "&Hold in the Outbox"};
+  const char* names[4] = {"sendNow", "schedule", "offPeak", "hold"};
+  for (int i = 0; i < 4; ++i) {
+    options_[i] = new QRadioButton(labels[i], this);
+    options_[i]->setObjectName(names[i]);
+    group->addButton(options_[i], i);
+    column->addWidget(options_[i]);
+    if (i == 1) {
+      auto* form = new QFormLayout;
+      time_ = new CTimeControl(this);
+      date_ = new CDateControl(this);
+      time_->setObjectName("time");
+      date_->setObjectName("date");
+      form->addRow("&Time:", time_);
+      form->addRow("&Date:", date_);
+      column->addLayout(form);
+    }
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  column->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(group, &QButtonGroup::idClicked, this, [this](int id) { Choose(id); });
+
+  int hour, minute, second, day, month, year;
+  if (faxtide::UnpackTime(packedTime_, &hour, &minute, &second))
+    time_->setText(QString::fromStdString(CTimeControl::Format(hour, minute, second)));
+  if (faxtide::UnpackDate(packedDate_, &day, &month, &year))
+    date_->setText(QString::fromStdString(CDateControl::Format(day, month, year)));
+  options_[option_]->setChecked(true);
+  Choose(option_);
+}
+
+void CDeliveryDialog::Choose(int option) {
+  option_ = option;
+  time_->setEnabled(option == 1);
+  date_->setEnabled(option == 1);
+}
+
+void CDeliveryDialog::done(int result) {
+  ReadBack();
+  CHelpDialog::done(result);
+}
+
+void CDeliveryDialog::ReadBack() {
+  int day = 0, month = 0, year = 0;
+  packedDate_ = 0;
+  dateText_.clear();
+  if (CDateControl::Parse(date_->text().left(40).toStdString(), &day, &month, &year)) {
+    if (year < faxtide::kFirstPackedYear) year = faxtide::kFirstPackedYear;
+    packedDate_ = faxtide::PackDate(day, month, year);
+    if (faxtide::UnpackDate(packedDate_, &day, &month, &year))
+      dateText_ = CDateControl::Format(day, month, year);
+  }
+  int hour = 0, minute = 0, second = 0;
+  packedTime_ = 0;
+  timeText_.clear();
+  if (CTimeControl::Parse(time_->text().left(40).toStdString(), &hour, &minute, &second)) {
+    packedTime_ = faxtide::PackTime(hour, minute, second);
+    if (faxtide::UnpackTime(packedTime_, &hour, &minute, &second))
+      timeText_ = CTimeControl::Format(hour, minute, second);
+  }
+}
+
+}  // namespace pagewing

@@ -1,0 +1,178 @@
+#include "faxwizard/FxWizSheet.h"
+
+#include "faxhost/automation/SendFaxObject.h"
+#include "faxhost/settings/FaxSettings.h"
+#include "faxhost/ui/Prompter.h"
+#include "faxhost/ui/RegisteredMessage.h"
+#include "faxwizard/FinishRule.h"
+#include "faxwizard/PageFour.h"
+#include "faxwizard/PageIntro.h"
+#include "faxwizard/PageOne.h"
+#include "faxwizard/PageThree.h"
+#include "faxwizard/PageTwo.h"
+#include "faxwizard/Summary.h"
+#include "faxwizard/WizardSettings.h"
+#include "faxwizard/WizardTexts.h"
+
+namespace pagewing {
+
+using namespace faxtide;
+
+CFxWizSheet::CFxWizSheet(QWidget* parent, CPhonebook* phonebook, int32_t printJob)
+    : CWizardSheetBase(text::kSheetCaption, parent, 0, 2),
+      printJob_(printJob),
+      phonebook_(phonebook) {}
+
+bool CFxWizSheet::SetUp() {
+  sendFax_ = CDispatchDriver(CreateAutomationObject(kSendFaxProgId));
+  if (!sendFax_.IsAttached()) return false;
+  DispatchResult options = sendFax_.Get(kMemberOptions);
+  bool ok = options.ok() && options.Object();
+  if (ok) {
+    second_ = CDispatchDriver(options.Object());
+    ok = second_.Call(kOptionsMemberSource, {int16_t{1}}).ok();
+  }
+  if (ok && printJob_ > 0) {
+    ok = printJob_ <= INT16_MAX && sendFax_.Call(kMemberPrintJob, {static_cast<int16_t>(printJob_)}).ok();
+    printItem_ = true;
+  }
+  if (!ok) {
+    second_.Release();
+    sendFax_.Release();
+    return false;
+  }
+  intro_ = new CPageIntro;
+  one_ = new CPageOne;
+  two_ = new CPageTwo;
+  three_ = new CPageThree;
+  four_ = new CPageFour;
+  one_->SetPhonebook(phonebook_);
+  for (CWizardPageBase* page : std::initializer_list<CWizardPageBase*>{intro_, one_, two_, three_, four_})
+    AddPage(page);
+  return true;
+}
+
+void CFxWizSheet::UpdateFinish() {
+  if (one_ && one_->IsSetUp()) {
+    one_->ReadControls();
+    numberValid_ = pagewing::NumberValid(one_->Fields());
+    coverChosen_ = two_->Shown() && two_->CoverChecked();
+    somethingToSend_ = printItem_ || (three_->Shown() && three_->LineCount() > 0);
+  }
+  EnableFinish(FinishAllowed(numberValid_, coverChosen_, somethingToSend_));
+}
+
+void CFxWizSheet::OnNext() {
+  int current = CurrentIndex(), last = PageCount() - 1;
+  if (current == last) {
+    OnFinishPressed();
+    return;
+  }
+  if (!Page(current)->OnNextPressed()) return;
+  if (current + 1 == last) {
+    EnableNext(false);
+    FillSummary();
+  }
+  if (current == 0) EnableBack(true);
+  SetActivePage(current + 1);
+}
+
+void CFxWizSheet::OnBack() {
+  int current = CurrentIndex();
+  if (!Page(current)->OnPrevPressed()) return;
+  if (current == PageCount() - 1) EnableNext(true);
+  if (current == 1) EnableBack(false);
+  SetActivePage(current - 1);
+}
+
+void CFxWizSheet::FillSummary() {
+  std::string subject;
+  if (two_->Shown()) {
+    two_->ReadControls();
+    subject = two_->Subject();
+  }
+  one_->ReadControls();
+  std::string delivery = text::kNow;
+  if (three_->Shown())
+    delivery = DeliverySummary(three_->DeliveryMode(), three_->PackedDate(), three_->PackedTime(),
+                               three_->DateText(), three_->TimeText());
+  four_->SetSummary({one_->To(), one_->ShownNumber(), subject, delivery,
+                     AttachmentSummary(printItem_, three_->Shown() ? three_->LineCount() : 0)});
+}
+
+SubmissionInput CFxWizSheet::CollectSubmission() {
+  SubmissionInput in;
+  in.pageTwoShown = two_->Shown();
+  if (in.pageTwoShown) {
+    two_->ReadControls();
+    in.subject = two_->Subject();
+    in.coverChecked = two_->CoverChecked();
+    in.coverIndex = two_->CoverIndex();
+    in.coverPageList = two_->CoverPageList();
+    in.message = two_->Message();
+  }
+  in.pageThreeShown = three_->Shown();
+  in.printItem = printItem_;
+  if (in.pageThreeShown) {
+    in.fileLines = three_->Lines();
+    in.deliveryMode = three_->DeliveryMode();
+    in.packedDate = three_->PackedDate();
+    in.packedTime = three_->PackedTime();
+  }
+  one_->ReadControls();
+  in.kind = one_->Kind();
+  if (in.kind != kTypedRecipient) in.pickedEntries = one_->PickedEntries();
+  in.to = one_->To();
+  in.numberText = one_->NumberToSend();
+  in.pageFourShown = four_->Shown();
+  in.preview = four_->Preview();
+  return in;
+}
+
+void CFxWizSheet::OnFinishPressed() {
+  if (dontShowWizard_ && !printItem_) {
+    WriteSetting(kSettingsStore, kWizardOffSectionId, kWizardOffKeyId, 1);
+    PostRegisteredMessage(parentWidget(), kShowSendDialogMessage, 0, 0);
+    FinishSheet();
+    return;
+  }
+  submitted_ = true;
+  bool addedToPhonebook = true;
+  fill_ = FillSendFaxObject(CollectSubmission(), sendFax_, phonebook_,
+                            [this, &addedToPhonebook] { addedToPhonebook = one_->AddTypedToPhonebook(); });
+  if (!addedToPhonebook)
+    Prompter().ShowMessage(this, text::kNotAddedToPhonebook, text::kErrorCaption,
+                           MessageIcon::Warning);
+  FinishSheet();
+}
+
+void CFxWizSheet::ShowError(const char* message) {
+  Prompter().ShowMessage(parentWidget(), message, text::kErrorCaption, MessageIcon::Error);
+}
+
+void CFxWizSheet::OnDestroyWindow() {
+  second_.Release();
+  if (!submitted_) {
+    sendFax_.Call(kMemberDiscard);
+  } else if (fill_.fillFailed) {
+    // Part of the fax did not reach the fax program: sending the rest would pass an
+    // incomplete fax off as the one the user prepared.
+    sendFax_.Call(kMemberDiscard);
+    handOverFailed_ = true;
+    ShowError(text::kSubmissionFailed);
+  } else {
+    DispatchResult sent = sendFax_.Call(kMemberSend);
+    if (!sent.ok() || sent.Short(1) != 0) {
+      handOverFailed_ = true;
+      ShowError(text::kSubmissionFailed);
+    } else if (fill_.recipientsRefused) {
+      handOverFailed_ = true;
+      ShowError(text::kRecipientsLeftOut);
+    }
+  }
+  sendFax_.Release();
+  if (dontShowWizard_ && printItem_)
+    WriteSetting(kSettingsStore, kWizardOffSectionId, kWizardOffKeyId, 1);
+}
+
+}  // namespace pagewing

@@ -1,0 +1,78 @@
+#pragma once
+// The send-fax wizard's sheet: its five pages, the send-fax object it fills, the rule that
+// enables Finish, and the hand-over to the fax program when the sheet goes.
+
+#include <cstdint>
+
+#include "faxhost/automation/Dispatch.h"
+#include "faxhost/phonebook/Phonebook.h"
+#include "faxhost/ui/WizardBases.h"
+#include "faxwizard/Submission.h"
+
+namespace pagewing {
+
+class CPageIntro;
+class CPageOne;
+class CPageTwo;
+class CPageThree;
+class CPageFour;
+
+class CFxWizSheet : public faxtide::CWizardSheetBase {
+ public:
+  CFxWizSheet(QWidget* parent, faxtide::CPhonebook* phonebook, int32_t printJob);
+
+  // Creates the send-fax object and the pages; false when the fax program cannot be
+  // reached (nothing is shown then).
+  bool SetUp();
+  // After DoModal: the fax did not reach the fax program complete.
+  bool HandOverFailed() const { return handOverFailed_; }
+
+  void UpdateFinish();
+  void SetDontShowWizard(bool on) { dontShowWizard_ = on; }
+
+  bool PrintItem() const { return printItem_; }
+  bool CoverChosen() const { return coverChosen_; }
+  bool SomethingToSend() const { return somethingToSend_; }
+  bool NumberValid() const { return numberValid_; }
+  faxtide::CDispatchDriver& SendFaxObject() { return sendFax_; }
+
+  CPageIntro* Intro() const { return intro_; }
+  CPageOne* One() const { return one_; }
+  CPageTwo* Two() const { return two_; }
+  CPageThree* Three() const { return three_; }
+  CPageFour* Four() const { return four_; }
+
+  // The record the submission writes, read from the pages.
+  SubmissionInput CollectSubmission();
+
+ protected:
+  void OnNext() override;
+  void OnBack() override;
+  void OnFinishPressed() override;
+  void OnDestroyWindow() override;
+
+ private:
+  void FillSummary();
+  void ShowError(const char* text);
+
+  faxtide::CDispatchDriver sendFax_;
+  faxtide::CDispatchDriver second_;
+  bool dontShowWizard_ = false;
+  bool printItem_ = false;
+  int32_t printJob_;
+  faxtide::CPhonebook* phonebook_;
+  bool submitted_ = false;
+  bool coverChosen_ = false;
+  bool somethingToSend_ = false;
+  bool numberValid_ = false;
+  SubmissionOutcome fill_;
+  bool handOverFailed_ = false;
+
+  CPageIntro* intro_ = nullptr;
+  CPageOne* one_ = nullptr;
+  CPageTwo* two_ = nullptr;
+  CPageThree* three_ = nullptr;
+  CPageFour* four_ = nullptr;
+};
+
+}  // namespace pagewing

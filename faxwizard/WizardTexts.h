@@ -1,0 +1,51 @@
+#pragma once
+// The wizard's own texts, by their string and dialog numbers.
+
+namespace pagewing::text {
+
+inline constexpr const char* kSheetCaption = "Faxtide PRO Send Fax Wizard ";    // 26801
+inline constexpr const char* kQuickCoverPage = "Quick Cover Page";               // 26802
+inline constexpr const char* kCoverPagesKey =
+    "Software\\Velmora\\Faxtide\\7.0\\Wizard Cover Pages";                      // 26803
+inline constexpr const char* kWarningCaption = "WARNING";                        // 26804
+inline constexpr const char* kCoverListMissing =
+    "Send Fax Wizard could not locate its cover page list in the Windows Registry.\n"
+    "Only the quick cover page is available.";                                   // 26805
+inline constexpr const char* kAttachTitle = "Select Attachment File(s)";          // 26806
+inline constexpr const char* kAttachFilterA =
+    "Fax Images (*.fx?)|*.fx?|All Files (*.*)|*.*|MS Word Files (*.doc)| *.doc|MS Excel Files "
+    "(*.xl*)|*.xl*|PowerPoint Files (*.ppt)|*.ppt|Lotus 1-2-3 Files (*.wk*)|*.wk*|WordPerfect "
+    "Files (**)|*.*|";                                                            // 26807
+inline constexpr const char* kAttachFilterB =
+    "Ami Pro Files (*.sam)|*.sam|Text Files (*.txt)|*.txt|Exe Files (*.exe)|*.exe||";  // 26808
+inline constexpr const char* kErrorCaption = "Error";                            // 26809
+inline constexpr const char* kSubmissionFailed = "Error occurred during fax submission.";  // 26810
+inline constexpr const char* kNow = "Now";                                       // 26811
+inline constexpr const char* kOn = " on ";                                       // 26812
+inline constexpr const char* kOffPeak = "Off-peak";                              // 26813
+inline constexpr const char* kHoldInOutbox = "Hold in Outbox";                   // 26814
+inline constexpr const char* kItemToPrint = "Item to print";                     // 26815
+inline constexpr const char* kNothingSelectedCaption = "Nothing selected to send";  // 26818
+inline constexpr const char* kNothingSelected =
+    "Please select an attachment here or a cover page from the previous panel.";  // 26819
+inline constexpr const char* kIntroNoteWithPrint =
+    "To do this next time without the wizard's assistance, check the box below. You can turn "
+    "the wizard on again later by selecting Use Send Fax Wizard on the Help menu.";  // 26820
+inline constexpr const char* kIntroNote =
+    "To do this without the wizard's assistance, check the box below. You can turn the wizard "
+    "on again later by selecting Use Send Fax Wizard on the Help menu.";         // 26821
+inline constexpr const char* kIntroBoxWithPrint = "Don't show me this wizard next time.";  // 26822
+inline constexpr const char* kIntroBox = "Don't show me this wizard again.";     // 26823
+inline constexpr const char* kNumberWarning =
+    "If you are sending a fax, you must specify a number. If you are sending to a group or an "
+    "email recipient, you do not need to specify a number and may continue.";     // 26824
+
+// Shown when the fax went out but the fax program refused some of the picked recipients.
+inline constexpr const char* kRecipientsLeftOut =
+    "Not every recipient picked in the phonebook could be added to the fax. The fax was sent "
+    "only to the recipients added before the first one that was refused.";
+// Shown when a typed recipient could not be kept in the open phonebook folder.
+inline constexpr const char* kNotAddedToPhonebook =
+    "The recipient could not be added to the open phonebook.";
+
+}  // namespace pagewing::text

@@ -1,0 +1,561 @@
+// The send-fax wizard run through its entry point, driven with QTest input, with the
+// real send-fax object, a recorder behind it and a real phonebook file.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "faxhost/datetime/TimeDateControls.h"
+#include "faxhost/dialing/DialingLocation.h"
+#include "faxhost/settings/FaxSettings.h"
+#include "faxwizard/DeliveryDialog.h"
+#include "faxwizard/FxWizSheet.h"
+#include "faxwizard/NumberWarningDialog.h"
+#include "faxwizard/PageFour.h"
+#include "faxwizard/PageIntro.h"
+#include "faxwizard/PageOne.h"
+#include "faxwizard/PageThree.h"
+#include "faxwizard/PageTwo.h"
+#include "faxwizard/PrefixEdit.h"
+#include "faxwizard/WizardSettings.h"
+#include "tests/unit/fax/FaxTestSupport.h"
+#include "tests/widgets/fax/WizardDriver.h"
+
+extern "C" int ExecuteFaxWizard(void* parentWindow, void* phonebook, int32_t printJob);
+
+using namespace faxtide;
+using pagewing::CFxWizSheet;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* kCoverPagesKey = "Software\\Velmora\\Faxtide\\7.0\\Wizard Cover Pages";
+
+class WizardTest : public ::testing::Test {
+ protected:
+  WizardTest() {
+    auto prompter = std::make_unique<faxtest::ScriptedPrompter>();
+    prompter_ = prompter.get();
+    InstallPrompter(std::move(prompter));
+    pagewing::RegisterWizardSettings();
+    SettingsStore().WriteText(kCoverPagesKey, "formal.cov", "Formal");
+  }
+  ~WizardTest() override { InstallPrompter(nullptr); }
+
+  int Run(int32_t printJob, std::function<void(CFxWizSheet&)> script) {
+    int result = faxtest::WhileModal<CFxWizSheet>(
+        std::move(script), [&] { return ExecuteFaxWizard(&parent_, &fx_.Phonebook(), printJob); });
+    QCoreApplication::sendPostedEvents();
+    return result;
+  }
+  static void Next(CFxWizSheet& s) { faxtest::Click(faxtest::SheetButton(&s, "nextButton")); }
+  static void Back(CFxWizSheet& s) { faxtest::Click(faxtest::SheetButton(&s, "backButton")); }
+  static void Finish(CFxWizSheet& s) { faxtest::Click(faxtest::SheetButton(&s, "finishButton")); }
+  static void Cancel(CFxWizSheet& s) { faxtest::Click(faxtest::SheetButton(&s, "cancelButton")); }
+  static bool FinishEnabled(CFxWizSheet& s) { return s.IsFinishEnabled(); }
+
+  // Fills the recipient page with a typed recipient and moves on to the cover page.
+  static void TypeRecipient(CFxWizSheet& s, const char* to, const char* number) {
+    Next(s);
+    QTest::keyClicks(s.One()->ToEdit(), to);
+    QTest::keyClicks(s.One()->NumberEdit(), number);
+  }
+  Calls LastCalls(bool sent) {
+    const std::vector<FaxJob>& jobs = sent ? fx_.Recorder().sent : fx_.Recorder().discarded;
+    return jobs.empty() ? Calls{} : faxtest::Describe(jobs.back().calls);
+  }
+  int32_t Setting(int section, int key) {
+    int32_t value = -1;
+    ReadSetting(pagewing::kSettingsStore, section, key, &value);
+    return value;
+  }
+
+  faxtest::FaxFixture fx_;
+  faxtest::CountingWindow parent_;
+  faxtest::ScriptedPrompter* prompter_;
+};
+
+TEST_F(WizardTest, WithoutAPhonebookOrAFaxProgramNothingIsShown) {
+  EXPECT_EQ(ExecuteFaxWizard(&parent_, nullptr, 0), 0);
+  StartSendFaxServer({});
+  RegisterAutomationClass(kSendFaxProgId, [] { return nullptr; });
+  EXPECT_EQ(ExecuteFaxWizard(&parent_, &fx_.Phonebook(), 0), 0);
+  EXPECT_TRUE(prompter_->messages.empty());
+}
+
+TEST_F(WizardTest, CancelOnAnyPageDiscardsTheFaxQuietly) {
+  for (int page : {0, 1, 2, 3}) {
+    SCOPED_TRACE(page);
+    size_t before = fx_.Recorder().discarded.size();
+    int result = Run(0, [page](CFxWizSheet& s) {
+      if (page >= 1) TypeRecipient(s, "Ann", "555-0100");
+      if (page >= 2) Next(s);
+      if (page >= 3) {
+        faxtest::Click(s.Two()->CoverBox());
+        Next(s);
+      }
+      EXPECT_EQ(s.CurrentIndex(), page);
+      Cancel(s);
+    });
+    EXPECT_EQ(result, 1) << "a cancelled wizard still ran normally";
+    EXPECT_EQ(fx_.Recorder().discarded.size(), before + 1);
+    EXPECT_EQ(LastCalls(false).back(), "11()");
+  }
+  EXPECT_TRUE(fx_.Recorder().sent.empty());
+  EXPECT_TRUE(prompter_->messages.empty());
+  EXPECT_EQ(parent_.showSendDialogRequests, 0);
+}
+
+TEST_F(WizardTest, TurningTheWizardOffHandsOverToTheSendDialog) {
+  int result = Run(0, [](CFxWizSheet& s) {
+    EXPECT_FALSE(s.IsFinishEnabled());
+    faxtest::Click(s.Intro()->DontShowBox());
+    EXPECT_FALSE(s.IsNextEnabled()) << "Finish takes Next's place at once";
+    EXPECT_TRUE(s.IsFinishEnabled());
+    Finish(s);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(parent_.showSendDialogRequests, 1);
+  EXPECT_EQ(Setting(pagewing::kWizardOffSectionId, pagewing::kWizardOffKeyId), 1);
+  EXPECT_TRUE(fx_.Recorder().sent.empty());
+  EXPECT_EQ(LastCalls(false), (Calls{"1?", "options.5(1)", "11()"}))
+      << "the recipient page was never set up, so nothing else was asked";
+}
+
+TEST_F(WizardTest, ClearingTheBoxAgainBringsNextBack) {
+  Run(0, [](CFxWizSheet& s) {
+    faxtest::Click(s.Intro()->DontShowBox());
+    faxtest::Click(s.Intro()->DontShowBox());
+    EXPECT_TRUE(s.IsNextEnabled());
+    EXPECT_FALSE(s.IsFinishEnabled());
+    Cancel(s);
+  });
+  EXPECT_EQ(Setting(pagewing::kWizardOffSectionId, pagewing::kWizardOffKeyId), 0);
+}
+
+TEST_F(WizardTest, APrintJobIsHandedOverAndTheBoxOnlyTakesEffectAtTheEnd) {
+  std::string printed = fx_.MakeFile("printed.ps");
+  int job = RegisterPrintJob(printed);
+  Run(job, [](CFxWizSheet& s) {
+    EXPECT_EQ(s.Intro()->DontShowBox()->text().toStdString(), "Don't show me this wizard next time.");
+    faxtest::Click(s.Intro()->DontShowBox());
+    EXPECT_TRUE(s.IsNextEnabled()) << "with a print item the box does not end the wizard";
+    TypeRecipient(s, "Ann", "555-0100");
+    EXPECT_TRUE(s.IsFinishEnabled()) << "the print item is something to send";
+    Next(s);
+    Next(s);
+    EXPECT_EQ(s.Three()->List()->item(0)->text().toStdString(), "ITEM TO PRINT");
+    EXPECT_FALSE(s.Three()->RemoveButton()->isEnabled());
+    Next(s);
+    EXPECT_EQ(s.Four()->Summary(pagewing::CPageFour::kAttachments), "Item to print");
+    Finish(s);
+  });
+  ASSERT_EQ(fx_.Recorder().sent.size(), 1u);
+  Calls calls = LastCalls(true);
+  EXPECT_EQ(calls[0], "1?");
+  EXPECT_EQ(calls[1], "options.5(1)");
+  EXPECT_EQ(calls[2], "70(" + std::to_string(job) + ")");
+  EXPECT_EQ(fx_.Recorder().sent[0].printFile, printed);
+  EXPECT_EQ(fx_.Recorder().sent[0].origin, "wizard");
+  EXPECT_EQ(Setting(pagewing::kWizardOffSectionId, pagewing::kWizardOffKeyId), 1)
+      << "written when the window went";
+  EXPECT_EQ(parent_.showSendDialogRequests, 0);
+}
+
+TEST_F(WizardTest, NoPrintItemForAZeroOrNegativeValue) {
+  for (int32_t value : {0, -5}) {
+    Run(value, [](CFxWizSheet& s) { Cancel(s); });
+    for (const std::string& call : LastCalls(false)) EXPECT_NE(call.rfind("70(", 0), 0u) << call;
+  }
+}
+
+TEST_F(WizardTest, FinishNeedsARecipientAndSomethingToSend) {
+  Run(0, [this](CFxWizSheet& s) {
+    Next(s);
+    EXPECT_FALSE(s.IsFinishEnabled());
+    QTest::keyClicks(s.One()->NumberEdit(), "555");
+    EXPECT_FALSE(s.IsFinishEnabled()) << "nothing to send yet";
+    Next(s);
+    faxtest::Click(s.Two()->CoverBox());
+    EXPECT_TRUE(s.IsFinishEnabled());
+    faxtest::Click(s.Two()->CoverBox());
+    EXPECT_FALSE(s.IsFinishEnabled());
+    EXPECT_EQ(s.Two()->CoverCombo()->currentIndex(), 0);
+    EXPECT_FALSE(s.Two()->CoverCombo()->isEnabled());
+    Next(s);
+    Next(s);
+    EXPECT_EQ(s.CurrentIndex(), 3) << "nothing selected to send: the page stays";
+    ASSERT_EQ(prompter_->messages.size(), 1u);
+    EXPECT_EQ(prompter_->messages[0].caption, "Nothing selected to send");
+    Cancel(s);
+  });
+}
+
+TEST_F(WizardTest, TypedRecipientWithCoverAttachmentsAndScheduleIsSubmittedInOrder) {
+  std::string a = fx_.MakeFile("a.txt"), b = fx_.MakeFile("b.txt");
+  prompter_->files.push_back({a, b});
+  prompter_->dialogs.push_back([](QDialog& d) {
+    auto& delivery = dynamic_cast<pagewing::CDeliveryDialog&>(d);
+    faxtest::Click(delivery.OptionButton(1));
+    EXPECT_TRUE(delivery.TimeControl()->isEnabled());
+    delivery.TimeControl()->clear();
+    QTest::keyClicks(delivery.TimeControl(), "0:00");
+    delivery.DateControl()->clear();
+    QTest::keyClicks(delivery.DateControl(), "12/24/1975");
+    return QDialog::Accepted;
+  });
+  int result = Run(0, [&](CFxWizSheet& s) {
+    TypeRecipient(s, "Ann Smith", "555-0100");
+    Next(s);
+    QTest::keyClicks(s.Two()->SubjectEdit(), "Plans");
+    faxtest::Click(s.Two()->CoverBox());
+    s.Two()->CoverCombo()->setCurrentIndex(1);
+    Next(s);
+    faxtest::Click(s.Three()->AddButton());
+    EXPECT_EQ(s.Three()->List()->count(), 2);
+    faxtest::Click(s.Three()->DeliveryButton());
+    Next(s);
+    pagewing::CPageFour* four = s.Four();
+    EXPECT_EQ(four->SummaryLabel(pagewing::CPageFour::kTo)->text().toStdString(), "Ann Smith");
+    EXPECT_EQ(four->SummaryLabel(pagewing::CPageFour::kNumber)->text().toStdString(), "555-0100");
+    EXPECT_EQ(four->SummaryLabel(pagewing::CPageFour::kSubject)->text().toStdString(), "Plans");
+    EXPECT_EQ(four->SummaryLabel(pagewing::CPageFour::kDeliveryTime)->text(),
+              "00:00:00 on 1980-12-24")
+        << "a year before 1980 comes back as 1980";
+    EXPECT_EQ(four->SummaryLabel(pagewing::CPageFour::kAttachments)->text().toStdString(), "2");
+    EXPECT_FALSE(s.IsNextEnabled());
+    Finish(s);
+  });
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(prompter_->fileRequests.size(), 1u);
+  EXPECT_EQ(prompter_->fileRequests[0].title, "Select Attachment File(s)");
+  EXPECT_TRUE(prompter_->fileRequests[0].multiple);
+  EXPECT_EQ(LastCalls(true),
+            (Calls{"1?", "options.5(1)", "28()", "6(\"Plans\")", "60(1)", "43(\"formal.cov\")",
+                   "8(\" \")", "38(\"" + a + "\")", "38(\"" + b + "\")", "2(\"Ann Smith\")",
+                   "4(\"555-0100\")", "21(\"12/24/80\")", "19(\"00:00:00\")", "69(0)", "10()"}));
+  EXPECT_TRUE(prompter_->messages.empty());
+}
+
+TEST_F(WizardTest, TwoPhonebookEntriesOffPeak) {
+  EntryId ann = fx_.Phonebook().AddPerson(fx_.Folder(), "Ann", "", "", "555-0100");
+  EntryId team = fx_.Phonebook().AddGroup(fx_.Folder(), "Team", {ann});
+  prompter_->dialogs.push_back([](QDialog& d) {
+    faxtest::Click(dynamic_cast<pagewing::CDeliveryDialog&>(d).OptionButton(2));
+    return QDialog::Accepted;
+  });
+  Run(0, [](CFxWizSheet& s) {
+    Next(s);
+    QTableWidget* grid = s.One()->Grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(1, 0)).center());
+    EXPECT_EQ(s.One()->Kind(), pagewing::kPickedGroup);
+    EXPECT_EQ(s.One()->ToEdit()->text().toStdString(), "Team");
+    EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), "");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      grid->visualItemRect(grid->item(0, 0)).center());
+    EXPECT_EQ(s.One()->Kind(), pagewing::kPickedPerson);
+    EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), "555-0100");
+    EXPECT_FALSE(s.One()->AddBox()->isEnabled()) << "picked recipients are in the phonebook";
+    Next(s);
+    faxtest::Click(s.Two()->CoverBox());
+    Next(s);
+    faxtest::Click(s.Three()->DeliveryButton());
+    Next(s);
+    EXPECT_EQ(s.Four()->Summary(pagewing::CPageFour::kDeliveryTime), "Off-peak");
+    Finish(s);
+  });
+  Calls calls = LastCalls(true);
+  auto count = [&](const std::string& call) { return std::count(calls.begin(), calls.end(), call); };
+  EXPECT_EQ(count("48()"), 2);
+  EXPECT_EQ(count("23(1)"), 2) << "each entry gets its own delivery call";
+  auto person = std::find(calls.begin(), calls.end(), "67()");
+  auto group = std::find(calls.begin(), calls.end(), "66()");
+  EXPECT_LT(person, group) << "the grid's order, top to bottom";
+  ASSERT_EQ(fx_.Recorder().sent.size(), 1u);
+  EXPECT_EQ(fx_.Recorder().sent[0].recipients.size(), 2u);
+}
+
+TEST_F(WizardTest, TypingAfterAPickMakesTheRecipientTypedAgain) {
+  fx_.Phonebook().AddGroup(fx_.Folder(), "Team", {});
+  Run(0, [this](CFxWizSheet& s) {
+    Next(s);
+    QTableWidget* grid = s.One()->Grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(0, 0)).center());
+    EXPECT_EQ(s.One()->Kind(), pagewing::kPickedGroup);
+    Next(s);
+    EXPECT_EQ(s.CurrentIndex(), 2) << "a group needs no number, so no warning";
+    Back(s);
+    QTest::keyClicks(s.One()->ToEdit(), "x");
+    EXPECT_EQ(s.One()->Kind(), pagewing::kTypedRecipient);
+    prompter_->dialogs.push_back([](QDialog&) { return pagewing::CNumberWarningDialog::kRedo; });
+    Next(s);
+    EXPECT_EQ(s.CurrentIndex(), 1);
+    Cancel(s);
+  });
+  EXPECT_EQ(prompter_->unexpectedDialogs, 0);
+}
+
+TEST_F(WizardTest, TheNumberWarningCanBeTurnedOff) {
+  prompter_->dialogs.push_back([](QDialog& d) {
+    faxtest::Click(dynamic_cast<pagewing::CNumberWarningDialog&>(d).Box());
+    faxtest::Click(d.findChild<QPushButton*>("nextButton"));
+    return d.result();
+  });
+  Run(0, [](CFxWizSheet& s) {
+    Next(s);
+    Next(s);
+    EXPECT_EQ(s.CurrentIndex(), 2) << "\"Next>\" in the warning leaves the page";
+    Back(s);
+    Next(s);
+    EXPECT_EQ(s.CurrentIndex(), 2) << "and the warning does not come again";
+    Cancel(s);
+  });
+  EXPECT_EQ(Setting(pagewing::kSuppressWarningsSection, pagewing::kNoNumberWarningKey), 1);
+  EXPECT_EQ(prompter_->unexpectedDialogs, 0);
+}
+
+class PrefixWizardTest : public WizardTest {
+ protected:
+  PrefixWizardTest() {
+    CDialingLocation office;
+    office.name = "Office";
+    office.outsidePrefix = "9,";
+    office.Save();
+  }
+};
+
+TEST_F(PrefixWizardTest, ThePrefixCannotBeDamaged) {
+  struct Case {
+    const char* name;
+    std::function<void(pagewing::CPrefixEdit*)> act;
+    const char* text;
+  } cases[] = {
+      {"typing goes behind it", [](auto* e) { QTest::keyClicks(e, "555"); }, "9,555"},
+      {"Home then typing",
+       [](auto* e) {
+         QTest::keyClicks(e, "555");
+         QTest::keyClick(e, Qt::Key_Home);
+         QTest::keyClicks(e, "1");
+       },
+       "9,1555"},
+      {"Backspace at its end",
+       [](auto* e) {
+         e->setCursorPosition(2);
+         QTest::keyClick(e, Qt::Key_Backspace);
+       },
+       "9,"},
+      {"Left then Backspace",
+       [](auto* e) {
+         QTest::keyClicks(e, "5");
+         for (int i = 0; i < 4; ++i) QTest::keyClick(e, Qt::Key_Left);
+         QTest::keyClick(e, Qt::Key_Backspace);
+       },
+       "9,5"},
+      {"select all and type",
+       [](auto* e) {
+         QTest::keyClicks(e, "555");
+         e->selectAll();
+         QTest::keyClicks(e, "7");
+       },
+       "9,7"},
+      {"select all and paste",
+       [](auto* e) {
+         QTest::keyClicks(e, "555");
+         QApplication::clipboard()->setText("0100");
+         e->selectAll();
+         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+       },
+       "9,0100"},
+      {"cut everything",
+       [](auto* e) {
+         QTest::keyClicks(e, "555");
+         e->setSelection(0, 5);
+         QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
+       },
+       "9,"},
+      {"a word delete",
+       [](auto* e) {
+         QTest::keyClicks(e, "555");
+         QTest::keyClick(e, Qt::Key_Backspace, Qt::ControlModifier);
+         QTest::keyClick(e, Qt::Key_Backspace, Qt::ControlModifier);
+       },
+       "9,"},
+  };
+  Run(0, [&](CFxWizSheet& s) {
+    Next(s);
+    pagewing::CPrefixEdit* edit = s.One()->NumberEdit();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      edit->setText("9,");
+      edit->setFocus();
+      edit->setCursorPosition(2);
+      c.act(edit);
+      EXPECT_EQ(edit->text().toStdString(), c.text);
+      EXPECT_GE(edit->cursorPosition(), 2);
+    }
+    Cancel(s);
+  });
+}
+
+TEST_F(PrefixWizardTest, TheNumberReachesTheFaxProgramWithoutPrefix) {
+  Run(0, [](CFxWizSheet& s) {
+    Next(s);
+    EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), "9,");
+    QTest::keyClicks(s.One()->ToEdit(), "Ann");
+    QTest::keyClicks(s.One()->NumberEdit(), "555-0100");
+    Next(s);
+    faxtest::Click(s.Two()->CoverBox());
+    Next(s);
+    Next(s);
+    EXPECT_EQ(s.Four()->Summary(pagewing::CPageFour::kNumber), "9,555-0100")
+        << "the summary shows the number as typed";
+    Finish(s);
+  });
+  Calls calls = LastCalls(true);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "49()"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "4(\"555-0100\")"), calls.end());
+  EXPECT_EQ(fx_.Recorder().sent.at(0).dialPrefix, "9,");
+}
+
+TEST_F(PrefixWizardTest, OnlyThePrefixTypedMeansNoNumber) {
+  prompter_->dialogs.push_back([](QDialog&) { return pagewing::CNumberWarningDialog::kRedo; });
+  Run(0, [](CFxWizSheet& s) {
+    Next(s);
+    QTest::keyClicks(s.One()->ToEdit(), "Ann");
+    EXPECT_FALSE(s.One()->AddBox()->isEnabled()) << "no number behind the prefix";
+    Next(s);
+    EXPECT_EQ(s.CurrentIndex(), 1);
+    Cancel(s);
+  });
+  EXPECT_EQ(prompter_->unexpectedDialogs, 0);
+  EXPECT_TRUE(prompter_->dialogs.empty()) << "the warning was shown";
+}
+
+TEST_F(PrefixWizardTest, ANewPrefixReplacesTheOldOneAndKeepsTheRest) {
+  prompter_->dialogs.push_back([](QDialog& d) {
+    QLineEdit* prefix = d.findChild<QLineEdit*>("OutsidePrefix");
+    prefix->clear();
+    QTest::keyClicks(prefix, "8w");
+    return QDialog::Accepted;
+  });
+  Run(0, [](CFxWizSheet& s) {
+    Next(s);
+    QTest::keyClicks(s.One()->NumberEdit(), "555");
+    s.One()->OnDialingSetup();
+    EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), "8w555");
+    QTest::keyClick(s.One()->NumberEdit(), Qt::Key_Home);
+    QTest::keyClick(s.One()->NumberEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), "8w555") << "the new prefix is guarded too";
+    Cancel(s);
+  });
+}
+
+TEST_F(WizardTest, ATypedRecipientCanBeKeptInTheOpenFolder) {
+  Run(0, [](CFxWizSheet& s) {
+    TypeRecipient(s, "Smith, Ann", "+1 (617) 555-0100");
+    ASSERT_TRUE(s.One()->AddBox()->isEnabled());
+    faxtest::Click(s.One()->AddBox());
+    Next(s);
+    faxtest::Click(s.Two()->CoverBox());
+    Finish(s);
+  });
+  ContentsTable rows = *fx_.Phonebook().OpenEntry(fx_.Folder(), kIidContainer)->Contents();
+  ASSERT_EQ(rows.size(), 1u);
+  auto person = fx_.Phonebook().OpenEntry(std::get<EntryId>(FindTag(rows[0], kTagEntryId)->value),
+                                          kIidPerson);
+  ASSERT_TRUE(person);
+  EXPECT_EQ(person->GetText(kTagFirstName), "Ann");
+  EXPECT_EQ(person->GetText(kTagLastName), "Smith");
+  EXPECT_EQ(person->GetText(kTagCountryCode), "1");
+  EXPECT_EQ(person->GetText(kTagAreaCode), "617");
+  EXPECT_EQ(person->GetText(kTagLocalNumber), "555-0100");
+  EXPECT_EQ(std::get<int32_t>(*person->GetProperty(kTagEntryOrigin)), kOriginTypedRecipient);
+}
+
+TEST_F(WizardTest, ARefusedSendIsAnErrorTheUserSees) {
+  fx_.Recorder().refuse = true;
+  int result = Run(0, [](CFxWizSheet& s) {
+    TypeRecipient(s, "Ann", "555-0100");
+    Next(s);
+    faxtest::Click(s.Two()->CoverBox());
+    Finish(s);
+  });
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(prompter_->messages.size(), 1u);
+  EXPECT_EQ(prompter_->messages[0].caption, "Error");
+  EXPECT_EQ(prompter_->messages[0].text, "Error occurred during fax submission.");
+}
+
+TEST_F(WizardTest, ALostAttachmentIsNeverSent) {
+  std::string a = fx_.MakeFile("a.txt");
+  prompter_->files.push_back({a});
+  int result = Run(0, [&](CFxWizSheet& s) {
+    TypeRecipient(s, "Ann", "555-0100");
+    Next(s);
+    Next(s);
+    faxtest::Click(s.Three()->AddButton());
+    QFile::remove(QString::fromStdString(a));
+    Finish(s);
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(fx_.Recorder().sent.empty());
+  ASSERT_EQ(fx_.Recorder().discarded.size(), 1u) << "the half-filled fax is discarded";
+  ASSERT_EQ(prompter_->messages.size(), 1u);
+  EXPECT_EQ(prompter_->messages[0].text, "Error occurred during fax submission.");
+}
+
+TEST_F(WizardTest, AMissingCoverPageListIsReportedOnce) {
+  InstallSettingsStore(std::make_unique<CMemorySettingsStore>());
+  pagewing::RegisterWizardSettings();
+  Run(0, [](CFxWizSheet& s) {
+    TypeRecipient(s, "Ann", "1");
+    Next(s);
+    faxtest::Click(s.Two()->CoverBox());
+    faxtest::Click(s.Two()->CoverBox());
+    faxtest::Click(s.Two()->CoverBox());
+    EXPECT_EQ(s.Two()->CoverCombo()->count(), 1) << "only the quick cover page";
+    EXPECT_EQ(s.Two()->CoverCombo()->itemText(0).toStdString(), "Quick Cover Page");
+    Cancel(s);
+  });
+  ASSERT_EQ(prompter_->messages.size(), 1u);
+  EXPECT_EQ(prompter_->messages[0].caption, "WARNING");
+  EXPECT_EQ(prompter_->messages[0].text,
+            "Send Fax Wizard could not locate its cover page list in the Windows Registry.\n"
+            "Only the quick cover page is available.");
+}
+
+TEST_F(WizardTest, RemovingAttachmentsKeepsThePrintItem) {
+  int job = RegisterPrintJob(fx_.MakeFile("p.ps"));
+  prompter_->files.push_back({fx_.MakeFile("a"), fx_.MakeFile("b")});
+  Run(job, [](CFxWizSheet& s) {
+    TypeRecipient(s, "Ann", "1");
+    Next(s);
+    Next(s);
+    pagewing::CPageThree* three = s.Three();
+    faxtest::Click(three->AddButton());
+    ASSERT_EQ(three->List()->count(), 3);
+    EXPECT_TRUE(three->RemoveButton()->isEnabled());
+    faxtest::Click(three->RemoveButton());
+    EXPECT_EQ(three->List()->currentRow(), 1) << "with a print item line 1 is selected next";
+    faxtest::Click(three->RemoveButton());
+    EXPECT_EQ(three->List()->count(), 1);
+    EXPECT_FALSE(three->RemoveButton()->isEnabled());
+    three->List()->setCurrentRow(0);
+    three->OnRemove();
+    EXPECT_EQ(three->List()->count(), 1) << "the print item cannot be removed";
+    Cancel(s);
+  });
+}
+
+}  // namespace
