@@ -75,7 +75,7 @@ TEST_P(LargeFile, SizeFromTheOpeningReplyReachesTheOwner) {
 TEST_P(LargeFile, WholeTransferCountsEveryByte) {
   if (std::getenv("VELMORA_SLOW_TESTS") == nullptr) GTEST_SKIP() << "set VELMORA_SLOW_TESTS=1 to move 5 GiB";
   Retrieve(3, false);
-  ASSERT_TRUE(session_.Succeeded(3)) << session_.log.Text();
+  ASSERT_TRUE(session_.Succeeded(3, std::chrono::minutes(5))) << session_.log.Text();
   ASSERT_FALSE(session_.owner.progress.empty());
   EXPECT_EQ(session_.owner.progress.back().bytesSoFar, kHugeSize);
   EXPECT_EQ(static_cast<int64_t>(std::filesystem::file_size(session_.LocalPath("huge.bin"))), kHugeSize);

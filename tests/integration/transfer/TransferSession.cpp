@@ -50,8 +50,8 @@ bool TransferSession::Login(uint16_t port) {
   return testing_support::RunLoopUntil([&] { return engine.Current() == nullptr; }) && engine.IsConnected();
 }
 
-bool TransferSession::Succeeded(int32_t cookie) {
-  testing_support::RunLoopUntil([&] { return owner.FailedFor(cookie).has_value(); });
+bool TransferSession::Succeeded(int32_t cookie, std::chrono::milliseconds limit) {
+  testing_support::RunLoopUntil([&] { return owner.FailedFor(cookie).has_value(); }, limit);
   const auto failed = owner.FailedFor(cookie);
   return failed.has_value() && !*failed;
 }

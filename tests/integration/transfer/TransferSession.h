@@ -7,6 +7,7 @@
 #include "tests/fixtures/EngineDoubles.h"
 #include "tests/fixtures/RealFtpServers.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ class TransferSession {
   // Logs in anonymously to 127.0.0.1:port.
   bool Login(uint16_t port);
   // Runs the loop until the request with `cookie` ended; true when it succeeded.
-  bool Succeeded(int32_t cookie);
+  bool Succeeded(int32_t cookie, std::chrono::milliseconds limit = std::chrono::seconds(20));
   // Runs the loop until the request with `cookie` ended; true when it failed.
   bool Failed(int32_t cookie) { return !Succeeded(cookie); }
 
