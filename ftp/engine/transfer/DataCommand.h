@@ -79,7 +79,7 @@ class CDataCommand : public CFtpCommand {
   // Status 4 or 5, unless the owner shows it already.
   void ReportActivity(EngineStatus status);
   // Counts `bytes` into the transfer total and reports progress when due (at most every
-  // 50 ms) or when `force` is set; false when the owner asked to stop.
+  // 50 ms); false when the owner asked to stop.
   bool CountProgress(int64_t bytes, std::string_view localName, std::string_view remoteName);
   // Reports the progress not yet reported: the end of a file always shows its last count.
   bool FlushProgress(std::string_view localName, std::string_view remoteName);

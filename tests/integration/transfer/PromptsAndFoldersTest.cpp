@@ -1,6 +1,7 @@
 // The questions a retrieve asks before each file, sending whole folders, and the
 // command-line harnesses' exit codes, against pyftpdlib.
 
+#include "ftp/engine/transfer/ImageFeedHook.h"
 #include "ftp/engine/transfer/TransferPrompter.h"
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "tests/integration/transfer/RealServers.h"
@@ -157,6 +158,46 @@ TEST_F(PromptsAndFolders, StoreFoldersSendsTheFilesDirectlyInsideEachFolder) {
   EXPECT_FALSE(std::filesystem::exists(server_.OnDisk("album/inner")));
   EXPECT_EQ(session_.owner.filesDone.size(), 2u);
   EXPECT_NE(session_.owner.listing.find("album"), std::string::npos);  // the refreshing listing
+}
+
+// ---- The incremental image view's hook ----
+
+class RecordingImageFeed final : public CImageFeedHook {
+ public:
+  void Begin(const std::string& localName) override { begun.push_back(localName); }
+  void Feed(const char* data, size_t length) override { fed.append(data, length); }
+  bool End() override {
+    ++ended;
+    return true;
+  }
+  std::vector<std::string> begun;
+  std::string fed;
+  int ended = 0;
+};
+
+TEST_F(PromptsAndFolders, BinaryRetrieveFeedsTheImageViewBeforeTheFile) {
+  for (int type : {1, 0}) {
+    SCOPED_TRACE(type == 1 ? "binary" : "ascii");
+    session_.owner.filesDone.clear();
+    RecordingImageFeed feed;
+    transfer::RetrieveRequest request;
+    request.remoteNames = CNameList::Of({"a"});
+    request.cookie = 10 + type;
+    request.type = type;
+    request.imageFeed = &feed;
+    transfer::Retrieve(session_.engine, std::move(request));
+    ASSERT_TRUE(session_.Succeeded(10 + type)) << session_.log.Text();
+    ASSERT_EQ(session_.owner.filesDone.size(), 1u);
+    if (type == 1) {
+      EXPECT_THAT(feed.begun, ElementsAre(session_.LocalPath("a")));
+      EXPECT_EQ(feed.fed, "new a");
+      EXPECT_EQ(feed.ended, 1);
+      EXPECT_TRUE(session_.owner.filesDone[0].imageShown);
+    } else {
+      EXPECT_THAT(feed.begun, IsEmpty());
+      EXPECT_FALSE(session_.owner.filesDone[0].imageShown);
+    }
+  }
 }
 
 // ---- The command-line harnesses ----
