@@ -288,7 +288,6 @@ void CDataCommand::ReportTransferStart() {
   DescribeTransfer(event);
   Engine().SetTransferTotal(0);
   pacer_.Restart();
-  progressOwed_ = false;
   if (CEngineOwner* owner = Engine().Owner()) owner->TransferEvent(event);
 }
 
@@ -354,18 +353,17 @@ void CDataCommand::ReportActivity(EngineStatus status) {
 
 bool CDataCommand::CountProgress(int64_t bytes, std::string_view localName, std::string_view remoteName) {
   Engine().SetTransferTotal(Engine().TransferTotal() + bytes);
-  progressOwed_ = true;
-  if (!pacer_.Due()) return true;
-  return FlushProgress(localName, remoteName);
-}
-
-bool CDataCommand::FlushProgress(std::string_view localName, std::string_view remoteName) {
-  if (!progressOwed_) return true;
-  progressOwed_ = false;
   CEngineOwner* owner = Engine().Owner();
-  if (owner == nullptr) return true;
+  if (owner == nullptr || !pacer_.Due()) return true;
   return owner->TransferProgress(expectedSize_, Engine().TransferTotal(), Cookie(), localName,
                                  remoteName) == 0;
+}
+
+void CDataCommand::FinalProgress(std::string_view localName, std::string_view remoteName) {
+  // A stop asked for now comes too late to matter.
+  if (CEngineOwner* owner = Engine().Owner()) {
+    owner->TransferProgress(expectedSize_, Engine().TransferTotal(), Cookie(), localName, remoteName);
+  }
 }
 
 // ---- Ending ----

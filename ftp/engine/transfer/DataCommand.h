@@ -81,8 +81,9 @@ class CDataCommand : public CFtpCommand {
   // Counts `bytes` into the transfer total and reports progress when due (at most every
   // 50 ms); false when the owner asked to stop.
   bool CountProgress(int64_t bytes, std::string_view localName, std::string_view remoteName);
-  // Reports the progress not yet reported: the end of a file always shows its last count.
-  bool FlushProgress(std::string_view localName, std::string_view remoteName);
+  // The report at the end of a file, made whatever the pace: the owner always sees the
+  // last count, with the size the server named meanwhile.
+  void FinalProgress(std::string_view localName, std::string_view remoteName);
   // A handler moving blocks gives the loop back after this long.
   static bool BudgetLeft(std::chrono::steady_clock::time_point started);
 
@@ -109,6 +110,5 @@ class CDataCommand : public CFtpCommand {
   bool transferReplied_ = false;
   bool started_ = false;
   bool endNotified_ = false;
-  bool progressOwed_ = false;
   transfer::CProgressPacer pacer_;
 };

@@ -107,7 +107,7 @@ void CListCommand::OnDataClosed() {
 void CListCommand::ReportEnd() {
   if (endReported_) return;
   endReported_ = true;
-  FlushProgress({}, {});  // a stop asked for now comes too late to matter
+  FinalProgress({}, {});
   if (!StillRunning()) return;
   CEngineOwner* owner = Engine().Owner();
   if (owner == nullptr) return;

@@ -247,7 +247,7 @@ void CRetrCommand::OnDataClosed() {
 
 void CRetrCommand::CompleteFile() {
   const std::string localName = LocalName();
-  FlushProgress(localName, RemoteName());
+  FinalProgress(localName, RemoteName());
   if (!StillRunning()) return;
   if (!target_.Complete()) {
     LogReplyError("Cannot write " + localName + ": " + target_.ErrorText() + "\r\n");

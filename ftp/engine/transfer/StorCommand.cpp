@@ -152,7 +152,7 @@ void CStorCommand::OnDataClosed() {
 
 void CStorCommand::CompleteFile() {
   const std::string localPath = LocalPath();
-  FlushProgress(localPath, RemoteName());
+  FinalProgress(localPath, RemoteName());
   if (!StillRunning()) return;
   CloseTarget();
   const bool last = index_ + 1 >= localPaths_.Size();

@@ -148,7 +148,7 @@ TEST_P(RealServerTransfer, StoreAndRetrieveKeepTheContent) {
   EXPECT_TRUE(ReadFile(session_.LocalPath("down.dat")) == content) << "the retrieved copy differs";
   ASSERT_FALSE(session_.owner.progress.empty());
   for (size_t i = 1; i < session_.owner.progress.size(); ++i) {
-    EXPECT_GT(session_.owner.progress[i].bytesSoFar, session_.owner.progress[i - 1].bytesSoFar);
+    EXPECT_GE(session_.owner.progress[i].bytesSoFar, session_.owner.progress[i - 1].bytesSoFar);
   }
   EXPECT_GE(session_.owner.progress.back().bytesSoFar, static_cast<int64_t>(content.size()));
 }
