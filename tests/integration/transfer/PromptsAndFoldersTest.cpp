@@ -1,6 +1,7 @@
 // The questions a retrieve asks before each file, sending whole folders, and the
 // command-line harnesses' exit codes, against pyftpdlib.
 
+#include "ftp/engine/session/FtpCommand.h"
 #include "ftp/engine/transfer/ImageFeedHook.h"
 #include "ftp/engine/transfer/TransferPrompter.h"
 #include "ftp/engine/transfer/TransferRequests.h"
@@ -10,6 +11,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <QProcess>
 #include <QStringList>
@@ -158,6 +161,27 @@ TEST_F(PromptsAndFolders, StoreFoldersSendsTheFilesDirectlyInsideEachFolder) {
   EXPECT_FALSE(std::filesystem::exists(server_.OnDisk("album/inner")));
   EXPECT_EQ(session_.owner.filesDone.size(), 2u);
   EXPECT_NE(session_.owner.listing.find("album"), std::string::npos);  // the refreshing listing
+}
+
+TEST_F(PromptsAndFolders, CancellingTheGroupAbortsTheRunningTransfer) {
+  WriteFile(server_.OnDisk("big"), "");
+  ASSERT_EQ(::truncate(server_.OnDisk("big").c_str(), 256 << 20), 0);
+  session_.owner.onProgress = [&](const ProgressReport&) {
+    if (CFtpCommand* running = session_.engine.Current()) session_.engine.CancelGroup(running->GroupId());
+    return 0;
+  };
+  transfer::RetrieveRequest request;
+  request.remoteNames = CNameList::Of({"big"});
+  request.cookie = 7;
+  transfer::Retrieve(session_.engine, std::move(request));
+  EXPECT_TRUE(session_.Failed(7)) << session_.log.Text();
+  EXPECT_THAT(session_.owner.filesDone, IsEmpty());
+  EXPECT_THAT(session_.LocalNames(), IsEmpty());
+  EXPECT_NE(session_.log.Text().find("ABOR\r\n"), std::string::npos);
+
+  session_.owner.onProgress = nullptr;
+  session_.engine.ListFolder("/", 8);
+  EXPECT_TRUE(session_.Succeeded(8)) << session_.log.Text();
 }
 
 // ---- The incremental image view's hook ----
