@@ -3,8 +3,57 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
 
 namespace pagewing {
+namespace {
+
+// A summary value, shown whole however long: it wraps between words and breaks a word
+// too long for a line (a number without blanks) rather than cut it off. The user checks
+// these texts here, so they are shown as typed, never read as markup.
+class CSummaryValue : public QLabel {
+ public:
+  explicit CSummaryValue(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return Lay(width, nullptr); }
+  QSize sizeHint() const override {
+    return {fontMetrics().horizontalAdvance(text()), fontMetrics().lineSpacing()};
+  }
+  QSize minimumSizeHint() const override {
+    return {fontMetrics().averageCharWidth() * 8, fontMetrics().lineSpacing()};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    Lay(width(), &painter);
+  }
+
+ private:
+  // Lays the text out `width` wide, draws it when there is a painter, gives its height.
+  int Lay(int width, QPainter* painter) const {
+    QTextLayout layout(text(), font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLeadingIncluded(true);
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    layout.endLayout();
+    if (painter) layout.draw(painter, QPointF(0, 0));
+    return static_cast<int>(std::ceil(y));
+  }
+};
+
+}  // namespace
 
 CPageFour::CPageFour() : CFaxPage(26826, 26821, 26909, 110, 2) {
   auto* grid = new QGridLayout(Body());
@@ -13,9 +62,9 @@ CPageFour::CPageFour() : CFaxPage(26826, 26821, 26909, 110, 2) {
   const char* names[5] = {"summaryTo", "summaryNumber", "summarySubject", "summaryDelivery",
                           "summaryAttachments"};
   for (int i = 0; i < 5; ++i) {
-    values_[static_cast<size_t>(i)] = new QLabel(Body());
+    values_[static_cast<size_t>(i)] = new CSummaryValue(Body());
     values_[static_cast<size_t>(i)]->setObjectName(names[i]);
-    grid->addWidget(new QLabel(labels[i], Body()), i + 1, 0);
+    grid->addWidget(new QLabel(labels[i], Body()), i + 1, 0, Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(values_[static_cast<size_t>(i)], i + 1, 1);
   }
   preview_ = new QCheckBox("&Preview the fax before sending", Body());
@@ -26,6 +75,7 @@ CPageFour::CPageFour() : CFaxPage(26826, 26821, 26909, 110, 2) {
   grid->addWidget(note, 7, 0, 1, 2);
   grid->addWidget(new QLabel("To send your fax, click Finish.", Body()), 8, 0, 1, 2);
   grid->setRowStretch(9, 1);
+  grid->setColumnStretch(1, 1);
 }
 
 bool CPageFour::OnSetActive() {

@@ -127,10 +127,18 @@ void CPageOne::ReadControls() {
 
 void CPageOne::WriteControls() {
   toEdit_->setText(QString::fromStdString(to_));
-  numberEdit_->setText(QString::fromStdString(number_));
+  WriteNumber();
   countryEdit_->setText(QString::fromStdString(country_));
   areaEdit_->setText(QString::fromStdString(area_));
   localEdit_->setText(QString::fromStdString(local_));
+}
+
+void CPageOne::WriteNumber() {
+  // The field's limit holds what the user types; a number the page writes itself (a pick,
+  // a new prefix) is never cut to fit it, since a cut number dials someone else.
+  QString number = QString::fromStdString(number_);
+  if (number.size() > numberEdit_->maxLength()) numberEdit_->setMaxLength(number.size());
+  numberEdit_->setText(number);
 }
 
 RecipientFields CPageOne::Fields() const {
@@ -243,6 +251,15 @@ void CPageOne::OnRowPicked(const EntryId& entryId) {
   FaxSheet()->UpdateFinish();
 }
 
+void CPageOne::OnSelectionEmptied() {
+  // With no entry selected the submission would find no one to send to; the name and
+  // number on the page stay, and go as a typed recipient.
+  if (busy_ || kind_ == kTypedRecipient) return;
+  kind_ = kTypedRecipient;
+  ApplyAddRule();
+  FaxSheet()->UpdateFinish();
+}
+
 bool CPageOne::OnNextPressed() {
   CFxWizSheet* sheet = FaxSheet();
   sheet->UpdateFinish();
@@ -271,7 +288,7 @@ void CPageOne::OnDialingSetup() {
   prefix_ = prefix;
   number_ = prefix_ + rest;
   if (prefixActive_ != 0) numberEdit_->setMaxLength(78);
-  numberEdit_->setText(QString::fromStdString(number_));
+  WriteNumber();
 }
 
 bool CPageOne::WillAddToPhonebook() const {

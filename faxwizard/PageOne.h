@@ -59,6 +59,7 @@ class CPageOne : public CFaxPage,
 
  private:
   void OnRowPicked(const faxtide::EntryId& entryId) override;
+  void OnSelectionEmptied() override;
   bool IsGroupRow(const faxtide::ContentsRow& row) override;
   bool MaySelectRow(const faxtide::ContentsRow& row) override;
   void OnFolderOpened(const faxtide::EntryId& folder) override;
@@ -68,6 +69,7 @@ class CPageOne : public CFaxPage,
   void ApplyAddRule();
   bool AddingAllowed() const;
   void WriteControls();
+  void WriteNumber();
 
   faxtide::CPhonebook* phonebook_ = nullptr;
   std::unique_ptr<faxtide::CPhonebookGrid> grid_;

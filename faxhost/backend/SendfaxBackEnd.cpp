@@ -73,6 +73,9 @@ SubmitOutcome CSendfaxBackEnd::Submit(const FaxJob& job) {
     process.setProgram(QString::fromStdString(program_));
     process.setArguments(list);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // Without a file sendfax reads the document from its input: a fax of only a cover
+    // page must find that input empty, not wait on it.
+    process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     bool finished = process.waitForStarted(timeoutMs_) && process.waitForFinished(timeoutMs_);
     if (!finished) process.kill();

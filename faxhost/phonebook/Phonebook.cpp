@@ -177,7 +177,12 @@ std::unique_ptr<CPhonebook> CPhonebook::Open(const std::string& path, std::strin
   }
   Statement folders(db, "SELECT count(*) FROM entries WHERE type = ?");
   folders.Bind(1, kFolderObject);
-  if (folders.Step() && folders.Int(0) == 0 &&
+  if (!folders.Step()) {
+    // Tables of the same name but another layout: not a phonebook.
+    *error = sqlite3_errmsg(db);
+    return nullptr;
+  }
+  if (folders.Int(0) == 0 &&
       book->CreateFolder("Personal Phonebook", kFolderAllowsNewEntries).empty()) {
     *error = sqlite3_errmsg(db);
     return nullptr;
@@ -186,6 +191,9 @@ std::unique_ptr<CPhonebook> CPhonebook::Open(const std::string& path, std::strin
 }
 
 EntryId CPhonebook::MakeEntryId(int64_t row) {
+  // A row that four bytes cannot hold (a file written by something else) gets the id of
+  // no entry rather than that of another one.
+  if (row < 1 || row > UINT32_MAX) row = 0;
   EntryId id(kIdMagic, kIdMagic + 4);
   for (int i = 0; i < 4; ++i) id.push_back(static_cast<uint8_t>(row >> (8 * i)));
   return id;
@@ -195,6 +203,7 @@ std::optional<int64_t> CPhonebook::RowOf(const EntryId& id) {
   if (id.size() != 8 || !std::equal(kIdMagic, kIdMagic + 4, id.begin())) return std::nullopt;
   int64_t row = 0;
   for (int i = 0; i < 4; ++i) row |= int64_t{id[4 + i]} << (8 * i);
+  if (row == 0) return std::nullopt;
   return row;
 }
 

@@ -46,6 +46,9 @@ bool CPhonebookGrid::Bind(QTableWidget* control) {
   control_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   control_->verticalHeader()->hide();
   control_->setWordWrap(false);
+  // A clipped number reads as another number; the columns follow their contents, also
+  // when the sort column moves.
+  control_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   control_->horizontalHeader()->setStretchLastSection(true);
   control_->horizontalHeader()->setSortIndicatorShown(true);
   connect(control_, &QTableWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
@@ -151,8 +154,16 @@ CEntryIdList CPhonebookGrid::SelectedEntries() const {
 
 void CPhonebookGrid::OnSelectionChanged() {
   QTableWidgetItem* current = control_->currentItem();
-  if (!current || !current->isSelected()) return;
-  EntryId id = IdOf(control_->item(current->row(), 0));
+  int row = current && current->isSelected() ? current->row() : -1;
+  // A row just taken out of the selection is no recipient any more; one that still is
+  // becomes the pick, so that the page never names someone the fax will not go to.
+  for (int r = 0; row < 0 && r < control_->rowCount(); ++r)
+    if (QTableWidgetItem* item = control_->item(r, 0); item && item->isSelected()) row = r;
+  if (row < 0) {
+    client_->OnSelectionEmptied();
+    return;
+  }
+  EntryId id = IdOf(control_->item(row, 0));
   if (!id.empty()) client_->OnRowPicked(id);
 }
 

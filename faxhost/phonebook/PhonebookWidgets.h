@@ -17,6 +17,8 @@ class CPhonebookGridClient {
  public:
   virtual ~CPhonebookGridClient() = default;
   virtual void OnRowPicked(const EntryId& entryId) = 0;
+  // No row is selected any more (clicked out of the selection, or the table changed).
+  virtual void OnSelectionEmptied() = 0;
   virtual bool IsGroupRow(const ContentsRow& row) = 0;
   virtual bool MaySelectRow(const ContentsRow& row) = 0;
 };

@@ -175,6 +175,11 @@ CFolderTree::Found CFolderTree::FindByPath(std::string_view path, bool create) {
     if (top.empty()) return {};
     const NodeId topId = top.front();
     const std::string_view topText = std::string_view(Item(topId)->text).substr(0, kMaxTopText);
+    // The top item carries a separator the server leaves off when it names that folder
+    // alone (VMS "ANONYMOUS" for the item "ANONYMOUS."), as other items may too.
+    if (topText.size() > 1 && topText.back() == separator_ && path == topText.substr(0, topText.size() - 1)) {
+      return {topId, false};
+    }
     if (path.size() < topText.size() || path.substr(0, topText.size()) != topText) return {};
     std::string_view rest = path.substr(topText.size());
     if (rest.size() > 1 && rest[0] == separator_) rest.remove_prefix(1);

@@ -85,34 +85,32 @@ std::optional<ListingEntry> CListParser::ParseDetached(std::string_view line) {
   return found;
 }
 
-void CListParser::AddFolder(std::string_view name, std::optional<std::string_view> sizeDecimal,
-                            std::string_view info, std::optional<std::string_view> linkTarget,
-                            std::string_view rawLine) {
+ListingEntry CListParser::MakeEntry(EntryKind kind, std::string_view name,
+                                     std::optional<std::string_view> sizeDecimal, std::string_view info,
+                                     std::string_view rawLine) const {
   ListingEntry entry;
-  entry.kind = EntryKind::Folder;
+  entry.kind = kind;
   entry.name = name;
   if (sizeDecimal) {
     entry.size = ParseDecimalPrefix(*sizeDecimal);
     entry.sizeText = FormatSizeText(entry.size, thousandsSeparator_);
   }
   entry.info = info;
-  if (linkTarget) entry.linkTarget = std::string(*linkTarget);
   entry.rawLine = rawLine;
+  return entry;
+}
+
+void CListParser::AddFolder(std::string_view name, std::optional<std::string_view> sizeDecimal,
+                            std::string_view info, std::optional<std::string_view> linkTarget,
+                            std::string_view rawLine) {
+  ListingEntry entry = MakeEntry(EntryKind::Folder, name, sizeDecimal, info, rawLine);
+  if (linkTarget) entry.linkTarget = std::string(*linkTarget);
   Deliver(std::move(entry));
 }
 
 void CListParser::AddFile(std::string_view name, std::optional<std::string_view> sizeDecimal,
                           std::string_view info, std::string_view rawLine) {
-  ListingEntry entry;
-  entry.kind = EntryKind::File;
-  entry.name = name;
-  if (sizeDecimal) {
-    entry.size = ParseDecimalPrefix(*sizeDecimal);
-    entry.sizeText = FormatSizeText(entry.size, thousandsSeparator_);
-  }
-  entry.info = info;
-  entry.rawLine = rawLine;
-  Deliver(std::move(entry));
+  Deliver(MakeEntry(EntryKind::File, name, sizeDecimal, info, rawLine));
 }
 
 namespace listing_text {

@@ -92,6 +92,8 @@ class CListParser {
   std::optional<ListingEntry> ParseDetached(std::string_view line);
 
  private:
+  ListingEntry MakeEntry(EntryKind kind, std::string_view name, std::optional<std::string_view> sizeDecimal,
+                         std::string_view info, std::string_view rawLine) const;
   void Deliver(ListingEntry entry);
   void AppendToPending(std::string_view piece);
 

@@ -24,9 +24,22 @@ std::size_t SkipDigits(std::string_view text, std::size_t pos) {
   return pos;
 }
 
+bool IsEnglishMonth(std::string_view word) {
+  static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                 "jul", "aug", "sep", "oct", "nov", "dec"};
+  for (std::string_view month : kMonths) {
+    if (listing_text::StartsWithNoCase(word, month)) return true;
+  }
+  return false;
+}
+
 // Finds the date group "Mon DD HH:MM" or "Mon DD YYYY" before `limit` and returns the
 // offset of the blank right after it, which is where the name column of this line is.
+// A three-letter owner with a small numeric group ("bin 77 1234") has the same shape, so a
+// group that starts with a month name wins over one that comes earlier; other words still
+// count, for servers that write their months in another language.
 std::optional<std::size_t> FindDateEnd(std::string_view line, std::size_t limit) {
+  std::optional<std::size_t> firstOtherWord;
   for (std::size_t i = 1; i + 3 < limit; ++i) {
     if (!IsBlank(line[i - 1]) || !IsAsciiLetter(line[i]) || !IsAsciiLetter(line[i + 1]) ||
         !IsAsciiLetter(line[i + 2]) || !IsBlank(line[i + 3])) {
@@ -45,9 +58,11 @@ std::optional<std::size_t> FindDateEnd(std::string_view line, std::size_t limit)
       if (!hours || minutes - (after + 1) != 2) continue;
       after = minutes;
     }
-    if (after < limit && IsBlank(line[after])) return after;
+    if (after >= limit || !IsBlank(line[after])) continue;
+    if (IsEnglishMonth(line.substr(i, 3))) return after;
+    if (!firstOtherWord) firstOtherWord = after;
   }
-  return std::nullopt;
+  return firstOtherWord;
 }
 
 // The MS-DOS layout "01-12-20  10:30AM  <DIR>  name" or "... 1234 name": returns the

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "faxhost/phonebook/Phonebook.h"
@@ -9,6 +12,13 @@
 using namespace faxtide;
 
 namespace {
+
+void RunSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
 
 class PhonebookTest : public ::testing::Test {
  protected:
@@ -109,6 +119,69 @@ TEST_F(PhonebookTest, GroupsKeepTheirMembersInOrder) {
   EXPECT_EQ(book_->GroupMembers(group), (CEntryIdList{b, a}));
   EXPECT_TRUE(book_->GroupMembers(a).empty());
   EXPECT_TRUE(book_->AddGroup(a, "not in a person", {}).empty());
+}
+
+TEST_F(PhonebookTest, AnEntryBeyondWhatAnEntryIdHoldsNeverOpensAnother) {
+  EntryId folder = FirstFolder();
+  EntryId ann = book_->AddPerson(folder, "Ann", "", "", "555-0100");
+  book_.reset();
+  // Written by something else: row numbers an entry id of this phonebook cannot name.
+  std::string parent = std::to_string(*CPhonebook::RowOf(folder));
+  std::string sql;
+  for (auto [row, name] : {std::pair<int64_t, const char*>{(int64_t{1} << 32) + 2, "Big"},
+                           {0, "Zero"},
+                           {-7, "Minus"}})
+    sql += "INSERT INTO entries(id, parent, type) VALUES(" + std::to_string(row) + ", " + parent +
+           ", 6); INSERT INTO props VALUES(" + std::to_string(row) + ", " +
+           std::to_string(kTagDisplayName) + ", '" + name + "');";
+  RunSql(dir_.filePath("book.db").toStdString(), sql);
+  Reopen();
+  ContentsTable rows = *book_->OpenEntry(folder, kIidContainer)->Contents();
+  ASSERT_EQ(rows.size(), 4u);
+  for (const ContentsRow& row : rows) {
+    std::string name = TextOf(row, kTagDisplayName).value_or("");
+    std::unique_ptr<CPhonebookObject> entry =
+        book_->OpenEntry(std::get<EntryId>(FindTag(row, kTagEntryId)->value));
+    EXPECT_EQ(entry != nullptr, name == "Ann") << name;
+    if (entry) {
+      EXPECT_EQ(entry->GetText(kTagDisplayName), name);
+    }
+  }
+  EXPECT_TRUE(book_->OpenEntry(ann, kIidPerson));
+}
+
+TEST(PhonebookFile, ADamagedFileIsAClearError) {
+  QTemporaryDir dir;
+  std::string good = dir.filePath("good.db").toStdString();
+  {
+    std::string error;
+    ASSERT_TRUE(CPhonebook::Open(good, &error));
+  }
+  QFile goodFile(QString::fromStdString(good));
+  ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+  QByteArray whole = goodFile.readAll();
+  struct Case {
+    const char* name;
+    QByteArray content;  // empty: a database with a table of another layout
+  } cases[] = {
+      {"not a database", QByteArray(4096, 'x')},
+      {"cut short", whole.left(whole.size() / 2 + 100)},
+      {"another program's tables", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.filePath(QString(c.name).replace(' ', '-') + ".db").toStdString();
+    if (c.content.isEmpty()) {
+      RunSql(path, "CREATE TABLE entries(id INTEGER PRIMARY KEY, name TEXT)");
+    } else {
+      QFile f(QString::fromStdString(path));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.content);
+    }
+    std::string error;
+    EXPECT_FALSE(CPhonebook::Open(path, &error));
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 TEST(PhonebookFile, AnUnusableFileIsAClearError) {

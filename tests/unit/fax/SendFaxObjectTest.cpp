@@ -284,6 +284,23 @@ TEST_F(SendfaxBackEndTest, ArgumentsForEachKindOfFax) {
   }
 }
 
+TEST_F(SendfaxBackEndTest, ACoverPageAloneDoesNotWaitForADocumentOnInput) {
+  // sendfax reads the document from its standard input when no file is named.
+  QString reader = dir_.filePath("sendfax-reading");
+  QFile f(reader);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("#!/bin/sh\ncat > /dev/null\n");
+  f.close();
+  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  FaxJob job = Job();
+  job.attachments.clear();
+  job.sendCover = true;
+  job.quickCover = true;
+  job.coverMessage = "Hi";
+  SubmitOutcome outcome = CSendfaxBackEnd(reader.toStdString(), 10000).Submit(job);
+  EXPECT_TRUE(outcome.ok) << outcome.message;
+}
+
 TEST_F(SendfaxBackEndTest, AFailingCommandIsAFailedSend) {
   qputenv("FAIL", "3");
   SubmitOutcome outcome = CSendfaxBackEnd(script_).Submit(Job());

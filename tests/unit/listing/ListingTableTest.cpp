@@ -54,6 +54,10 @@ const std::vector<HostTable>& Tables() {
             "drwxr-xr-x   9 user     group        4096 Jan 12 10:30 ..\r\n",
             {}},
            {"14-junk", "garbage\r\n\r\n", {}},
+           {"15", "-rw-r--r--   1 bin      77           1234 Mar 04  2019 15-unix-numeric group\r\n",
+            {"15-unix-numeric group | file | 2KB | 1234 | Mar 04  2019"}},
+           {"16", "drwxr-xr-x   2 ftp      50           4096 Jan 12 10:30 16-unix-numeric group time\r\n",
+            {"16-unix-numeric group time | folder | 4KB | 4096 | Jan 12 10:30"}},
        }},
       {"nt", HostType::WindowsNt,
        {

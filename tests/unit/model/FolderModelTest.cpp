@@ -356,3 +356,24 @@ TEST(FolderModelSession, HostTypeChangesTheSeparator) {
   EXPECT_NE(rig.Find("C:\\temp"), kNoNode);
   EXPECT_EQ(rig.model.Tree().Item(rig.Find("C:\\"))->text, "C:\\");
 }
+
+// A VMS server names its top folder without the separator that the tree's top item ends in.
+TEST(FolderModelSession, VmsTopFolderTakesItsListing) {
+  ModelRig rig(HostType::VmsMultiNet);
+  rig.Connect("vms.example.org", "ANONYMOUS");
+  const NodeId top = rig.Find("ANONYMOUS.");
+  ASSERT_NE(top, kNoNode);
+  rig.timer.Fire();
+  rig.List("ANONYMOUS",
+           "PUB.DIR;1                 1  29-JUN-1994 12:03 [ANONYMOUS] (RWE,RWE,RE,RE)\r\n"
+           "README.TXT;3              4   1-JAN-1995 10:00 [SYSTEM] (RWED,RWED,RE,RE)\r\n");
+  EXPECT_EQ(rig.Find("ANONYMOUS"), top);
+  EXPECT_EQ(rig.model.Tree().RecordIfAny(top)->state, FolderState::Listed);
+  EXPECT_EQ(RowNames(rig.model.Files()), (std::vector<std::string>{"PUB", "README.TXT;3"}));
+  EXPECT_EQ(rig.model.Tree().FullPath(rig.Find("ANONYMOUS.PUB"), 200).value_or("<none>"), "ANONYMOUS.PUB");
+  // Coming back to the top from below shows it again instead of losing the way.
+  rig.model.FolderChanged("ANONYMOUS.PUB", false);
+  rig.model.FolderChanged("ANONYMOUS", false);
+  EXPECT_EQ(rig.model.ShownFolder(), top);
+  rig.Consistent();
+}

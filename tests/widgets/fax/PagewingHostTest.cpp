@@ -42,11 +42,6 @@ void SaveScreenshot(QWidget& sheet, int page) {
   sheet.grab().save(QString(VELMORA_BINARY_DIR "/screenshots/fax-wizard-page%1.png").arg(page));
 }
 
-void ClickRow(QTableWidget* grid, int row, Qt::KeyboardModifiers modifiers = {}) {
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
-                    grid->visualItemRect(grid->item(row, 0)).center());
-}
-
 class PagewingHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -138,8 +133,8 @@ TEST_F(PagewingHostTest, TheWizardSendsEveryRecipientSubjectCoverAttachmentsAndT
     next();
     auto* grid = Child<QTableWidget>(&sheet, "phonebookGrid");
     ASSERT_EQ(grid->rowCount(), 4);
-    ClickRow(grid, 0);
-    ClickRow(grid, 3, Qt::ControlModifier);
+    faxtest::ClickRow(grid, 0);
+    faxtest::ClickRow(grid, 3, Qt::ControlModifier);
     next();
     QTest::keyClicks(Child<QLineEdit>(&sheet, "subject"), "Quarterly figures");
     faxtest::Click(Child<QCheckBox>(&sheet, "sendCover"));

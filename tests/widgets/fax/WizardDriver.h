@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -65,6 +66,13 @@ inline void Click(QWidget* widget) {
   ASSERT_TRUE(widget);
   QTest::mouseClick(widget, Qt::LeftButton, {},
                     QPoint(std::min(8, widget->width() / 2), widget->height() / 2));
+}
+
+// Clicks a row of the phonebook grid, as a pick.
+inline void ClickRow(QTableWidget* grid, int row, Qt::KeyboardModifiers modifiers = {}) {
+  ASSERT_TRUE(grid && grid->item(row, 0));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                    grid->visualItemRect(grid->item(row, 0)).center());
 }
 
 inline QPushButton* SheetButton(QWidget* sheet, const char* name) {

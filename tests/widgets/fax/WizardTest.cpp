@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -256,13 +257,11 @@ TEST_F(WizardTest, TwoPhonebookEntriesOffPeak) {
     Next(s);
     QTableWidget* grid = s.One()->Grid();
     ASSERT_EQ(grid->rowCount(), 2);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualItemRect(grid->item(1, 0)).center());
+    faxtest::ClickRow(grid, 1);
     EXPECT_EQ(s.One()->Kind(), pagewing::kPickedGroup);
     EXPECT_EQ(s.One()->ToEdit()->text().toStdString(), "Team");
     EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), "");
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      grid->visualItemRect(grid->item(0, 0)).center());
+    faxtest::ClickRow(grid, 0, Qt::ControlModifier);
     EXPECT_EQ(s.One()->Kind(), pagewing::kPickedPerson);
     EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), "555-0100");
     EXPECT_FALSE(s.One()->AddBox()->isEnabled()) << "picked recipients are in the phonebook";
@@ -285,13 +284,134 @@ TEST_F(WizardTest, TwoPhonebookEntriesOffPeak) {
   EXPECT_EQ(fx_.Recorder().sent[0].recipients.size(), 2u);
 }
 
+TEST_F(WizardTest, TheGridShowsEveryNameAndNumberWhole) {
+  // First an empty folder (only the headers), then one with entries.
+  for (bool filled : {false, true}) {
+    SCOPED_TRACE(filled ? "entries" : "empty");
+    if (filled) {
+      fx_.Phonebook().AddPerson(fx_.Folder(), "Ann Smith", "", "617", "555-0100");
+      fx_.Phonebook().AddPerson(fx_.Folder(), "Cy", "44", "20", "7946 0958");
+    }
+    Run(0, [](CFxWizSheet& s) {
+      Next(s);
+      QTableWidget* grid = s.One()->Grid();
+      for (int column = 0; column + 1 < grid->columnCount(); ++column) {
+        EXPECT_GE(grid->columnWidth(column), grid->horizontalHeader()->sectionSizeHint(column))
+            << grid->horizontalHeaderItem(column)->text().toStdString();
+        for (int row = 0; row < grid->rowCount(); ++row) {
+          QTableWidgetItem* item = grid->item(row, column);
+          EXPECT_LT(QFontMetrics(item->font()).horizontalAdvance(item->text()),
+                    grid->columnWidth(column))
+              << item->text().toStdString();
+        }
+      }
+      Cancel(s);
+    });
+  }
+}
+
+TEST_F(WizardTest, TheSummaryShowsLongValuesWhole) {
+  struct Case {
+    const char* name;
+    const char* to;
+    const char* number;
+    const char* subject;
+  } cases[] = {
+      {"a long name", "Bartholomew Maximilian Featherstonehaugh-Cholmondeley of Upper Wallop",
+       "555-0100", "Plans"},
+      {"a number without blanks", "Ann", "9,,18005550100,,,4412345678901234567890#,,,1234567890",
+       "Plans"},
+      {"a subject of one word", "Ann", "555-0100", "Supercalifragilisticexpialidocious-and-more"},
+      {"a number of digits only", "Ann", "180055501001234567890123456789012345678901234", "Plans"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(0, [&c](CFxWizSheet& s) {
+      TypeRecipient(s, c.to, c.number);
+      Next(s);
+      QTest::keyClicks(s.Two()->SubjectEdit(), c.subject);
+      faxtest::Click(s.Two()->CoverBox());
+      Next(s);
+      Next(s);
+      QApplication::processEvents();
+      for (auto line : {pagewing::CPageFour::kTo, pagewing::CPageFour::kNumber,
+                        pagewing::CPageFour::kSubject}) {
+        QLabel* value = s.Four()->SummaryLabel(line);
+        SCOPED_TRACE(value->text().toStdString());
+        QFontMetrics metrics(value->font());
+        EXPECT_LE(value->geometry().right(), value->parentWidget()->rect().right());
+        EXPECT_LE(metrics.horizontalAdvance(value->text()),
+                  value->width() * (value->height() / metrics.lineSpacing()))
+            << "more text than the label has room for";
+      }
+      Cancel(s);
+    });
+  }
+}
+
+TEST_F(WizardTest, TheRecipientShownIsOneThatIsStillSelected) {
+  fx_.Phonebook().AddPerson(fx_.Folder(), "Ann", "", "", "555-0100");
+  fx_.Phonebook().AddPerson(fx_.Folder(), "Bob", "", "", "555-0199");
+  Run(0, [](CFxWizSheet& s) {
+    Next(s);
+    QTableWidget* grid = s.One()->Grid();
+    faxtest::ClickRow(grid, 0);
+    faxtest::ClickRow(grid, 1, Qt::ControlModifier);
+    EXPECT_EQ(s.One()->ToEdit()->text().toStdString(), "Bob");
+    faxtest::ClickRow(grid, 1, Qt::ControlModifier);
+    ASSERT_EQ(s.One()->PickedEntries().size(), 1u);
+    EXPECT_EQ(s.One()->ToEdit()->text().toStdString(), "Ann")
+        << "Bob is no longer selected, so the fax would not go to him";
+    EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), "555-0100");
+    Cancel(s);
+  });
+}
+
+TEST_F(WizardTest, APickThatLeavesTheSelectionIsSentAsShown) {
+  fx_.Phonebook().AddPerson(fx_.Folder(), "Ann", "", "", "555-0100");
+  fx_.Phonebook().CreateFolder("Work", kFolderAllowsNewEntries);
+  struct Case {
+    const char* name;
+    std::function<void(CFxWizSheet&)> leave;
+  } cases[] = {
+      {"the row clicked out of the selection",
+       [](CFxWizSheet& s) {
+         faxtest::ClickRow(s.One()->Grid(), 0, Qt::ControlModifier);
+       }},
+      {"another folder opened",
+       [](CFxWizSheet& s) {
+         auto* folders = s.One()->findChild<QComboBox*>("phonebookFolders");
+         ASSERT_EQ(folders->count(), 2);
+         folders->setCurrentIndex(1);
+         emit folders->activated(1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fx_.Recorder().sent.clear();
+    Run(0, [&c](CFxWizSheet& s) {
+      Next(s);
+      faxtest::ClickRow(s.One()->Grid(), 0);
+      c.leave(s);
+      EXPECT_TRUE(s.One()->PickedEntries().empty());
+      EXPECT_EQ(s.One()->Kind(), pagewing::kTypedRecipient);
+      Next(s);
+      faxtest::Click(s.Two()->CoverBox());
+      Finish(s);
+    });
+    ASSERT_EQ(fx_.Recorder().sent.size(), 1u) << "the fax goes to the recipient on the page";
+    ASSERT_EQ(fx_.Recorder().sent[0].recipients.size(), 1u);
+    EXPECT_EQ(fx_.Recorder().sent[0].recipients[0].name, "Ann");
+    EXPECT_EQ(fx_.Recorder().sent[0].recipients[0].number, "555-0100");
+  }
+}
+
 TEST_F(WizardTest, TypingAfterAPickMakesTheRecipientTypedAgain) {
   fx_.Phonebook().AddGroup(fx_.Folder(), "Team", {});
   Run(0, [this](CFxWizSheet& s) {
     Next(s);
     QTableWidget* grid = s.One()->Grid();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualItemRect(grid->item(0, 0)).center());
+    faxtest::ClickRow(grid, 0);
     EXPECT_EQ(s.One()->Kind(), pagewing::kPickedGroup);
     Next(s);
     EXPECT_EQ(s.CurrentIndex(), 2) << "a group needs no number, so no warning";
@@ -459,6 +579,48 @@ TEST_F(PrefixWizardTest, ANewPrefixReplacesTheOldOneAndKeepsTheRest) {
     EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), "8w555") << "the new prefix is guarded too";
     Cancel(s);
   });
+}
+
+TEST_F(PrefixWizardTest, ALongNumberIsNeverCutBehindThePrefix) {
+  // 76 characters fill the field behind "9," to the field's limit.
+  const std::string longNumber = std::string(38, '5') + std::string(38, '7');
+  fx_.Phonebook().AddPerson(fx_.Folder(), "Ann", "", "", longNumber + "0");
+  struct Case {
+    const char* name;
+    std::function<void(pagewing::CPageOne*)> act;
+    std::string number;
+  } cases[] = {
+      {"a longer prefix in front of a full field",
+       [&](pagewing::CPageOne* one) {
+         QTest::keyClicks(one->NumberEdit(), longNumber.c_str());
+         one->OnDialingSetup();
+       },
+       "9,,,," + longNumber},
+      {"a picked person's long number",
+       [](pagewing::CPageOne* one) {
+         faxtest::ClickRow(one->Grid(), 0);
+       },
+       "9," + longNumber + "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDialingLocation office = *CDialingLocation::Current();
+    office.outsidePrefix = "9,";
+    office.Save();
+    prompter_->dialogs.push_back([](QDialog& d) {
+      QLineEdit* prefix = d.findChild<QLineEdit*>("OutsidePrefix");
+      prefix->clear();
+      QTest::keyClicks(prefix, "9,,,,");
+      return QDialog::Accepted;
+    });
+    Run(0, [&c](CFxWizSheet& s) {
+      Next(s);
+      c.act(s.One());
+      EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), c.number);
+      Cancel(s);
+    });
+    prompter_->dialogs.clear();
+  }
 }
 
 TEST_F(WizardTest, ATypedRecipientCanBeKeptInTheOpenFolder) {
