@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 size_mib=${1:-1024}
-rounds=${2:-3}
+rounds=${2:-5}
 build="$top/build"
 
 if [ ! -x "$build/bench/transfer/ftp-get" ] || [ ! -x "$build/bench/transfer/ftp-put" ]; then

@@ -43,8 +43,6 @@ class CDataCommand : public CFtpCommand {
   void OnSendComplete(CEngineSocket& socket) override;
   void OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) override;
 
-  DataStage Stage() const { return stage_; }
-
  protected:
   CDataCommand(CFtpEngine& engine, TransferType type, int32_t cookie);
 
@@ -70,7 +68,6 @@ class CDataCommand : public CFtpCommand {
   bool AbortRequested() const { return abortRequested_; }
   TransferType Type() const { return type_; }
   void SetStage(DataStage stage) { stage_ = stage; }
-  int64_t ExpectedSize() const { return expectedSize_; }
   void RaiseExpectedSize(int64_t size);
   // True while this command still runs and is still the engine's: owner calls may have
   // finished it or reset the engine.

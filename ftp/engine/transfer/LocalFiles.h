@@ -26,7 +26,6 @@ class CLocalFileSink {
   void Discard();
 
   bool IsOpen() const { return fd_ >= 0; }
-  const std::string& TargetPath() const { return targetPath_; }
   // What went wrong last, as the system tells it.
   const std::string& ErrorText() const { return error_; }
 
