@@ -3,6 +3,7 @@
 #include "platform/loop/MessageLoop.h"
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +27,12 @@ int AsyncSocket::Open(int family, SocketKind kind, unsigned eventMask) {
   const int type = kind == SocketKind::Stream ? SOCK_STREAM : SOCK_DGRAM;
   const int fd = socket(family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return errno;
+  if (kind == SocketKind::Stream) {
+    // FTP sends a command line in pieces; with Nagle the last piece waits for the server's
+    // delayed acknowledgement of the first, some 40 ms per command.
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  }
   fd_ = fd;
   family_ = family;
   kind_ = kind;

@@ -1,0 +1,23 @@
+#pragma once
+// The few address forms the command-line harnesses take:
+// ftp://[user[:password]@]host[:port]/path, with %XX escapes in user, password and path.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bench {
+
+struct FtpUrl {
+  std::string user;      // empty: anonymous
+  std::string password;
+  std::string host;
+  uint16_t port = 21;
+  std::string path;      // as the server is asked for it: no leading "/" unless given twice
+};
+
+// Empty with `error` set when the text is not such an address.
+std::optional<FtpUrl> ParseFtpUrl(std::string_view text, std::string& error);
+
+}  // namespace bench

@@ -1,0 +1,132 @@
+#include "bench/transfer/HarnessSession.h"
+
+#include "ftp/engine/transfer/TransferRequests.h"
+#include "platform/loop/MessageLoop.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <cstring>
+#include <iostream>
+
+namespace bench {
+namespace {
+
+// Sleeps in the loop until something happens; every report that can change `done` comes
+// from a socket notification or a posted call, which wakes the loop.
+void RunLoopUntil(const std::function<bool()>& done) {
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
+bool ParseHarnessOptions(int argc, char** argv, size_t operandCount, const char* usage,
+                         HarnessOptions& options) {
+  bool switches = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (switches && argument == "--") {
+      switches = false;
+    } else if (switches && argument == "-v") {
+      options.verbose = true;
+    } else if (switches && argument == "--active") {
+      options.active = true;
+    } else if (switches && argument == "--ascii") {
+      options.ascii = true;
+    } else if (switches && argument.size() > 1 && argument[0] == '-') {
+      std::cerr << "unknown switch " << argument << "\n" << usage << "\n";
+      return false;
+    } else {
+      options.operands.push_back(argument);
+    }
+  }
+  if (options.operands.size() != operandCount) {
+    std::cerr << usage << "\n";
+    return false;
+  }
+  return true;
+}
+
+CHarnessSession::CHarnessSession(const FtpUrl& url, const HarnessOptions& options)
+    : verbose_(options.verbose) {
+  site_.hostName = url.host;
+  site_.port = url.port;
+  site_.anonymous = url.user.empty();
+  site_.userName = url.user;
+  site_.password = url.password;
+  site_.anonymousPassword = "velmora@localhost";
+  site_.passiveMode = !options.active;
+  site_.transferType = options.ascii ? TransferType::Ascii : TransferType::Binary;
+  site_.confirmOverwrite = false;
+  engine_.SetOwner(this);
+  engine_.SetLogSink(this);
+  transfer::InstallListCommand(engine_);
+  SetSocketErrorPrompter(this);
+}
+
+CHarnessSession::~CHarnessSession() {
+  SetSocketErrorPrompter(nullptr);
+  engine_.Reset(false);
+}
+
+int CHarnessSession::Run(const std::function<void()>& queueTransfer, size_t expectedFiles) {
+  engine_.OpenSite(false, false, kNoCookie);
+  // A request queued behind the login is not started yet, so its result tells nothing;
+  // the number of waiting groups does.
+  const int before = engine_.PendingGroups();
+  queueTransfer();
+  if (engine_.PendingGroups() == before) {
+    std::cerr << "the transfer could not be queued\n";
+    return 1;
+  }
+  RunLoopUntil([&] { return transferDone_ || lost_; });
+  if (!lost_) {
+    engine_.Disconnect(false);
+    RunLoopUntil([&] { return engine_.Current() == nullptr || lost_; });
+  }
+  const bool ok = transferDone_ && !transferFailed_ && filesDone_ == expectedFiles;
+  if (!ok) {
+    std::cerr << "transfer failed";
+    if (!errorLine_.empty()) std::cerr << ": " << errorLine_;
+    std::cerr << "\n";
+  }
+  return ok ? 0 : 1;
+}
+
+void CHarnessSession::CommandDone(bool failed, int32_t cookie) {
+  if (cookie != kTransferCookie) return;
+  transferDone_ = true;
+  transferFailed_ = failed;
+}
+
+void CHarnessSession::ConnectionLost(const std::string&) {
+  lost_ = true;
+  if (errorLine_.empty()) errorLine_ = "the server closed the connection";
+  // The running command waits for nothing any more.
+  platform::PostCall([this] { engine_.Reset(true); });
+}
+
+void CHarnessSession::LogWrite(std::string_view text) {
+  std::string line(text);
+  std::erase(line, '\r');
+  if (category_ == ::LogCategory::Error) {
+    // The last error line the server or the engine wrote explains a failure best.
+    std::string trimmed = line;
+    while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
+    if (!trimmed.empty()) errorLine_ = trimmed;
+  }
+  if (verbose_) std::cout << line << std::flush;
+}
+
+void CHarnessSession::ShowError(const std::string& caption, const std::string& text) {
+  std::cerr << caption << ": " << text << "\n";
+}
+
+RetryChoice CHarnessSession::AskRetry(const std::string& caption, const std::string& text,
+                                      const std::string& host) {
+  std::cerr << caption << " (" << host << "): " << text << "\n";
+  errorLine_ = text;
+  lost_ = true;
+  return RetryChoice::Cancel;
+}
+
+}  // namespace bench

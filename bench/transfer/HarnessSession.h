@@ -1,0 +1,82 @@
+#pragma once
+// What ftp-get and ftp-put share: the command line, an engine with an owner that keeps
+// the outcome, the session log on standard output with -v, and errors on standard error.
+
+#include "bench/transfer/FtpUrl.h"
+#include "framework/net/SocketErrorPrompter.h"
+#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/session/EngineOwner.h"
+#include "ftp/engine/session/FtpEngine.h"
+#include "ftp/engine/session/LogSink.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct HarnessOptions {
+  bool verbose = false;
+  bool active = false;
+  bool ascii = false;
+  std::vector<std::string> operands;
+};
+
+// Reads [-v] [--active] [--ascii] and the operands; false (usage printed) when they do not
+// fit `operandCount`.
+bool ParseHarnessOptions(int argc, char** argv, size_t operandCount, const char* usage,
+                         HarnessOptions& options);
+
+class CHarnessSession final : public CEngineOwner, public CLogSink, public CSocketErrorPrompter {
+ public:
+  CHarnessSession(const FtpUrl& url, const HarnessOptions& options);
+  ~CHarnessSession() override;
+
+  CFtpEngine& Engine() { return engine_; }
+  // Logs in, runs `queueTransfer` (which queues one group carrying kTransferCookie) and
+  // logs out again. Returns the exit code: 0 when exactly `expectedFiles` files were done
+  // and the request succeeded.
+  int Run(const std::function<void()>& queueTransfer, size_t expectedFiles);
+
+  static constexpr int32_t kTransferCookie = 1;
+
+  // CEngineOwner
+  void Status(EngineStatus code, int) override { status_ = code; }
+  EngineStatus CurrentStatus() const override { return status_; }
+  void FolderChanged(const std::string&, bool) override {}
+  void LinkIsNotFolder(const std::string&) override {}
+  void ConnectionChanged(int, const std::string&) override {}
+  void TransferEvent(const TransferEventInfo&) override {}
+  int TransferProgress(int64_t, int64_t, int32_t, std::string_view, std::string_view) override { return 0; }
+  void FileDone(std::string_view, bool, bool, bool, bool) override { ++filesDone_; }
+  void SetHostType(HostType) override {}
+  void HostTypeFromSystem(const std::string&) override {}
+  void ListingData(const char*, size_t, int, int32_t) override {}
+  void CommandDone(bool failed, int32_t cookie) override;
+  void ConnectionLost(const std::string& host) override;
+  SiteSettings* GetSite() override { return &site_; }
+
+  // CLogSink
+  void LogWrite(std::string_view text) override;
+  void LogCategory(::LogCategory category) override { category_ = category; }
+
+  // CSocketErrorPrompter: errors go to standard error; a failed connect is not retried.
+  void ShowError(const std::string& caption, const std::string& text) override;
+  RetryChoice AskRetry(const std::string& caption, const std::string& text, const std::string& host) override;
+  bool PingAvailable() const override { return false; }
+
+ private:
+  SiteSettings site_;
+  bool verbose_;
+  EngineStatus status_ = EngineStatus::Disconnected;
+  ::LogCategory category_ = ::LogCategory::Info;
+  std::string errorLine_;
+  size_t filesDone_ = 0;
+  bool transferDone_ = false;
+  bool transferFailed_ = false;
+  bool lost_ = false;
+  CFtpEngine engine_;
+};
+
+}  // namespace bench

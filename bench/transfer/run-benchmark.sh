@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Times a 1 GiB retrieve and store over loopback with our harnesses, curl and lftp, side by
+# side against one vsftpd started for this run, and prints each throughput and our ratio
+# to curl. Usage: bench/transfer/run-benchmark.sh [SIZE_MIB] [ROUNDS]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+size_mib=${1:-1024}
+rounds=${2:-5}
+build="$top/build"
+
+if [ ! -x "$build/bench/transfer/ftp-get" ] || [ ! -x "$build/bench/transfer/ftp-put" ]; then
+  [ -f "$build/build.ninja" ] || cmake -S "$top" -B "$build" -G Ninja >/dev/null
+fi
+cmake --build "$build" --target ftp-get ftp-put >/dev/null
+
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+site="$work/site"
+mkdir -p "$site/incoming" "$work/down"
+chmod 755 "$site"
+chown ftp "$site/incoming" 2>/dev/null || chmod 777 "$site/incoming"
+echo "benchmark: writing a ${size_mib} MiB file of random bytes"
+head -c $((size_mib * 1048576)) /dev/urandom >"$site/big.bin"
+
+port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+cat >"$work/vsftpd.conf" <<CONF
+listen=YES
+listen_address=127.0.0.1
+listen_port=$port
+background=NO
+anonymous_enable=YES
+local_enable=NO
+write_enable=YES
+anon_upload_enable=YES
+anon_other_write_enable=YES
+no_anon_password=YES
+anon_root=$site
+anon_umask=022
+pasv_enable=YES
+pasv_address=127.0.0.1
+port_enable=YES
+seccomp_sandbox=NO
+xferlog_enable=NO
+vsftpd_log_file=$work/vsftpd.log
+CONF
+vsftpd "$work/vsftpd.conf" >"$work/vsftpd.out" 2>&1 &
+server_pid=$!
+for _ in $(seq 50); do
+  curl -s --max-time 1 "ftp://127.0.0.1:$port/" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+url="ftp://127.0.0.1:$port"
+
+# Runs the command `rounds` times and prints the best wall-clock seconds and the largest
+# peak resident size in KiB.
+best_of() {
+  local best= peak=0 t m
+  for _ in $(seq "$rounds"); do
+    rm -f "$work/down/"* "$site/incoming/"*
+    sync
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
+      echo "benchmark: failed: $*" >&2; cat "$work/err" >&2; return 1; }
+    read -r t m <"$work/time"
+    if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
+    [ "$m" -gt "$peak" ] && peak=$m
+  done
+  echo "$best $peak"
+}
+
+declare -A seconds memory
+run() {
+  local key=$1; shift
+  read -r seconds[$key] memory[$key] < <(best_of "$@")
+}
+
+echo "benchmark: ${rounds} rounds each, best time counts"
+run get-ours "$build/bench/transfer/ftp-get" "$url/big.bin" "$work/down/big.bin"
+run get-curl curl -s -o "$work/down/big.bin" "$url/big.bin"
+run get-lftp lftp -c "open -p $port 127.0.0.1; set ftp:passive-mode on; get big.bin -o $work/down/big.bin"
+run put-ours "$build/bench/transfer/ftp-put" "$site/big.bin" "$url/incoming/big.bin"
+run put-curl curl -s -T "$site/big.bin" "$url/incoming/big.bin"
+run put-lftp lftp -c "open -p $port 127.0.0.1; set ftp:passive-mode on; put $site/big.bin -o incoming/big.bin"
+
+throughput() { awk "BEGIN{printf \"%.0f\", $size_mib / $1}"; }
+printf '\n%-10s %-6s %10s %12s %14s\n' operation tool seconds "MiB/s" "peak RSS KiB"
+for op in get put; do
+  for tool in ours curl lftp; do
+    key=$op-$tool
+    printf '%-10s %-6s %10s %12s %14s\n' "$([ $op = get ] && echo RETR || echo STOR)" "$tool" \
+      "${seconds[$key]}" "$(throughput "${seconds[$key]}")" "${memory[$key]}"
+  done
+done
+echo
+for op in get put; do
+  ratio=$(awk "BEGIN{printf \"%.0f\", 100 * ${seconds[$op-curl]} / ${seconds[$op-ours]}}")
+  echo "$([ $op = get ] && echo RETR || echo STOR): ours reaches ${ratio} % of curl's throughput"
+done

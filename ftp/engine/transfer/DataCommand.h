@@ -1,0 +1,111 @@
+#pragma once
+// The base of the commands that move data over a second connection (LIST, RETR, STOR).
+// It sets the data connection up, actively (we listen and send PORT) or passively (PASV:
+// we connect to the port the server names, always on the control connection's peer),
+// sends TYPE when the command needs one, hands over to the derived command once the
+// connection is up, and owns the abort sequence.
+//
+// Reading and sending never nest the event loop: a handler moves blocks until the socket
+// would block or a few milliseconds have passed, then returns to the loop.
+
+#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/session/EngineOwner.h"
+#include "ftp/engine/session/FtpCommand.h"
+#include "ftp/engine/transfer/ProgressPacer.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class DataStage : int {
+  Nothing = 0,       // nothing sent yet
+  PortSent = 1,
+  PasvSent = 2,
+  AborSent = 3,
+  TypeSent = 4,
+  TransferSent = 5,  // LIST, RETR or STOR
+};
+
+class CDataCommand : public CFtpCommand {
+ public:
+  ~CDataCommand() override;
+
+  int TypeId() const override { return kTypeIdData; }
+  void Start() override;
+  void OnReply(int code, std::string_view line) final;
+  void Finish(CommandState result) override;
+  bool Cancel() override;
+  void OnAccepted(CEngineSocket& socket) override;
+  void OnConnected(CEngineSocket& socket) override;
+  void OnClosed(CEngineSocket& socket) override;
+  void OnReadable(CEngineSocket& socket) override;
+  void OnSendComplete(CEngineSocket& socket) override;
+  void OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) override;
+
+ protected:
+  CDataCommand(CFtpEngine& engine, TransferType type, int32_t cookie);
+
+  // The local side is ready for the current file (a listing has none).
+  virtual bool OpenTarget() { return true; }
+  // Lets go of the local side; a retrieved file that did not arrive whole is dropped.
+  virtual void CloseTarget() {}
+  // Index, names, direction and no-prompts of the current file, for TransferEvent.
+  virtual void DescribeTransfer(TransferEventInfo& event) const { (void)event; }
+  // Sends TYPE for the transfer type; false when nothing was sent.
+  virtual bool SendType();
+  virtual bool SendTransferCommand() = 0;
+  // A final reply line once the data phase is on.
+  virtual void OnDataReply(int code, std::string_view line) = 0;
+  virtual void OnDataReadable() {}
+  virtual void OnDataWritable() {}
+  virtual void OnDataClosed() {}
+  // Sends the abort sequence when data flows; otherwise only remembers the request.
+  virtual void Abort();
+
+  // The data connection, if there is one now.
+  CEngineSocket* Data() const;
+  bool AbortRequested() const { return abortRequested_; }
+  TransferType Type() const { return type_; }
+  void SetStage(DataStage stage) { stage_ = stage; }
+  void RaiseExpectedSize(int64_t size);
+  // True while this command still runs and is still the engine's: owner calls may have
+  // finished it or reset the engine.
+  bool StillRunning() const { return IsRunning() && !IsDetached(); }
+
+  // Status 4 or 5, unless the owner shows it already.
+  void ReportActivity(EngineStatus status);
+  // Counts `bytes` into the transfer total and reports progress when due (at most every
+  // 50 ms); false when the owner asked to stop.
+  bool CountProgress(int64_t bytes, std::string_view localName, std::string_view remoteName);
+  // The report at the end of a file, made whatever the pace: the owner always sees the
+  // last count, with the size the server named meanwhile.
+  void FinalProgress(std::string_view localName, std::string_view remoteName);
+  // A handler moving blocks gives the loop back after this long.
+  static bool BudgetLeft(std::chrono::steady_clock::time_point started);
+
+ private:
+  void BeginConnection();
+  bool SendPort();
+  bool OpenPassive(int code, std::string_view line);
+  void HandleSetupReply(int code, std::string_view line);
+  void HandleAbortReply(int code, std::string_view line);
+  void AcceptDataConnection(CEngineSocket& listening);
+  void ReportTransferStart();
+  void ReportTransferEnd();
+  void DropDataSockets();
+
+  TransferType type_;
+  AsciiFormat asciiFormat_ = AsciiFormat::None;
+  bool passive_ = false;
+  int64_t expectedSize_ = 0;
+  DataStage stage_ = DataStage::Nothing;
+  bool dataPhase_ = false;
+  bool abortRequested_ = false;
+  bool abortSent_ = false;
+  // The transfer command got its final reply (or was never sent).
+  bool transferReplied_ = false;
+  bool started_ = false;
+  bool endNotified_ = false;
+  transfer::CProgressPacer pacer_;
+};

@@ -1,0 +1,116 @@
+#include "ftp/engine/transfer/ListCommand.h"
+
+#include "ftp/engine/session/EngineSocket.h"
+#include "ftp/engine/session/FtpEngine.h"
+#include "ftp/engine/transfer/TransferSizes.h"
+
+namespace {
+
+constexpr size_t kListingChunk = 64 * 1024;
+
+}  // namespace
+
+CListCommand::CListCommand(CFtpEngine& engine, int32_t cookie)
+    : CDataCommand(engine, TransferType::Binary, cookie) {}
+
+std::unique_ptr<CFtpCommand> CListCommand::Make(CFtpEngine& engine, int32_t cookie) {
+  return std::make_unique<CListCommand>(engine, cookie);
+}
+
+bool CListCommand::SendTransferCommand() { return SendLine("LIST\r\n"); }
+
+void CListCommand::OnDataReply(int code, std::string_view line) {
+  switch (code) {
+    case 125:  // data connection already open: some servers say this instead of 150
+    case 150:
+      LogReply(line);
+      if (line.find("Opening ASCII mode data connection for /bin/dl") != std::string_view::npos) {
+        const SiteSettings* site = GetSite();
+        CEngineOwner* owner = Engine().Owner();
+        if (site != nullptr && site->hostType == HostType::Unix && owner != nullptr) {
+          owner->SetHostType(HostType::UnixDetailedList);
+          LogReplyError("Unix 'Detailed' list detected!\r\n");
+        }
+      }
+      RaiseExpectedSize(transfer::ExpectedSizeFromReply(line));
+      seen150_ = true;
+      // Data that arrived before the 150 waits unread in the socket.
+      if (Data() != nullptr && StillRunning()) Drain();
+      return;
+    case 200:  // PORT accepted
+      LogReply(line);
+      if (AbortRequested() || !SendTransferCommand()) {
+        Finish(CommandState::Failed);
+      } else {
+        SetStage(DataStage::TransferSent);
+      }
+      return;
+    case 225:
+    case 226:
+      LogReply(line);
+      seen226_ = true;
+      if (code == 225 || dataClosed_) Finish(CommandState::Succeeded);
+      return;
+    case 426:  // the server gave up on the listing: nothing else follows
+      LogReplyError(line);
+      Finish(CommandState::Failed);
+      return;
+    default:
+      LogReplyError(line);
+      Finish(CommandState::Failed);
+      return;
+  }
+}
+
+void CListCommand::OnDataReadable() {
+  ReportActivity(EngineStatus::Receiving);
+  if (!StillRunning() || Data() == nullptr) return;
+  if (AbortRequested()) {
+    Data()->Discard();
+    return;
+  }
+  if (seen150_) Drain();
+}
+
+void CListCommand::Drain() {
+  if (buffer_.empty()) buffer_.resize(kListingChunk);
+  const auto started = std::chrono::steady_clock::now();
+  while (StillRunning() && !endReported_ && Data() != nullptr) {
+    const int64_t got = Data()->Receive(buffer_.data(), static_cast<int64_t>(buffer_.size()));
+    if (got <= 0) return;
+    CEngineOwner* owner = Engine().Owner();
+    if (owner != nullptr) {
+      owner->ListingData(buffer_.data(), static_cast<size_t>(got),
+                         chunkDelivered_ ? kListingFurtherChunk : kListingFirstChunk, Cookie());
+    }
+    chunkDelivered_ = true;
+    if (!StillRunning()) return;
+    if (!CountProgress(got, {}, {})) {
+      Abort();
+      return;
+    }
+    // The read watch stays armed, so what is left comes at the next turn of the loop.
+    if (!BudgetLeft(started)) return;
+  }
+}
+
+void CListCommand::OnDataClosed() {
+  dataClosed_ = true;
+  Engine().DeleteDataConnection();
+  ReportEnd();
+  if (!StillRunning()) return;
+  CloseTarget();
+  LogInfo("Data socket closed\r\n");
+  if (seen226_) Finish(CommandState::Succeeded);
+}
+
+void CListCommand::ReportEnd() {
+  if (endReported_) return;
+  endReported_ = true;
+  FinalProgress({}, {});
+  if (!StillRunning()) return;
+  CEngineOwner* owner = Engine().Owner();
+  if (owner == nullptr) return;
+  static const char kNothing = 0;
+  owner->ListingData(&kNothing, 0, chunkDelivered_ ? kListingEndAfterData : kListingEndEmpty, Cookie());
+}

@@ -1,0 +1,136 @@
+#include "ftp/engine/transfer/LocalFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "framework/text/PathHelpers.h"
+#include "framework/text/SafeFile.h"
+
+namespace transfer {
+namespace {
+
+// Long names leave room for the temporary name's prefix and suffix within NAME_MAX.
+constexpr size_t kTempNameStemLimit = 200;
+
+}  // namespace
+
+CLocalFileSink::~CLocalFileSink() { Discard(); }
+
+void CLocalFileSink::Fail(const char* what, int error) {
+  error_ = std::string(what) + ": " + std::strerror(error);
+}
+
+bool CLocalFileSink::Open(const std::string& targetPath) {
+  Discard();
+  error_.clear();
+  targetPath_ = targetPath;
+  size_t slash = targetPath.rfind('/');
+  folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : targetPath.substr(0, slash);
+  targetName_ = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
+  if (targetName_.empty() || targetName_ == "." || targetName_ == "..") {
+    error_ = "not a file name: " + targetPath;
+    return false;
+  }
+  const std::string stem = "." + targetName_.substr(0, kTempNameStemLimit) + ".part-";
+  std::random_device random;
+  FileOpenResult opened;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    tempName_ = stem + std::to_string(random() % 1000000000u);
+    opened = CreateFileInFolder(folder_, tempName_, CreateMode::kNew, 0666);
+    if (opened.ok() || opened.error != EEXIST) break;
+  }
+  if (!opened.ok()) {
+    Fail("cannot create the file", opened.error);
+    tempName_.clear();
+    return false;
+  }
+  fd_ = opened.fd;
+  return true;
+}
+
+bool CLocalFileSink::Write(const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t written = ::write(fd_, data, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail("cannot write the file", errno);
+      return false;
+    }
+    data += written;
+    length -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// No fsync: a download can be fetched again, and waiting for the disk would halve the
+// speed of a large one. The rename alone keeps a half-written file from ever showing under
+// the target's name.
+bool CLocalFileSink::Commit() {
+  if (fd_ < 0) return false;
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    Fail("cannot write the file", errno);
+    Discard();
+    return false;
+  }
+  if (::rename(JoinPath(folder_, tempName_).c_str(), targetPath_.c_str()) != 0) {
+    Fail("cannot put the file in place", errno);
+    Discard();
+    return false;
+  }
+  tempName_.clear();
+  return true;
+}
+
+void CLocalFileSink::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!tempName_.empty()) ::unlink(JoinPath(folder_, tempName_).c_str());
+  tempName_.clear();
+}
+
+CLocalFileSource::~CLocalFileSource() { Close(); }
+
+bool CLocalFileSource::Open(const std::string& path) {
+  Close();
+  error_.clear();
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error_ = S_ISDIR(info.st_mode) ? "is a folder" : "not a regular file";
+    Close();
+    return false;
+  }
+  size_ = static_cast<int64_t>(info.st_size);
+  ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return true;
+}
+
+int64_t CLocalFileSource::Read(char* buffer, size_t capacity) {
+  for (;;) {
+    ssize_t got = ::read(fd_, buffer, capacity);
+    if (got >= 0) return got;
+    if (errno != EINTR) {
+      error_ = std::strerror(errno);
+      return -1;
+    }
+  }
+}
+
+void CLocalFileSource::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  size_ = 0;
+}
+
+}  // namespace transfer

@@ -1,0 +1,66 @@
+#pragma once
+// The local side of a transfer. A retrieved file is written into a temporary file beside
+// its target and only renamed over the target once it arrived whole, so a refused or
+// broken transfer leaves an existing local file as it was. A sent file is read as it is.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace transfer {
+
+class CLocalFileSink {
+ public:
+  CLocalFileSink() = default;
+  ~CLocalFileSink();  // an uncommitted temporary file is removed
+  CLocalFileSink(const CLocalFileSink&) = delete;
+  CLocalFileSink& operator=(const CLocalFileSink&) = delete;
+
+  // Creates the temporary file in the target's folder, without following a symlink.
+  // `targetPath` is a folder and a file name; the name must already be a safe one.
+  bool Open(const std::string& targetPath);
+  bool Write(const char* data, size_t length);
+  // Closes the temporary file and renames it over the target.
+  bool Commit();
+  // Removes the temporary file; the target is not touched.
+  void Discard();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // What went wrong last, as the system tells it.
+  const std::string& ErrorText() const { return error_; }
+
+ private:
+  void Fail(const char* what, int error);
+
+  int fd_ = -1;
+  std::string targetPath_;
+  std::string folder_;
+  std::string targetName_;
+  std::string tempName_;
+  std::string error_;
+};
+
+class CLocalFileSource {
+ public:
+  CLocalFileSource() = default;
+  ~CLocalFileSource();
+  CLocalFileSource(const CLocalFileSource&) = delete;
+  CLocalFileSource& operator=(const CLocalFileSource&) = delete;
+
+  // Opens a regular file for reading.
+  bool Open(const std::string& path);
+  // Bytes read into `buffer`; 0 at the end of the file, -1 on an error.
+  int64_t Read(char* buffer, size_t capacity);
+  void Close();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int64_t Size() const { return size_; }
+  const std::string& ErrorText() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  int64_t size_ = 0;
+  std::string error_;
+};
+
+}  // namespace transfer

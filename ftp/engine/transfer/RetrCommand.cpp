@@ -1,0 +1,291 @@
+#include "ftp/engine/transfer/RetrCommand.h"
+
+#include "framework/text/SafeLocalName.h"
+#include "ftp/engine/session/EngineSocket.h"
+#include "ftp/engine/session/FtpEngine.h"
+#include "ftp/engine/session/LogSink.h"
+#include "ftp/engine/transfer/ImageFeedHook.h"
+#include "ftp/engine/transfer/TransferPrompter.h"
+#include "ftp/engine/transfer/TransferSizes.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+const char kOpenFailed[] = "Unable to open a file.\nThe file transfer will be cancelled.";
+const char kWriteFailed[] =
+    "Unable to write to disk. It is possible you have insufficient drive space available.\n"
+    "The file transfer will be cancelled.";
+const char kConnectionReset[] = "The connection has been reset.\nCannot save file!";
+
+const std::string kNoName;
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+CRetrCommand::CRetrCommand(CFtpEngine& engine, CNameList remoteNames, CNameList localNames,
+                           int32_t cookie, TransferType type, bool noPrompts,
+                           CTransferPrompter* prompter, CImageFeedHook* imageFeed)
+    : CDataCommand(engine, type, cookie),
+      remoteNames_(std::move(remoteNames)),
+      localNames_(std::move(localNames)),
+      noPrompts_(noPrompts),
+      prompter_(prompter),
+      imageFeed_(type == TransferType::Binary ? imageFeed : nullptr) {
+  if (remoteNames_.Get(0) == nullptr || localNames_.Size() != remoteNames_.Size()) MarkBroken();
+}
+
+const std::string& CRetrCommand::RemoteName() const {
+  const CNameList::Entry* entry = remoteNames_.Get(index_);
+  return entry != nullptr ? entry->name : kNoName;
+}
+
+const std::string& CRetrCommand::LocalName() const {
+  const CNameList::Entry* entry = localNames_.Get(index_);
+  return entry != nullptr ? entry->name : kNoName;
+}
+
+void CRetrCommand::Start() {
+  MarkRunning();
+  seen226_ = false;
+  dataClosed_ = false;
+  retrSent_ = false;
+  if (!ChooseNextFile()) {
+    if (StillRunning()) Finish(CommandState::Succeeded);
+    return;
+  }
+  CDataCommand::Start();
+}
+
+// ---- Questions before each file ----
+
+bool CRetrCommand::LocalFileExists() const { return PathExists(LocalName()); }
+
+bool CRetrCommand::ChooseNextFile() {
+  const SiteSettings* site = GetSite();
+  const bool mayAsk = !noPrompts_ && prompter_ != nullptr && prompter_->PromptsAllowed() && site != nullptr;
+  for (; index_ < remoteNames_.Size(); ++index_) {
+    if (RemoteName().empty() || LocalName().empty()) {
+      LogReplyError("No safe local file name for " + RemoteName() + "; skipped\r\n");
+      continue;
+    }
+    if (!mayAsk) return true;
+    if (site->confirmFileNameWhenSaving || prompter_->SaveAsRequested()) {
+      std::string chosen;
+      const bool accepted = AskSaveAs(chosen);
+      if (ControlClosed()) {
+        // The server went away while the dialog was open.
+        Engine().DeleteControlConnection();
+        if (!chosen.empty()) ShowError(kConnectionReset);
+        Engine().SetConnected(false, std::string(), true);
+        if (StillRunning()) Finish(CommandState::Failed);
+        return false;
+      }
+      if (!accepted) continue;
+      localNames_.Store(index_, chosen, localNames_.Get(index_)->attached);
+      return true;
+    }
+    if (!site->confirmOverwrite || !LocalFileExists()) return true;
+    const std::string question = "The file " + LocalName() + " already exists.\nReplace?";
+    if (prompter_->AskYesNo(question, true)) return true;
+  }
+  return false;
+}
+
+bool CRetrCommand::AskSaveAs(std::string& chosen) {
+  const SiteSettings* site = GetSite();
+  const std::string proposed = SafeLocalName(RemoteName()).value_or(std::string());
+  const std::string folder = site->downloadFolder.empty() ? FolderOf(LocalName()) : site->downloadFolder;
+  SetInDialog(true);
+  for (;;) {
+    const auto answer = prompter_->AskSaveAs(proposed, folder);
+    if (!answer || answer->empty() || ControlClosed()) {
+      chosen = answer.value_or(std::string());
+      break;
+    }
+    chosen = *answer;
+    if (!site->confirmOverwrite || !PathExists(chosen)) break;
+    if (prompter_->AskYesNo(chosen + " already exists.\nDo you want to replace it?", false)) break;
+  }
+  SetInDialog(false);
+  return !chosen.empty() && !ControlClosed();
+}
+
+// ---- The data phase ----
+
+bool CRetrCommand::OpenTarget() {
+  if (target_.IsOpen()) return true;
+  if (!target_.Open(LocalName(), Type() == TransferType::Ascii)) {
+    LogReplyError("Cannot create " + LocalName() + ": " + target_.ErrorText() + "\r\n");
+    ShowError(kOpenFailed);
+    return false;
+  }
+  if (const auto listed = transfer::ListedSize(localNames_.Get(index_)->attached)) RaiseExpectedSize(*listed);
+  BeginImageFeed();
+  return true;
+}
+
+void CRetrCommand::CloseTarget() {
+  // Reached when the command ends early: what arrived of the file is not kept.
+  target_.Abandon();
+  if (imageFeedActive_) {
+    imageFeedActive_ = false;
+    imageFeed_->End();
+  }
+}
+
+void CRetrCommand::DescribeTransfer(TransferEventInfo& event) const {
+  event.index = static_cast<int32_t>(index_);
+  event.localName = LocalName();
+  event.remoteName = RemoteName();
+  event.direction = 0;
+  event.noPrompts = noPrompts_ ? 1 : 0;
+}
+
+bool CRetrCommand::SendTransferCommand() {
+  if (!SendVerb("RETR ", RemoteName())) return false;
+  retrSent_ = true;
+  BeginImageFeed();
+  return true;
+}
+
+// In passive mode the file is opened before RETR goes out, in active mode after it.
+void CRetrCommand::BeginImageFeed() {
+  if (imageFeed_ == nullptr || imageFeedActive_ || !retrSent_ || !target_.IsOpen()) return;
+  imageFeed_->Begin(LocalName());
+  imageFeedActive_ = true;
+}
+
+void CRetrCommand::OnDataReply(int code, std::string_view line) {
+  switch (code) {
+    case 125:  // data connection already open: some servers say this instead of 150
+    case 150:
+      LogReply(line);
+      RaiseExpectedSize(transfer::ExpectedSizeFromReply(line));
+      return;
+    case 200:  // PORT accepted
+      LogReply(line);
+      if (AbortRequested() || !SendTransferCommand()) {
+        Finish(CommandState::Failed);
+      } else {
+        SetStage(DataStage::TransferSent);
+      }
+      return;
+    case 225:
+      LogReplyError(line);
+      Finish(CommandState::Failed);
+      return;
+    case 226:
+      LogReply(line);
+      if (seen226_) return;
+      seen226_ = true;
+      if (dataClosed_) CompleteFile();
+      return;
+    case 426:  // the server gave up on the file: nothing else follows
+      LogReplyError(line);
+      Finish(CommandState::Failed);
+      return;
+    case 550:
+      LogReplyError(line);
+      SkipFile();
+      return;
+    default:
+      LogReplyError(line);
+      Finish(CommandState::Failed);
+      return;
+  }
+}
+
+void CRetrCommand::OnDataReadable() {
+  ReportActivity(EngineStatus::Receiving);
+  if (!StillRunning() || Data() == nullptr) return;
+  if (AbortRequested() || !target_.IsOpen()) {
+    Data()->Discard();
+    return;
+  }
+  Receive();
+}
+
+void CRetrCommand::Receive() {
+  if (buffer_.empty()) buffer_.resize(transfer::kTransferBlockSize);
+  const auto started = std::chrono::steady_clock::now();
+  while (StillRunning() && Data() != nullptr && !AbortRequested()) {
+    const int64_t got = Data()->Receive(buffer_.data(), static_cast<int64_t>(buffer_.size()));
+    if (got <= 0) return;
+    if (imageFeedActive_) imageFeed_->Feed(buffer_.data(), static_cast<size_t>(got));
+    if (!target_.Write(buffer_.data(), static_cast<size_t>(got))) {
+      LogReplyError("Cannot write " + LocalName() + ": " + target_.ErrorText() + "\r\n");
+      ShowError(kWriteFailed);
+      if (StillRunning()) Finish(CommandState::Failed);
+      return;
+    }
+    if (!CountProgress(got, LocalName(), RemoteName())) {
+      Abort();
+      return;
+    }
+    if (!BudgetLeft(started)) return;
+  }
+}
+
+void CRetrCommand::OnDataClosed() {
+  dataClosed_ = true;
+  Engine().DeleteDataConnection();
+  LogInfo("Data socket closed\r\n");
+  if (seen226_ && StillRunning()) CompleteFile();
+}
+
+// ---- The end of a file ----
+
+void CRetrCommand::CompleteFile() {
+  const std::string localName = LocalName();
+  FinalProgress(localName, RemoteName());
+  if (!StillRunning()) return;
+  if (!target_.Complete()) {
+    LogReplyError("Cannot write " + localName + ": " + target_.ErrorText() + "\r\n");
+    ShowError(kWriteFailed);
+    if (StillRunning()) Finish(CommandState::Failed);
+    return;
+  }
+  bool imageShown = false;
+  if (imageFeedActive_) {
+    imageFeedActive_ = false;
+    imageShown = imageFeed_->End();
+  }
+  const bool last = index_ + 1 >= remoteNames_.Size();
+  if (CEngineOwner* owner = Engine().Owner()) owner->FileDone(localName, true, last, noPrompts_, imageShown);
+  if (StillRunning()) NextFile();
+}
+
+void CRetrCommand::SkipFile() {
+  // Refused by the server: an existing local file stays as it was.
+  target_.Abandon();
+  if (imageFeedActive_) {
+    imageFeedActive_ = false;
+    imageFeed_->End();
+  }
+  Engine().DeleteDataConnection();
+  Engine().DeleteListeningSocket();
+  NextFile();
+}
+
+void CRetrCommand::NextFile() {
+  ++index_;
+  if (index_ < remoteNames_.Size()) {
+    Start();
+  } else {
+    Finish(CommandState::Succeeded);
+  }
+}
+
+void CRetrCommand::ShowError(const std::string& text) {
+  if (prompter_ != nullptr) prompter_->ShowMessage(text);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// RETR: retrieves the files of its name list one after another, each over a data
+// connection of its own, into local files. A file is written beside its target and put in
+// place only when it arrived whole; a file the server refuses (550) is skipped.
+
+#include "ftp/engine/session/NameList.h"
+#include "ftp/engine/transfer/DataCommand.h"
+#include "ftp/engine/transfer/TransferEnds.h"
+
+#include <string>
+#include <vector>
+
+class CImageFeedHook;
+class CTransferPrompter;
+
+class CRetrCommand final : public CDataCommand {
+ public:
+  // `localNames` holds one local path per remote name, each possibly carrying the size the
+  // listing showed (TransferSizes.h).
+  CRetrCommand(CFtpEngine& engine, CNameList remoteNames, CNameList localNames, int32_t cookie,
+               TransferType type, bool noPrompts, CTransferPrompter* prompter,
+               CImageFeedHook* imageFeed);
+
+  void Start() override;
+
+ protected:
+  bool OpenTarget() override;
+  void CloseTarget() override;
+  void DescribeTransfer(TransferEventInfo& event) const override;
+  bool SendTransferCommand() override;
+  void OnDataReply(int code, std::string_view line) override;
+  void OnDataReadable() override;
+  void OnDataClosed() override;
+
+ private:
+  // Runs the overwrite and save-as questions from the current file on; false when no file
+  // is left to retrieve.
+  bool ChooseNextFile();
+  bool AskSaveAs(std::string& chosen);
+  bool LocalFileExists() const;
+  void BeginImageFeed();
+  void Receive();
+  void CompleteFile();
+  void SkipFile();
+  // Moves to the next file and starts it, or ends the command when there is none.
+  void NextFile();
+  void ShowError(const std::string& text);
+  const std::string& RemoteName() const;
+  const std::string& LocalName() const;
+
+  CNameList remoteNames_;
+  CNameList localNames_;
+  size_t index_ = 0;
+  bool noPrompts_;
+  CTransferPrompter* prompter_;
+  CImageFeedHook* imageFeed_;
+  bool imageFeedActive_ = false;
+  transfer::CRetrieveTarget target_;
+  std::vector<char> buffer_;
+  bool retrSent_ = false;
+  bool seen226_ = false;
+  bool dataClosed_ = false;
+};

@@ -1,0 +1,358 @@
+// What real servers never do, or never do on cue: reply orders, reply forms, addresses
+// that are not the server's, slow readers.
+
+#include "ftp/engine/transfer/ListCommand.h"
+#include "ftp/engine/transfer/TransferRequests.h"
+#include "tests/fixtures/ScriptedFtpServer.h"
+#include "tests/integration/transfer/TransferSession.h"
+#include "tests/support/LoopHelpers.h"
+
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace transfer_tests {
+namespace {
+
+using namespace test_servers;
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+using Script = std::vector<ScriptStep>;
+
+Script operator+(Script a, const Script& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Script Login() { return {Reply("220 ready"), Expect("USER anonymous"), Reply("230 in")}; }
+Script Goodbye() { return {Expect("QUIT"), Reply("221 Goodbye."), Close()}; }
+Script Passive() { return {Expect("PASV"), OpenPassive(), Reply("227 Entering Passive Mode ({pasv})."), AcceptData()}; }
+
+class ScriptedTransfer : public ::testing::Test {
+ protected:
+  void Connect(ScriptedFtpServer& server) {
+    ASSERT_NE(server.Port(), 0);
+    ASSERT_TRUE(session_.Login(server.Port())) << session_.log.Text();
+  }
+  void Finish(ScriptedFtpServer& server) {
+    session_.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session_.log.Text();
+  }
+  int Retrieve(const std::string& remote, int32_t cookie) {
+    transfer::RetrieveRequest request;
+    request.remoteNames = CNameList::Of({remote});
+    request.cookie = cookie;
+    return transfer::Retrieve(session_.engine, std::move(request));
+  }
+
+  TransferSession session_;
+};
+
+// ---- 226 and the data connection's close, in either order ----
+
+struct EndingCase {
+  const char* name;
+  Script ending;
+};
+
+const EndingCase kEndings[] = {
+    {"226_then_close", {Reply("226 done"), Pause(150ms), CloseData()}},
+    {"close_then_226", {CloseData(), Pause(150ms), Reply("226 done")}},
+    {"together", {CloseData(), Reply("226 done")}},
+};
+
+TEST_F(ScriptedTransfer, RetrieveEndsOnceWhicheverComesFirst) {
+  for (const auto& c : kEndings) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + Passive() +
+                             Script{Expect("RETR file.txt"), Reply("150 here it comes (11 bytes)"),
+                                    SendData("hello "), SendData("world")} +
+                             c.ending + Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    transfer::RetrieveRequest request;
+    request.remoteNames = CNameList::Of({"file.txt"});
+    request.cookie = 1;
+    transfer::Retrieve(session.engine, std::move(request));
+    EXPECT_TRUE(session.Succeeded(1)) << session.log.Text();
+    EXPECT_EQ(ReadFile(session.LocalPath("file.txt")), "hello world");
+    EXPECT_EQ(session.owner.filesDone.size(), 1u);
+    ASSERT_FALSE(session.owner.progress.empty());
+    EXPECT_EQ(session.owner.progress.back().bytesSoFar, 11);
+    EXPECT_EQ(session.owner.progress.back().expectedSize, 11);
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+  }
+}
+
+TEST_F(ScriptedTransfer, ListingEndsOnceWhicheverComesFirst) {
+  for (const auto& c : kEndings) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    ScriptedFtpServer server(Login() + Passive() +
+                             Script{Expect("LIST"), Reply("150 listing"), SendData("a\r\nb\r\n")} + c.ending +
+                             Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    session.engine.ListFolder(std::nullopt, 2);
+    EXPECT_TRUE(session.Succeeded(2)) << session.log.Text();
+    EXPECT_EQ(session.owner.listing, "a\r\nb\r\n");
+    EXPECT_EQ(session.owner.listingFlags.back(), kListingEndAfterData);
+    EXPECT_EQ(std::count(session.owner.listingFlags.begin(), session.owner.listingFlags.end(), kListingEndAfterData), 1);
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+  }
+}
+
+// ---- Passive reply forms, served by a data peer of the test's own ----
+
+// Accepts one data connection on 127.0.0.1, sends `payload` and closes.
+class DataPeer {
+ public:
+  explicit DataPeer(std::string payload) : payload_(std::move(payload)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 1);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      const int connection = ::accept(listener_, nullptr, nullptr);
+      if (connection < 0) return;
+      ::send(connection, payload_.data(), payload_.size(), MSG_NOSIGNAL);
+      ::close(connection);
+      served_ = true;
+    });
+  }
+  ~DataPeer() {
+    ::shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    ::close(listener_);
+  }
+  uint16_t Port() const { return port_; }
+  bool Served() const { return served_; }
+
+ private:
+  std::string payload_;
+  int listener_ = -1;
+  uint16_t port_ = 0;
+  std::atomic<bool> served_{false};
+  std::thread thread_;
+};
+
+TEST_F(ScriptedTransfer, EveryPassiveReplyFormReachesTheServersAddress) {
+  // The reply is `before`, the numbers (or, for 229, the port alone), then `after`.
+  struct FormCase {
+    const char* name;
+    const char* before;
+    const char* host;  // none: the 229 form
+    const char* after;
+    bool replaced;
+  };
+  const FormCase cases[] = {
+      {"parenthesised", "227 Entering Passive Mode (", "127,0,0,1", ").", false},
+      {"bare", "227 Entering Passive Mode ", "127,0,0,1", "", false},
+      {"text_after", "227 Entering Passive Mode (", "127,0,0,1", ") for 60 s", false},
+      {"equals", "227 =", "127,0,0,1", "", false},
+      {"other_host", "227 Entering Passive Mode (", "10,9,8,7", ").", true},
+      {"extended", "229 Entering Extended Passive Mode (|||", nullptr, "|)", false},
+  };
+  auto replyFor = [](const FormCase& c, uint16_t port) {
+    const std::string numbers = c.host == nullptr ? std::to_string(port)
+                                                  : std::string(c.host) + "," + std::to_string(port >> 8) +
+                                                        "," + std::to_string(port & 0xFF);
+    return c.before + numbers + c.after;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataPeer peer("listing line\r\n");
+    TransferSession session;
+    ScriptedFtpServer server(Login() + Script{Expect("PASV"), Reply(replyFor(c, peer.Port())), Expect("LIST"),
+                                              Reply("150 listing"), Pause(100ms), Reply("226 done")} +
+                             Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    session.engine.ListFolder(std::nullopt, 3);
+    EXPECT_TRUE(session.Succeeded(3)) << session.log.Text();
+    EXPECT_TRUE(peer.Served());
+    EXPECT_EQ(session.owner.listing, "listing line\r\n");
+    const std::string log = session.log.Text();
+    EXPECT_THAT(log, HasSubstr("Connecting to 127.0.0.1, port: " + std::to_string(peer.Port())));
+    EXPECT_EQ(log.find("10.9.8.7") != std::string::npos, c.replaced) << log;
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+  }
+}
+
+TEST_F(ScriptedTransfer, UnusablePassiveReplyFailsTheListing) {
+  ScriptedFtpServer server(Login() + Script{Expect("PASV"), Reply("227 Entering Passive Mode (127,0,0,1,4)")} +
+                           Goodbye());
+  Connect(server);
+  session_.engine.ListFolder(std::nullopt, 4);
+  EXPECT_TRUE(session_.Failed(4));
+  EXPECT_THAT(session_.owner.listingFlags, IsEmpty());
+  Finish(server);
+}
+
+// ---- Active mode: only the server may connect ----
+
+TEST_F(ScriptedTransfer, ActiveModeRefusesADataConnectionFromAnotherAddress) {
+  session_.owner.site.passiveMode = false;
+  ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok"), ExpectPrefix("PORT 127,0,0,1,"),
+                                            Reply("200 PORT ok"), Expect("RETR secret"), Reply("150 go"),
+                                            Pause(400ms), ConnectData(), SendData("genuine"), CloseData(),
+                                            Reply("226 done")} +
+                           Goodbye());
+  Connect(server);
+  std::atomic<bool> intruderRefused{false};
+  std::thread intruder([&] {
+    // Waits for the PORT line, then connects from 127.0.0.2 and offers its own bytes.
+    uint16_t port = 0;
+    for (int i = 0; i < 400 && port == 0; ++i) {
+      for (const auto& line : server.ReceivedLines()) {
+        int h1, h2, h3, h4, p1, p2;
+        if (std::sscanf(line.c_str(), "PORT %d,%d,%d,%d,%d,%d", &h1, &h2, &h3, &h4, &p1, &p2) == 6) {
+          port = static_cast<uint16_t>(p1 * 256 + p2);
+        }
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(0x7F000002);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+      ::send(fd, "forged", 6, MSG_NOSIGNAL);
+      char byte;
+      timeval limit{5, 0};
+      ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+      intruderRefused = ::recv(fd, &byte, 1, 0) <= 0;
+    }
+    ::close(fd);
+  });
+  Retrieve("secret", 5);
+  EXPECT_TRUE(session_.Succeeded(5)) << session_.log.Text();
+  intruder.join();
+  EXPECT_TRUE(intruderRefused);
+  EXPECT_EQ(ReadFile(session_.LocalPath("secret")), "genuine");
+  EXPECT_THAT(session_.log.Text(), HasSubstr("Refused a data connection from 127.0.0.2"));
+  Finish(server);
+}
+
+// ---- A reader slower than the sender ----
+
+TEST_F(ScriptedTransfer, SendResumesWhereTheSocketStoppedTakingData) {
+  const std::string content = MixedBytes(24 * 1024 * 1024 + 5);
+  WriteFile(session_.LocalPath("up.bin"), content);
+  ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + Passive() +
+                           Script{Expect("STOR up.bin"), Reply("150 go"), Pause(400ms), ReceiveData(),
+                                  Reply("226 stored")} +
+                           Script{Expect("PWD"), Reply("257 \"/\"")} + Goodbye());
+  Connect(server);
+  transfer::Store(session_.engine, CNameList::Of({session_.LocalPath("up.bin")}), std::nullopt, false, 6, 1);
+  EXPECT_TRUE(session_.Succeeded(6)) << session_.log.Text();
+  EXPECT_TRUE(testing_support::RunLoopUntil([&] { return session_.engine.Current() == nullptr; }));
+  const std::string received = server.ReceivedData();
+  EXPECT_EQ(received.size(), content.size());
+  EXPECT_TRUE(received == content) << "the server received other bytes";
+  ASSERT_EQ(session_.owner.filesDone.size(), 1u);
+  EXPECT_FALSE(session_.owner.filesDone[0].retrieved);
+  Finish(server);
+}
+
+// ---- Replies that end a transfer with an error ----
+
+TEST_F(ScriptedTransfer, FailureRepliesEndTheCommandAndKeepTheLocalFile) {
+  struct FailureCase {
+    const char* name;
+    Script afterRetr;
+  };
+  const FailureCase cases[] = {
+      {"426_cut_off", {Reply("150 go"), SendData("partial"), Reply("426 connection lost"), CloseData()}},
+      {"451_local_error", {Reply("150 go"), SendData("partial"), CloseData(), Reply("451 disk trouble")}},
+      {"closed_without_226", {Reply("150 go"), SendData("partial"), CloseData(), Reply("500 what")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    WriteFile(session.LocalPath("f"), "old");
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + Passive() +
+                             Script{Expect("RETR f")} + c.afterRetr + Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    transfer::RetrieveRequest request;
+    request.remoteNames = CNameList::Of({"f"});
+    request.cookie = 7;
+    transfer::Retrieve(session.engine, std::move(request));
+    EXPECT_TRUE(session.Failed(7)) << session.log.Text();
+    EXPECT_THAT(session.owner.filesDone, IsEmpty());
+    EXPECT_EQ(ReadFile(session.LocalPath("f")), "old");
+    EXPECT_THAT(session.LocalNames(), ElementsAre("f"));
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+  }
+}
+
+// ---- TYPE and the listing's host-type hint ----
+
+TEST_F(ScriptedTransfer, AsciiFormatRefusedWith504IsDropped) {
+  session_.owner.site.asciiFormat = AsciiFormat::NonPrint;
+  ScriptedFtpServer server(Login() + Script{Expect("TYPE A N"), Reply("504 not that one"), Expect("TYPE A"),
+                                            Reply("200 ok")} +
+                           Passive() +
+                           Script{Expect("RETR t.txt"), Reply("150 go"), SendData("a\r\nb\r\n"), CloseData(),
+                                  Reply("226 done")} +
+                           Goodbye());
+  Connect(server);
+  transfer::RetrieveRequest request;
+  request.remoteNames = CNameList::Of({"t.txt"});
+  request.cookie = 8;
+  request.type = 0;
+  transfer::Retrieve(session_.engine, std::move(request));
+  EXPECT_TRUE(session_.Succeeded(8)) << session_.log.Text();
+  EXPECT_EQ(ReadFile(session_.LocalPath("t.txt")), "a\nb\n");
+  Finish(server);
+}
+
+TEST_F(ScriptedTransfer, DetailedUnixListingIsRecognisedOnUnixSitesOnly) {
+  for (HostType type : {HostType::Unix, HostType::WindowsNt}) {
+    TransferSession session;
+    session.owner.site.hostType = type;
+    ScriptedFtpServer server(Login() + Passive() +
+                             Script{Expect("LIST"), Reply("150 Opening ASCII mode data connection for /bin/dl."),
+                                    CloseData(), Reply("226 done")} +
+                             Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    session.engine.ListFolder(std::nullopt, 9);
+    EXPECT_TRUE(session.Succeeded(9));
+    if (type == HostType::Unix) {
+      EXPECT_THAT(session.owner.hostTypes, ElementsAre(HostType::UnixDetailedList));
+    } else {
+      EXPECT_THAT(session.owner.hostTypes, IsEmpty());
+    }
+    EXPECT_THAT(session.owner.listingFlags, ElementsAre(kListingEndEmpty));
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+  }
+}
+
+}  // namespace
+}  // namespace transfer_tests
