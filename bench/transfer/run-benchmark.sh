@@ -13,7 +13,13 @@ if [ ! -x "$build/bench/transfer/ftp-get" ] || [ ! -x "$build/bench/transfer/ftp
 fi
 cmake --build "$build" --target ftp-get ftp-put >/dev/null
 
-work=$(mktemp -d)
+# The files live in memory when /dev/shm has room for three copies, so that the figures
+# measure the clients rather than the disk's write-back.
+if [ "$(df --output=avail -k /dev/shm 2>/dev/null | tail -n 1)" -gt $((size_mib * 1024 * 3)) ] 2>/dev/null; then
+  work=$(mktemp -d -p /dev/shm)
+else
+  work=$(mktemp -d)
+fi
 server_pid=
 cleanup() {
   if [ -n "$server_pid" ]; then
