@@ -172,7 +172,14 @@ int CFtpEngine::SiteCommand(const std::string& text, bool multiReply, int32_t co
 int CFtpEngine::QueueGroup(QueueKind kind, std::vector<std::unique_ptr<CFtpCommand>> commands) {
   EntryGuard guard(*this);
   PurgeFor(kind);
-  if (pendingGroups_ >= kMaxPendingGroups || commands.empty()) return 0;
+  // The purge may have ended the running command while nothing was let start; a refused
+  // group must not leave the queue waiting for that start.
+  const auto refuse = [this] {
+    CFtpCommand* current = Current();
+    if (current != nullptr && current->State() == CommandState::Queued) current->Start();
+    return 0;
+  };
+  if (pendingGroups_ >= kMaxPendingGroups || commands.empty()) return refuse();
   const bool complete = std::all_of(commands.begin(), commands.end(), [](const auto& command) {
     return command != nullptr && !command->IsBroken();
   });
@@ -183,7 +190,7 @@ int CFtpEngine::QueueGroup(QueueKind kind, std::vector<std::unique_ptr<CFtpComma
         Retire(std::move(command));
       }
     }
-    return 0;
+    return refuse();
   }
   const int32_t id = nextGroupId_;
   for (auto& command : commands) {
