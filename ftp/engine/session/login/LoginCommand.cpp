@@ -313,6 +313,8 @@ bool CLoginCommand::Cancel() {
   const bool wasRunning = IsRunning();
   phase_ = Phase::Done;
   CFtpCommand::Cancel();
-  if (wasRunning) Engine().SetConnected(false, std::string(), false);
+  // After a reset (made while a prompt was open, say) the engine is no longer this
+  // command's to report on.
+  if (wasRunning && !IsDetached()) Engine().SetConnected(false, std::string(), false);
   return true;
 }
