@@ -197,7 +197,9 @@ TEST_F(Login, TheGreetingOrSystTellsTheHostType) {
       {"04-syst-windows", with({Reply("220 ready")}, {Expect("SYST"), Reply("215 Windows_NT version 5.0"), pwd[0], pwd[1]}),
        {}, {"Windows_NT"}, true},
       {"05-syst-refused", with({Reply("220 ready")}, {Expect("SYST"), Reply("500 no"), pwd[0], pwd[1]}), {}, {}, true},
-      {"06-syst-without-blank", with({Reply("220 ready")}, {Expect("SYST"), Reply("215 UNIX")}), {}, {}, false},
+      {"06-syst-word-alone", with({Reply("220 ready")}, {Expect("SYST"), Reply("215 Windows_NT"), pwd[0], pwd[1]}),
+       {}, {"Windows_NT"}, true},
+      {"07-syst-without-a-word", with({Reply("220 ready")}, {Expect("SYST"), Reply("215"), pwd[0], pwd[1]}), {}, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
