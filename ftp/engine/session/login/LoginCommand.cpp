@@ -228,39 +228,29 @@ bool CLoginCommand::SendFirewallPassword() {
 // ---- Prompts ----
 
 bool CLoginCommand::AskFirewallPassword() {
-  CLoginPrompter* prompter = Engine().Prompter();
-  if (prompter == nullptr) return false;
-  PasswordPrompt prompt{site_->firewallUserId, site_->firewallHostName, site_->firewallPassword,
-                        site_->firewallRememberPassword};
-  SetInDialog(true);
-  const bool ok = prompter->AskPassword(prompt);
-  SetInDialog(false);
-  if (!ok) return false;
-  site_->firewallPassword = prompt.password;
-  if (prompt.remember) {
-    site_->firewallRememberPassword = true;
-    if (SiteSettings* live = GetSite()) {
-      live->firewallPassword = prompt.password;
-      live->firewallRememberPassword = true;
-    }
-  }
-  return true;
+  return AskPassword(site_->firewallUserId, site_->firewallHostName, &SiteSettings::firewallPassword,
+                     &SiteSettings::firewallRememberPassword);
 }
 
 bool CLoginCommand::AskServerPassword() {
+  return AskPassword(site_->userName, site_->hostName, &SiteSettings::password, &SiteSettings::rememberPassword);
+}
+
+bool CLoginCommand::AskPassword(const std::string& user, const std::string& host, std::string SiteSettings::*password,
+                                bool SiteSettings::*remember) {
   CLoginPrompter* prompter = Engine().Prompter();
   if (prompter == nullptr) return false;
-  PasswordPrompt prompt{site_->userName, site_->hostName, site_->password, site_->rememberPassword};
+  PasswordPrompt prompt{user, host, (*site_).*password, (*site_).*remember};
   SetInDialog(true);
   const bool ok = prompter->AskPassword(prompt);
   SetInDialog(false);
   if (!ok) return false;
-  site_->password = prompt.password;
+  (*site_).*password = prompt.password;
   if (prompt.remember) {
-    site_->rememberPassword = true;
+    (*site_).*remember = true;
     if (SiteSettings* live = GetSite()) {
-      live->password = prompt.password;
-      live->rememberPassword = true;
+      live->*password = prompt.password;
+      live->*remember = true;
     }
   }
   return true;
