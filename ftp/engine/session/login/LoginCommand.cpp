@@ -29,7 +29,6 @@ void CLoginCommand::Start() {
   MarkRunning();
   // Each attempt is a fresh connection and a fresh dialogue, firewall part included.
   phase_ = Phase::Connecting;
-  passwordSent_ = false;
   Engine().ClearHostTypeKnown();
   // A new connection ends the session of the old one, if there was one.
   if (Engine().IsConnected()) Engine().SetConnected(false, std::string(), false);
@@ -188,15 +187,13 @@ void CLoginCommand::OnPasswordRequired(std::string_view) {
   }
   const bool sent = site_->anonymous ? SendVerb("PASS ", site_->anonymousPassword, ArgumentLog::AsSent)
                                      : SendVerb("PASS ", site_->password, ArgumentLog::Masked);
-  if (!sent) {
-    End(CommandState::Failed);
-    return;
-  }
-  passwordSent_ = true;
+  if (!sent) End(CommandState::Failed);
 }
 
 void CLoginCommand::OnRefused(std::string_view) {
-  if (InDialog() || !IsRunning() || !passwordSent_) return;
+  // A server may refuse the user name itself, before any password, and then wait for
+  // another USER: asking only after a password would leave both sides waiting.
+  if (InDialog() || !IsRunning()) return;
   const bool ok = AskLogin();
   if (ReportLossAfterPrompt()) return;
   if (!ok) {
@@ -204,7 +201,6 @@ void CLoginCommand::OnRefused(std::string_view) {
     return;
   }
   // The dialogue starts again from the password request.
-  passwordSent_ = false;
   if (!SendUser(LoginUser())) End(CommandState::Failed);
 }
 
@@ -220,9 +216,7 @@ bool CLoginCommand::SendFirewallPassword() {
     }
     if (ReportLossAfterPrompt()) return true;
   }
-  if (!SendVerb("PASS ", site_->firewallPassword, ArgumentLog::Masked)) return false;
-  passwordSent_ = true;
-  return true;
+  return SendVerb("PASS ", site_->firewallPassword, ArgumentLog::Masked);
 }
 
 // ---- Prompts ----

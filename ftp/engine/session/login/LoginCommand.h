@@ -59,7 +59,6 @@ class CLoginCommand final : public CFtpCommand {
 
   std::optional<SiteSettings> site_;
   int attempts_ = 0;
-  bool passwordSent_ = false;
   int greetingLinesSeen_ = 0;
   Phase phase_ = Phase::NotStarted;
 };
