@@ -66,6 +66,10 @@ void CFtpEngine::SetListCommandMaker(ListCommandMaker maker) { listCommandMaker_
 CFtpCommand* CFtpEngine::Current() const { return waiting_.empty() ? nullptr : waiting_.front().get(); }
 CFtpCommand* CFtpEngine::Head() const { return head_.get(); }
 
+// Out of line: inlined into the folder commands, the move of an empty folder makes GCC 12
+// with sanitizers warn about an uninitialised string that is never read.
+void CFtpEngine::SetCurrentFolder(std::optional<std::string> folder) { currentFolder_ = std::move(folder); }
+
 bool CFtpEngine::IsCurrentFolder(const std::string& folder) const {
   return currentFolder_.has_value() && *currentFolder_ == folder;
 }
