@@ -26,7 +26,7 @@ int Usage() {
 bool HostTypeFromArgument(const std::string& text, HostType& type) {
   if (text == "unix") type = HostType::Unix;
   else if (text == "nt") type = HostType::WindowsNt;
-  else if (text == "detailed") type = HostType::UnixDetailed;
+  else if (text == "detailed") type = HostType::UnixDetailedList;
   else if (text == "vms") type = HostType::VmsMultiNet;
   else return false;
   return true;

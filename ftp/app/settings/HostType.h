@@ -1,17 +1,11 @@
 #pragma once
-// The kinds of server the listing parser knows, and how a server's own words map to them.
+// How the kinds of server the listing parser knows are named, and how a server's own words
+// map to them.
 
-#include <cstdint>
+#include "ftp/engine/listing/HostType.h"
+
 #include <optional>
 #include <string_view>
-
-enum class HostType : int16_t {
-  AutoDetect = 0,
-  Unix = 1,
-  WindowsNt = 2,
-  UnixDetailedList = 3,
-  VmsMultiNet = 4,
-};
 
 // The name shown in the site's "Type" list.
 std::string_view HostTypeName(HostType type);

@@ -9,17 +9,11 @@ HostType HostTypeFromNumber(int number) {
   return static_cast<HostType>(number);
 }
 
-HostType HostTypeFromSystemName(std::string_view systemName) {
-  if (systemName == "Windows_NT") return HostType::WindowsNt;
-  if (systemName == "VMS") return HostType::VmsMultiNet;
-  return HostType::Unix;
-}
-
 std::unique_ptr<CListParser> MakeListParser(HostType type) {
   switch (type) {
     case HostType::WindowsNt:
       return std::make_unique<CNtListParser>();
-    case HostType::UnixDetailed:
+    case HostType::UnixDetailedList:
       return std::make_unique<CDetailedListParser>();
     case HostType::VmsMultiNet:
       return std::make_unique<CVmsListParser>();

@@ -66,6 +66,10 @@ void CFtpEngine::SetListCommandMaker(ListCommandMaker maker) { listCommandMaker_
 CFtpCommand* CFtpEngine::Current() const { return waiting_.empty() ? nullptr : waiting_.front().get(); }
 CFtpCommand* CFtpEngine::Head() const { return head_.get(); }
 
+// Out of line: inlined into the folder commands, the move of an empty folder makes GCC 12
+// with sanitizers warn about an uninitialised string that is never read.
+void CFtpEngine::SetCurrentFolder(std::optional<std::string> folder) { currentFolder_ = std::move(folder); }
+
 bool CFtpEngine::IsCurrentFolder(const std::string& folder) const {
   return currentFolder_.has_value() && *currentFolder_ == folder;
 }
@@ -172,7 +176,14 @@ int CFtpEngine::SiteCommand(const std::string& text, bool multiReply, int32_t co
 int CFtpEngine::QueueGroup(QueueKind kind, std::vector<std::unique_ptr<CFtpCommand>> commands) {
   EntryGuard guard(*this);
   PurgeFor(kind);
-  if (pendingGroups_ >= kMaxPendingGroups || commands.empty()) return 0;
+  // The purge may have ended the running command while nothing was let start; a refused
+  // group must not leave the queue waiting for that start.
+  const auto refuse = [this] {
+    CFtpCommand* current = Current();
+    if (current != nullptr && current->State() == CommandState::Queued) current->Start();
+    return 0;
+  };
+  if (pendingGroups_ >= kMaxPendingGroups || commands.empty()) return refuse();
   const bool complete = std::all_of(commands.begin(), commands.end(), [](const auto& command) {
     return command != nullptr && !command->IsBroken();
   });
@@ -183,7 +194,7 @@ int CFtpEngine::QueueGroup(QueueKind kind, std::vector<std::unique_ptr<CFtpComma
         Retire(std::move(command));
       }
     }
-    return 0;
+    return refuse();
   }
   const int32_t id = nextGroupId_;
   for (auto& command : commands) {

@@ -116,7 +116,7 @@ class CFtpEngine {
   CFolderHooks* FolderHooks() const { return folderHooks_; }
   bool IsConnected() const { return connected_; }
   const std::optional<std::string>& CurrentFolder() const { return currentFolder_; }
-  void SetCurrentFolder(std::optional<std::string> folder) { currentFolder_ = std::move(folder); }
+  void SetCurrentFolder(std::optional<std::string> folder);
   bool IsCurrentFolder(const std::string& folder) const;
   bool HostTypeKnown() const { return hostTypeKnown_; }
   void ClearHostTypeKnown() { hostTypeKnown_ = false; }

@@ -199,6 +199,18 @@ TEST_F(FolderCommands, AMultiReplySiteCommandCollectsUntilTheNextRequest) {
   EXPECT_THAT(owner.commandsDone, ElementsAre(std::pair{false, 1}, std::pair{false, 2}));
 }
 
+TEST_F(FolderCommands, AMultiReplySiteCommandWithARequestAlreadyWaitingEndsAtItsReply) {
+  ScriptedFtpServer server(AfterLogin({Expect("SITE WHO"), Pause(std::chrono::milliseconds(50)), Reply("200 alice"),
+                                       Expect("CWD /pub"), Reply("250 ok"), Expect("PWD"), Reply("257 \"/pub\"")}) +
+                           Goodbye());
+  Connect(server);
+  engine.SiteCommand("WHO", true, 1);
+  engine.ChangeFolder("/pub");  // queued before the server answered
+  ASSERT_TRUE(RunUntil([&] { return !owner.folderChanges.empty(); })) << "the waiting request ran";
+  Finish(server);
+  EXPECT_THAT(owner.commandsDone, ElementsAre(std::pair{false, 1}));
+}
+
 TEST_F(FolderCommands, ArgumentsWithLineBreaksOrNulAreRefusedBeforeAnythingIsSent) {
   ScriptedFtpServer server(AfterLogin(Goodbye()));
   Connect(server);

@@ -197,7 +197,9 @@ TEST_F(Login, TheGreetingOrSystTellsTheHostType) {
       {"04-syst-windows", with({Reply("220 ready")}, {Expect("SYST"), Reply("215 Windows_NT version 5.0"), pwd[0], pwd[1]}),
        {}, {"Windows_NT"}, true},
       {"05-syst-refused", with({Reply("220 ready")}, {Expect("SYST"), Reply("500 no"), pwd[0], pwd[1]}), {}, {}, true},
-      {"06-syst-without-blank", with({Reply("220 ready")}, {Expect("SYST"), Reply("215 UNIX")}), {}, {}, false},
+      {"06-syst-word-alone", with({Reply("220 ready")}, {Expect("SYST"), Reply("215 Windows_NT"), pwd[0], pwd[1]}),
+       {}, {"Windows_NT"}, true},
+      {"07-syst-without-a-word", with({Reply("220 ready")}, {Expect("SYST"), Reply("215"), pwd[0], pwd[1]}), {}, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -336,6 +338,45 @@ TEST_F(Login, AConnectionLostWhileTheDialogIsOpenIsReportedAfterIt) {
   EXPECT_FALSE(lostWhileOpen);
   EXPECT_EQ(owner.connectionsLost.size(), 1u);
   EXPECT_EQ(owner.site.password, "right") << "kept for the reconnection";
+}
+
+TEST_F(Login, AResetWhileAPromptIsOpenLeavesTheOwnerUntold) {
+  struct Case {
+    const char* name;
+    std::string userName;  // empty: the login dialog opens at the greeting
+    std::vector<ScriptStep> script;
+  };
+  const Case cases[] = {
+      {"01-login-dialog", "", {Reply("220 ready"), WaitForClose()}},
+      {"02-password-prompt", "alice", {Reply("220 ready"), Expect("USER alice"), Reply("331 password"), WaitForClose()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    test_doubles::ScriptedLoginPrompter prompter;
+    engine.SetOwner(&owner);
+    engine.SetPrompter(&prompter);
+    ScriptedFtpServer server(c.script);
+    owner.site.hostName = "127.0.0.1";
+    owner.site.port = server.Port();
+    owner.site.anonymous = false;
+    owner.site.userName = c.userName;
+    size_t reportsBeforeReset = 0;
+    // Like a document that drops its session while the user still looks at the prompt,
+    // who then cancels it.
+    prompter.whileOpen = [&] {
+      engine.Reset(true);
+      reportsBeforeReset = owner.statuses.size();
+    };
+    ASSERT_EQ(engine.OpenSite(false, false, 3), 1);
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+    EXPECT_EQ(prompter.passwordPromptsShown.size() + prompter.loginDialogsShown.size(), 1u);
+    EXPECT_EQ(owner.statuses.size(), reportsBeforeReset);
+    EXPECT_TRUE(owner.connectionChanges.empty());
+    EXPECT_TRUE(owner.commandsDone.empty());
+  }
 }
 
 TEST_F(Login, NoSiteMeansBadConnectInformation) {

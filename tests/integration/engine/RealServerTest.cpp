@@ -103,6 +103,25 @@ TEST_F(RealServer, PyftpdlibRefusedPasswordIsAskedForAgain) {
   Quit();
 }
 
+TEST_F(RealServer, VsftpdRefusingTheUserNameAsksForAnotherLogin) {
+  VsftpdServer server;
+  if (!server.Start()) GTEST_SKIP() << server.Error();
+  PointAt(server.Port());
+  owner.site.anonymous = false;
+  owner.site.userName = "alice";
+  owner.site.password = "wonderland";
+  LoginCredentials anonymous;
+  anonymous.anonymous = true;
+  anonymous.anonymousUserName = "anonymous";
+  anonymous.anonymousPassword = kEmail;
+  prompter.loginAnswers.push_back(anonymous);
+  engine.OpenSite(false, false, kNoCookie);
+  EXPECT_EQ(Run(), CommandState::Succeeded) << "the server refused the user before any password was asked";
+  EXPECT_EQ(prompter.loginDialogsShown.size(), 1u);
+  EXPECT_EQ(log.Text().find("wonderland"), std::string::npos);
+  Quit();
+}
+
 TEST_F(RealServer, VsftpdFolderCommandsAndQuit) {
   VsftpdServer server;
   if (!server.Start()) GTEST_SKIP() << server.Error();

@@ -200,6 +200,58 @@ TEST_F(CommandQueue, AGroupWithABrokenCommandIsNotQueued) {
   EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(CommandQueue, ARefusedGroupStillLetsTheQueueGoOnAfterItsPurge) {
+  enum class Refusal { Broken, Missing, Empty };
+  struct Case {
+    const char* name;
+    QueueKind kind;
+    Refusal refusal;
+  };
+  const Case cases[] = {
+      {"01-navigation-with-a-broken-command", QueueKind::Navigation, Refusal::Broken},
+      {"02-navigation-with-a-missing-command", QueueKind::Navigation, Refusal::Missing},
+      {"03-navigation-without-commands", QueueKind::Navigation, Refusal::Empty},
+      {"04-exclusive-with-a-broken-command", QueueKind::Exclusive, Refusal::Broken},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    engine.SetOwner(&owner);
+    std::vector<std::string> journal;
+    const auto queue = [&](QueueKind kind, std::vector<std::unique_ptr<CFtpCommand>> group) {
+      return engine.QueueGroup(kind, std::move(group));
+    };
+    std::vector<std::unique_ptr<CFtpCommand>> first;
+    first.push_back(std::make_unique<ProbeCommand>(engine, "cwd", journal));
+    queue(QueueKind::Navigation, std::move(first));
+    if (c.kind == QueueKind::Navigation) {
+      std::vector<std::unique_ptr<CFtpCommand>> waiting;
+      waiting.push_back(std::make_unique<ProbeCommand>(engine, "retr", journal));
+      queue(QueueKind::Keep, std::move(waiting));
+    }
+    std::vector<std::unique_ptr<CFtpCommand>> refused;
+    if (c.refusal == Refusal::Broken) {
+      auto broken = std::make_unique<ProbeCommand>(engine, "broken", journal);
+      broken->Break();
+      refused.push_back(std::move(broken));
+    } else if (c.refusal == Refusal::Missing) {
+      refused.push_back(nullptr);
+    }
+    EXPECT_EQ(queue(c.kind, std::move(refused)), 0);
+    // The running command went with the purge; whatever waited behind it must not wait for
+    // a start that never comes.
+    if (c.kind == QueueKind::Navigation) {
+      EXPECT_THAT(journal, ElementsAre("start cwd", "cancel cwd", "start retr"));
+      EXPECT_EQ(engine.PendingGroups(), 1);
+    } else {
+      EXPECT_THAT(journal, ElementsAre("start cwd", "cancel cwd"));
+      EXPECT_EQ(engine.Current(), nullptr);
+      EXPECT_EQ(engine.PendingGroups(), 0);
+    }
+  }
+}
+
 TEST_F(CommandQueue, CancelLastRemovesTheNewestGroup) {
   Queue(QueueKind::Keep, {"running"});
   Queue(QueueKind::Keep, {"kept"});

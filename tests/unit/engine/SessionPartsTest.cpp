@@ -95,10 +95,13 @@ TEST(PwdReply, TheFolderBetweenTheQuotes) {
   for (const Case& c : cases) EXPECT_EQ(CPwdCommand::FolderFromReply(c.line), c.folder) << c.name;
 }
 
-TEST(SystReply, TheWordBeforeTheNextBlank) {
+TEST(SystReply, TheWordBeforeTheNextBlankOrTheLineEnd) {
   EXPECT_EQ(CSystCommand::SystemWord("215 UNIX Type: L8\r\n"), "UNIX");
   EXPECT_EQ(CSystCommand::SystemWord("215 Windows_NT version 5.0\r\n"), "Windows_NT");
-  EXPECT_EQ(CSystCommand::SystemWord("215 UNIX\r\n"), std::nullopt);
+  // The whole answer of some Windows servers.
+  EXPECT_EQ(CSystCommand::SystemWord("215 Windows_NT\r\n"), "Windows_NT");
+  EXPECT_EQ(CSystCommand::SystemWord("215 UNIX\n"), "UNIX");
+  EXPECT_EQ(CSystCommand::SystemWord("215 \r\n"), std::nullopt);
   EXPECT_EQ(CSystCommand::SystemWord("215\r\n"), std::nullopt);
 }
 

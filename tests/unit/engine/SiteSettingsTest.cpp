@@ -1,6 +1,7 @@
 #include "ftp/app/settings/HostType.h"
 #include "ftp/app/settings/SiteDefaults.h"
 #include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/listing/ListParserFactory.h"
 #include "framework/settings/SettingsKey.h"
 #include "platform/settings/DefaultSettingsStore.h"
 
@@ -68,21 +69,28 @@ TEST(SiteSettings, TheAnonymousPasswordIsTheCurrentEmailAddressSetting) {
   platform::ReopenDefaultSettingsStore();
 }
 
-TEST(HostType, TheGreetingNamesTheSystem) {
+TEST(HostType, TheGreetingNamesTheSystemAndWithItTheListingParser) {
   struct Case {
     const char* name;
     const char* greeting;
     std::optional<HostType> type;
+    char separator;  // of the listing parser the type chooses
   };
   const Case cases[] = {
-      {"01-windows", "220 Microsoft FTP Service (Version 4.0) Windows NT\r\n", HostType::WindowsNt},
-      {"02-windows-before-unix", "220 UNIX gateway to a WINDOWS box\r\n", HostType::WindowsNt},
-      {"03-winqvt", "220 WinQVT/Net FTP server\r\n", HostType::WindowsNt},
-      {"04-multinet", "220 sys.example.org MultiNet FTP Server Process V4.0\r\n", HostType::VmsMultiNet},
-      {"05-unix", "220 alpha FTP server (UNIX(r) System V Release 4.0) ready.\r\n", HostType::Unix},
-      {"06-nothing", "220 (vsFTPd 3.0.3)\r\n", std::nullopt},
+      {"01-windows", "220 Microsoft FTP Service (Version 4.0) Windows NT\r\n", HostType::WindowsNt, '\\'},
+      {"02-windows-before-unix", "220 UNIX gateway to a WINDOWS box\r\n", HostType::WindowsNt, '\\'},
+      {"03-winqvt", "220 WinQVT/Net FTP server\r\n", HostType::WindowsNt, '\\'},
+      {"04-multinet", "220 sys.example.org MultiNet FTP Server Process V4.0\r\n", HostType::VmsMultiNet, '.'},
+      {"05-unix", "220 alpha FTP server (UNIX(r) System V Release 4.0) ready.\r\n", HostType::Unix, '/'},
+      {"06-nothing", "220 (vsFTPd 3.0.3)\r\n", std::nullopt, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(HostTypeFromGreeting(c.greeting), c.type) << c.name;
+  for (const Case& c : cases) {
+    const std::optional<HostType> type = HostTypeFromGreeting(c.greeting);
+    EXPECT_EQ(type, c.type) << c.name;
+    if (type) {
+      EXPECT_EQ(MakeListParser(*type)->PathSeparator(), c.separator) << c.name;
+    }
+  }
 }
 
 TEST(HostType, TheSystemWordMapsExactly) {

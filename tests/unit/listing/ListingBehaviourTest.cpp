@@ -1,6 +1,7 @@
 // What the parsers do beyond single lines: the learnt name column and the second pass,
 // long lines, sizes for display, path rules of each host type, and choosing a parser.
 
+#include "ftp/app/settings/HostType.h"
 #include "ftp/engine/listing/SizeText.h"
 #include "tests/unit/listing/ListingTestSupport.h"
 
@@ -69,7 +70,7 @@ TEST(ListingLines, LongLineIsCutTheSameWayInAnyChunking) {
 }
 
 TEST(ListingLines, EmptyListingGivesNoEntries) {
-  for (HostType type : {HostType::Unix, HostType::WindowsNt, HostType::UnixDetailed, HostType::VmsMultiNet}) {
+  for (HostType type : {HostType::Unix, HostType::WindowsNt, HostType::UnixDetailedList, HostType::VmsMultiNet}) {
     EXPECT_TRUE(ParseWhole(type, "").empty());
   }
 }
@@ -142,7 +143,7 @@ TEST(ParserChoice, SeparatorPropertiesAndSystemNames) {
   const Case cases[] = {
       {HostType::AutoDetect, '/', PropertyPages::GeneralAndPermissions},
       {HostType::Unix, '/', PropertyPages::GeneralAndPermissions},
-      {HostType::UnixDetailed, '/', PropertyPages::GeneralAndPermissions},
+      {HostType::UnixDetailedList, '/', PropertyPages::GeneralAndPermissions},
       {HostType::WindowsNt, '\\', PropertyPages::General},
       {HostType::VmsMultiNet, '.', PropertyPages::None},
   };
@@ -151,16 +152,16 @@ TEST(ParserChoice, SeparatorPropertiesAndSystemNames) {
     EXPECT_EQ(MakeListParser(c.type)->PathSeparator(), c.separator);
     EXPECT_EQ(MakeListParser(c.type)->PropertiesPages(), c.pages);
   }
-  EXPECT_EQ(HostTypeFromSystemName("Windows_NT"), HostType::WindowsNt);
-  EXPECT_EQ(HostTypeFromSystemName("VMS"), HostType::VmsMultiNet);
-  EXPECT_EQ(HostTypeFromSystemName("UNIX"), HostType::Unix);
-  EXPECT_EQ(HostTypeFromSystemName("windows_nt"), HostType::Unix);
+  EXPECT_EQ(HostTypeFromSystemWord("Windows_NT"), HostType::WindowsNt);
+  EXPECT_EQ(HostTypeFromSystemWord("VMS"), HostType::VmsMultiNet);
+  EXPECT_EQ(HostTypeFromSystemWord("UNIX"), HostType::Unix);
+  EXPECT_EQ(HostTypeFromSystemWord("windows_nt"), HostType::Unix);
   EXPECT_EQ(HostTypeFromNumber(7), HostType::Unix);
-  EXPECT_EQ(HostTypeFromNumber(3), HostType::UnixDetailed);
+  EXPECT_EQ(HostTypeFromNumber(3), HostType::UnixDetailedList);
 }
 
 TEST(ParserChoice, NewParserIsTheSameKindWithTheSameSeparator) {
-  for (HostType type : {HostType::Unix, HostType::WindowsNt, HostType::UnixDetailed, HostType::VmsMultiNet}) {
+  for (HostType type : {HostType::Unix, HostType::WindowsNt, HostType::UnixDetailedList, HostType::VmsMultiNet}) {
     auto parser = Parser(type);
     auto fresh = parser->NewParser();
     EXPECT_EQ(typeid(*fresh), typeid(*parser));

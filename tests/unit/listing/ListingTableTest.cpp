@@ -73,7 +73,7 @@ const std::vector<HostTable>& Tables() {
             {"05-nt-unix style | file | 1KB | 12 | Jan 12 10:30"}},
            {"06-total", "total 3\r\n", {}},
        }},
-      {"detailed", HostType::UnixDetailed,
+      {"detailed", HostType::UnixDetailedList,
        {
            {"01", "01-det-folder/         -  Public files\r\n",
             {"01-det-folder | folder |  | 0 | Public files"}},

@@ -1,6 +1,7 @@
 // The folder model driven as the site document drives it: engine reports in, requests out,
 // the delayed selection fired by hand.
 
+#include "ftp/app/settings/HostType.h"
 #include "tests/unit/model/ModelDoubles.h"
 
 #include <gtest/gtest.h>
@@ -348,7 +349,7 @@ TEST(RequestContextPools, FifthTransferIsNotStartedAndForeignCookiesAreIgnored) 
 
 TEST(FolderModelSession, HostTypeChangesTheSeparator) {
   ModelRig rig;
-  rig.model.SetHostType(HostTypeFromSystemName("Windows_NT"));
+  rig.model.SetHostType(HostTypeFromSystemWord("Windows_NT"));
   EXPECT_EQ(rig.model.Parser().PathSeparator(), '\\');
   EXPECT_EQ(rig.model.Tree().Separator(), '\\');
   EXPECT_EQ(rig.model.Parser().ThousandsSeparator(), ",");

@@ -1,31 +1,22 @@
 #include "ftp/engine/session/commands/MkdCommand.h"
 
-#include "ftp/engine/session/FtpEngine.h"
+namespace {
 
-CMkdCommand::CMkdCommand(CFtpEngine& engine, const CNameList& names) : CFtpCommand(engine) {
-  names_.Resize(names.Size());
+CNameList LastParts(const CNameList& names) {
+  CNameList cut(names.Size());
   for (size_t i = 0; i < names.Size(); ++i) {
     const CNameList::Entry* entry = names.Get(i);
     if (entry == nullptr) continue;
     const size_t slash = entry->name.rfind('\\');
-    names_.Store(i, slash == std::string::npos ? entry->name : entry->name.substr(slash + 1));
+    cut.Store(i, slash == std::string::npos ? entry->name : entry->name.substr(slash + 1));
   }
+  return cut;
 }
 
-void CMkdCommand::Start() {
-  Engine().ReportStatus(EngineStatus::Busy);
-  MarkRunning();
-  SendNextOrEnd(CommandState::Failed);
-}
+}  // namespace
 
-void CMkdCommand::SendNextOrEnd(CommandState resultWhenExhausted) {
-  const CNameList::Entry* next = names_.Take(true);
-  if (next == nullptr) {
-    End(resultWhenExhausted);
-    return;
-  }
-  if (!SendVerb("MKD ", next->name)) End(CommandState::Failed);
-}
+CMkdCommand::CMkdCommand(CFtpEngine& engine, const CNameList& names)
+    : CNameListCommand(engine, LastParts(names)) {}
 
 void CMkdCommand::OnReply(int code, std::string_view line) {
   if (LogIfNotFinal(code, line)) return;
@@ -34,10 +25,6 @@ void CMkdCommand::OnReply(int code, std::string_view line) {
     SendNextOrEnd(CommandState::Succeeded);
   } else {
     LogReplyError(line);
-    End(CommandState::Failed);
+    Finish(CommandState::Failed);
   }
-}
-
-void CMkdCommand::End(CommandState result) {
-  Finish(result);
 }

@@ -1,20 +1,15 @@
 #pragma once
-// MKD: makes each folder of a name list in turn.
+// MKD: makes each folder of a name list in turn; the first refusal ends the command.
 
-#include "ftp/engine/session/FtpCommand.h"
-#include "ftp/engine/session/NameList.h"
+#include "ftp/engine/session/commands/NameListCommand.h"
 
-class CMkdCommand final : public CFtpCommand {
+class CMkdCommand final : public CNameListCommand {
  public:
   // Each name is cut to the part after its last backslash.
   CMkdCommand(CFtpEngine& engine, const CNameList& names);
 
-  void Start() override;
   void OnReply(int code, std::string_view line) override;
 
- private:
-  void SendNextOrEnd(CommandState resultWhenExhausted);
-  void End(CommandState result);
-
-  CNameList names_;
+ protected:
+  std::string_view Verb() const override { return "MKD "; }
 };

@@ -15,10 +15,10 @@ void CNameListCommand::Start() {
 void CNameListCommand::SendNextOrEnd(CommandState resultWhenExhausted) {
   const CNameList::Entry* next = names_.Take(true);
   if (next == nullptr) {
-    End(resultWhenExhausted);
+    Finish(resultWhenExhausted);
     return;
   }
-  if (!SendVerb(Verb(), next->name)) End(CommandState::Failed);
+  if (!SendVerb(Verb(), next->name)) Finish(CommandState::Failed);
 }
 
 void CNameListCommand::OnReply(int code, std::string_view line) {
@@ -31,10 +31,6 @@ void CNameListCommand::OnReply(int code, std::string_view line) {
     SendNextOrEnd(CommandState::Failed);
   } else {
     LogReplyError(line);
-    End(CommandState::Failed);
+    Finish(CommandState::Failed);
   }
-}
-
-void CNameListCommand::End(CommandState result) {
-  Finish(result);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A command that sends one verb for every name of a list, going on past names the server
-// refuses with 550. The result is that of the last name.
+// A command that sends one verb for every name of a list in turn. By default it goes on
+// past names the server refuses with 550, and the result is that of the last name.
 
 #include "ftp/engine/session/FtpCommand.h"
 #include "ftp/engine/session/NameList.h"
@@ -15,10 +15,9 @@ class CNameListCommand : public CFtpCommand {
  protected:
   // The verb with its trailing blank, "DELE " or "RMD ".
   virtual std::string_view Verb() const = 0;
+  // Sends the verb for the next name; with none left, ends with the given result.
+  void SendNextOrEnd(CommandState resultWhenExhausted);
 
  private:
-  void SendNextOrEnd(CommandState resultWhenExhausted);
-  void End(CommandState result);
-
   CNameList names_;
 };

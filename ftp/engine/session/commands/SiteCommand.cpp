@@ -30,6 +30,9 @@ void CSiteCommand::OnReply(int code, std::string_view line) {
   lastFinalCode_ = code;
   if (multiReply_) {
     step_ = Step::Collecting;
+    // A request queued while the answer was still due came too early to end this command;
+    // waiting for yet another one would hold that request up for good.
+    if (Engine().PendingGroups() > 1) Complete();
     return;
   }
   End(ResultOf(code));

@@ -29,7 +29,6 @@ void CLoginCommand::Start() {
   MarkRunning();
   // Each attempt is a fresh connection and a fresh dialogue, firewall part included.
   phase_ = Phase::Connecting;
-  passwordSent_ = false;
   Engine().ClearHostTypeKnown();
   // A new connection ends the session of the old one, if there was one.
   if (Engine().IsConnected()) Engine().SetConnected(false, std::string(), false);
@@ -188,15 +187,13 @@ void CLoginCommand::OnPasswordRequired(std::string_view) {
   }
   const bool sent = site_->anonymous ? SendVerb("PASS ", site_->anonymousPassword, ArgumentLog::AsSent)
                                      : SendVerb("PASS ", site_->password, ArgumentLog::Masked);
-  if (!sent) {
-    End(CommandState::Failed);
-    return;
-  }
-  passwordSent_ = true;
+  if (!sent) End(CommandState::Failed);
 }
 
 void CLoginCommand::OnRefused(std::string_view) {
-  if (InDialog() || !IsRunning() || !passwordSent_) return;
+  // A server may refuse the user name itself, before any password, and then wait for
+  // another USER: asking only after a password would leave both sides waiting.
+  if (InDialog() || !IsRunning()) return;
   const bool ok = AskLogin();
   if (ReportLossAfterPrompt()) return;
   if (!ok) {
@@ -204,7 +201,6 @@ void CLoginCommand::OnRefused(std::string_view) {
     return;
   }
   // The dialogue starts again from the password request.
-  passwordSent_ = false;
   if (!SendUser(LoginUser())) End(CommandState::Failed);
 }
 
@@ -220,47 +216,35 @@ bool CLoginCommand::SendFirewallPassword() {
     }
     if (ReportLossAfterPrompt()) return true;
   }
-  if (!SendVerb("PASS ", site_->firewallPassword, ArgumentLog::Masked)) return false;
-  passwordSent_ = true;
-  return true;
+  return SendVerb("PASS ", site_->firewallPassword, ArgumentLog::Masked);
 }
 
 // ---- Prompts ----
 
 bool CLoginCommand::AskFirewallPassword() {
-  CLoginPrompter* prompter = Engine().Prompter();
-  if (prompter == nullptr) return false;
-  PasswordPrompt prompt{site_->firewallUserId, site_->firewallHostName, site_->firewallPassword,
-                        site_->firewallRememberPassword};
-  SetInDialog(true);
-  const bool ok = prompter->AskPassword(prompt);
-  SetInDialog(false);
-  if (!ok) return false;
-  site_->firewallPassword = prompt.password;
-  if (prompt.remember) {
-    site_->firewallRememberPassword = true;
-    if (SiteSettings* live = GetSite()) {
-      live->firewallPassword = prompt.password;
-      live->firewallRememberPassword = true;
-    }
-  }
-  return true;
+  return AskPassword(site_->firewallUserId, site_->firewallHostName, &SiteSettings::firewallPassword,
+                     &SiteSettings::firewallRememberPassword);
 }
 
 bool CLoginCommand::AskServerPassword() {
+  return AskPassword(site_->userName, site_->hostName, &SiteSettings::password, &SiteSettings::rememberPassword);
+}
+
+bool CLoginCommand::AskPassword(const std::string& user, const std::string& host, std::string SiteSettings::*password,
+                                bool SiteSettings::*remember) {
   CLoginPrompter* prompter = Engine().Prompter();
   if (prompter == nullptr) return false;
-  PasswordPrompt prompt{site_->userName, site_->hostName, site_->password, site_->rememberPassword};
+  PasswordPrompt prompt{user, host, (*site_).*password, (*site_).*remember};
   SetInDialog(true);
   const bool ok = prompter->AskPassword(prompt);
   SetInDialog(false);
   if (!ok) return false;
-  site_->password = prompt.password;
+  (*site_).*password = prompt.password;
   if (prompt.remember) {
-    site_->rememberPassword = true;
+    (*site_).*remember = true;
     if (SiteSettings* live = GetSite()) {
-      live->password = prompt.password;
-      live->rememberPassword = true;
+      live->*password = prompt.password;
+      live->*remember = true;
     }
   }
   return true;
@@ -313,6 +297,8 @@ bool CLoginCommand::Cancel() {
   const bool wasRunning = IsRunning();
   phase_ = Phase::Done;
   CFtpCommand::Cancel();
-  if (wasRunning) Engine().SetConnected(false, std::string(), false);
+  // After a reset (made while a prompt was open, say) the engine is no longer this
+  // command's to report on.
+  if (wasRunning && !IsDetached()) Engine().SetConnected(false, std::string(), false);
   return true;
 }

@@ -44,6 +44,10 @@ class CLoginCommand final : public CFtpCommand {
   bool SendFirewallPassword();
   bool AskFirewallPassword();
   bool AskServerPassword();
+  // The password prompt for the pair of fields given; what was typed goes into the copy,
+  // and into the owner's record as well when Remember was ticked.
+  bool AskPassword(const std::string& user, const std::string& host, std::string SiteSettings::*password,
+                   bool SiteSettings::*remember);
   // Shows the login dialog; false for Cancel. Writes what was typed into both records.
   bool AskLogin();
   // After a prompt: the control connection closed meanwhile, so the loss is reported now.
@@ -55,7 +59,6 @@ class CLoginCommand final : public CFtpCommand {
 
   std::optional<SiteSettings> site_;
   int attempts_ = 0;
-  bool passwordSent_ = false;
   int greetingLinesSeen_ = 0;
   Phase phase_ = Phase::NotStarted;
 };

@@ -17,9 +17,9 @@ void CSystCommand::Start() {
 std::optional<std::string> CSystCommand::SystemWord(std::string_view line) {
   if (line.size() <= 4) return std::nullopt;
   const std::string_view text = line.substr(4);
-  const size_t blank = text.find(' ');
-  if (blank == std::string_view::npos) return std::nullopt;
-  return std::string(text.substr(0, blank));
+  const std::string_view word = text.substr(0, text.find_first_of(" \r\n"));
+  if (word.empty()) return std::nullopt;
+  return std::string(word);
 }
 
 void CSystCommand::OnReply(int code, std::string_view line) {
@@ -31,11 +31,7 @@ void CSystCommand::OnReply(int code, std::string_view line) {
     return;
   }
   LogReply(line);
-  const std::optional<std::string> word = SystemWord(line);
-  if (!word) {
-    Finish(CommandState::Failed);
-    return;
-  }
-  Engine().ReportSystemWord(*word);
+  // An answer without a word tells nothing, like a refusal.
+  if (const std::optional<std::string> word = SystemWord(line)) Engine().ReportSystemWord(*word);
   Finish(CommandState::Succeeded);
 }

@@ -13,7 +13,7 @@ class CSystCommand final : public CFtpCommand {
   void Start() override;
   void OnReply(int code, std::string_view line) override;
 
-  // The word of a 215 line: from its fifth character up to the next blank. None when no
-  // blank follows the word.
+  // The word of a 215 line: from its fifth character up to the next blank or the line end
+  // ("215 Windows_NT" is a whole answer). None when there is no word.
   static std::optional<std::string> SystemWord(std::string_view line);
 };
