@@ -372,7 +372,10 @@ void CDataCommand::Abort() {
   if (abortRequested_) return;
   abortRequested_ = true;
   CEngineSocket* control = Engine().ControlConnection();
-  if (Data() == nullptr || control == nullptr) return;
+  // Once the transfer command is out, only the server's answer to ABOR can end the
+  // command: the server may have closed the data connection without a reply, or never
+  // connected in active mode.
+  if ((Data() == nullptr && stage_ != DataStage::TransferSent) || control == nullptr) return;
   const char mark = '\xFF';
   const char urgent = '\xA2';
   control->Send(&mark, 1);
@@ -387,12 +390,12 @@ void CDataCommand::Abort() {
   stage_ = DataStage::AborSent;
   // A server that waits for the rest of an upload, or that does not look at the control
   // connection while it sends, learns of the abort only from the data connection's end.
-  Engine().DeleteDataConnection();
+  DropDataSockets();
 }
 
 bool CDataCommand::Cancel() {
   if (!IsRunning()) return CFtpCommand::Cancel();
-  if (Data() != nullptr) {
+  if (Data() != nullptr || stage_ == DataStage::TransferSent) {
     Abort();
     return false;
   }

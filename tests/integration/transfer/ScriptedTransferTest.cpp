@@ -311,6 +311,56 @@ TEST_F(ScriptedTransfer, FailureRepliesEndTheCommandAndKeepTheLocalFile) {
   }
 }
 
+// ---- Waits that only the user's cancel can end ----
+
+// The server stops talking in the middle of a retrieve; cancelling then sends ABOR and the
+// command ends on the abort's answer, so the next request gets its own replies.
+TEST_F(ScriptedTransfer, CancelEndsATransferTheServerLeftHanging) {
+  struct HangCase {
+    const char* name;
+    bool passive;
+    Script untilSilence;  // after TYPE I and its 200
+    Script abortAnswer;
+  };
+  const HangCase cases[] = {
+      {"data_closed_without_reply", true,
+       Passive() + Script{Expect("RETR f"), Reply("150 go"), SendData("partial"), CloseData()},
+       {Reply("225 no transfer to abort")}},
+      {"active_never_connects", false,
+       {ExpectPrefix("PORT 127,0,0,1,"), Reply("200 PORT ok"), Expect("RETR f"), Reply("150 go")},
+       {Reply("426 no data connection"), Reply("226 aborted")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    session.owner.site.passiveMode = c.passive;
+    WriteFile(session.LocalPath("f"), "old");
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + c.untilSilence +
+                             Script{Expect("\xFF" "ABOR")} + c.abortAnswer + Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    transfer::RetrieveRequest request;
+    request.remoteNames = CNameList::Of({"f"});
+    request.cookie = 12;
+    transfer::Retrieve(session.engine, std::move(request));
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] {
+      const auto lines = server.ReceivedLines();
+      return !lines.empty() && lines.back() == "RETR f";
+    }));
+    testing_support::RunLoopFor(300ms);
+    ASSERT_NE(session.engine.Current(), nullptr);
+    session.engine.CancelGroup(session.engine.Current()->GroupId());
+    EXPECT_TRUE(session.Failed(12)) << session.log.Text();
+    EXPECT_THAT(session.owner.filesDone, IsEmpty());
+    EXPECT_EQ(ReadFile(session.LocalPath("f")), "old");
+    EXPECT_THAT(session.LocalNames(), ElementsAre("f"));
+    session.engine.SiteCommand("IDLE 60", false, 13);
+    EXPECT_TRUE(session.Succeeded(13)) << session.log.Text();
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
+  }
+}
+
 // ---- TYPE and the listing's host-type hint ----
 
 TEST_F(ScriptedTransfer, AsciiFormatRefusedWith504IsDropped) {
