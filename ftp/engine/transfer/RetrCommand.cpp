@@ -174,7 +174,9 @@ void CRetrCommand::OnDataReply(int code, std::string_view line) {
       return;
     case 200:  // PORT accepted
       LogReply(line);
-      if (AbortRequested() || !SendTransferCommand()) {
+      // The local file first: once the transfer command is out, its reply is due whatever
+      // happens here.
+      if (AbortRequested() || !OpenTarget() || !SendTransferCommand()) {
         Finish(CommandState::Failed);
       } else {
         SetStage(DataStage::TransferSent);

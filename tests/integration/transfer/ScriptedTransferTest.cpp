@@ -361,6 +361,51 @@ TEST_F(ScriptedTransfer, CancelEndsATransferTheServerLeftHanging) {
   }
 }
 
+// ---- The local side fails before any data moved ----
+
+// A local file that cannot be made or read ends the command before the transfer command
+// goes out, so no reply of it is left to be taken for the next request's.
+TEST_F(ScriptedTransfer, LocalFileFailureEndsTheCommandWithNoReplyOutstanding) {
+  struct LocalCase {
+    const char* name;
+    bool passive;
+    bool store;
+    Script afterFailure;
+  };
+  const LocalCase cases[] = {
+      {"retrieve_active", false, false, {}},
+      {"retrieve_passive", true, false, {}},
+      {"store_active", false, true, {Expect("PWD"), Reply("257 \"/\"")}},
+      {"store_passive", true, true, {Expect("PWD"), Reply("257 \"/\"")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    session.owner.site.passiveMode = c.passive;
+    const Script connection = c.passive ? Passive() : Script{ExpectPrefix("PORT 127,0,0,1,"), Reply("200 PORT ok")};
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + connection + c.afterFailure +
+                             Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    const std::string missing = session.LocalPath("no-such-folder/f");
+    if (c.store) {
+      transfer::Store(session.engine, CNameList::Of({missing}), std::nullopt, false, 14, 1);
+    } else {
+      transfer::RetrieveRequest request;
+      request.remoteNames = CNameList::Of({"f"});
+      request.localNames = CNameList::Of({missing});
+      request.cookie = 14;
+      transfer::Retrieve(session.engine, std::move(request));
+    }
+    EXPECT_TRUE(session.Failed(14)) << session.log.Text();
+    session.engine.SiteCommand("IDLE 60", false, 15);
+    EXPECT_TRUE(session.Succeeded(15)) << session.log.Text();
+    EXPECT_THAT(session.LocalNames(), IsEmpty());
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
+  }
+}
+
 // ---- TYPE and the listing's host-type hint ----
 
 TEST_F(ScriptedTransfer, AsciiFormatRefusedWith504IsDropped) {
