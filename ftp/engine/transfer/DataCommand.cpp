@@ -341,7 +341,7 @@ void CDataCommand::OnSocketError(CEngineSocket& socket, int code, SocketPhase ph
   if (!dataSocket || !shown || !StillRunning() || abortSent_) return;
   // The socket is closed already and no close notification follows: what was still on
   // the way is lost, so the transfer cannot succeed.
-  Finish(CommandState::Failed);
+  FailTransfer();
 }
 
 // ---- Progress ----
@@ -391,6 +391,14 @@ void CDataCommand::Abort() {
   // A server that waits for the rest of an upload, or that does not look at the control
   // connection while it sends, learns of the abort only from the data connection's end.
   DropDataSockets();
+}
+
+void CDataCommand::FailTransfer() {
+  if (stage_ == DataStage::TransferSent && !transferReplied_ && !abortRequested_) {
+    Abort();
+    if (abortSent_ || !StillRunning()) return;
+  }
+  Finish(CommandState::Failed);
 }
 
 bool CDataCommand::Cancel() {

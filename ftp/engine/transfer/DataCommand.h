@@ -62,6 +62,10 @@ class CDataCommand : public CFtpCommand {
   virtual void OnDataClosed() {}
   // Sends the abort sequence when data flows; otherwise only remembers the request.
   virtual void Abort();
+  // Ends the command with failure for a fault on our side or of the data connection; when
+  // the transfer command's reply is still due, through the abort sequence, so that the
+  // reply does not reach the next command.
+  void FailTransfer();
 
   // The data connection, if there is one now.
   CEngineSocket* Data() const;

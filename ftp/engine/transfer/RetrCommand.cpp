@@ -227,7 +227,7 @@ void CRetrCommand::Receive() {
     if (!target_.Write(buffer_.data(), static_cast<size_t>(got))) {
       LogReplyError("Cannot write " + LocalName() + ": " + target_.ErrorText() + "\r\n");
       ShowError(kWriteFailed);
-      if (StillRunning()) Finish(CommandState::Failed);
+      if (StillRunning()) FailTransfer();
       return;
     }
     if (!CountProgress(got, LocalName(), RemoteName())) {

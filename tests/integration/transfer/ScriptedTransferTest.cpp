@@ -11,10 +11,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 namespace transfer_tests {
@@ -400,6 +402,75 @@ TEST_F(ScriptedTransfer, LocalFileFailureEndsTheCommandWithNoReplyOutstanding) {
     session.engine.SiteCommand("IDLE 60", false, 15);
     EXPECT_TRUE(session.Succeeded(15)) << session.log.Text();
     EXPECT_THAT(session.LocalNames(), IsEmpty());
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
+  }
+}
+
+// ---- Failures while data flows ----
+
+// Makes every file write beyond `bytes` fail (as a full disk would) while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+// A transfer that fails on our side while the server still owes the transfer command's
+// reply aborts it, and the command ends on the abort's answer: the next request then gets
+// its own replies.
+TEST_F(ScriptedTransfer, FailureWhileDataFlowsWaitsForTheServersAnswer) {
+  struct FlowCase {
+    const char* name;
+    bool store;
+    Script afterTransferCommand;
+  };
+  const std::string big = MixedBytes(24 * 1024 * 1024);
+  const FlowCase cases[] = {
+      {"local_write_fails", false,
+       {Reply("150 go"), SendData(std::string(64 * 1024, 'x')), Expect("\xFF" "ABOR"), Reply("426 aborted"),
+        Reply("226 abort done")}},
+      {"data_connection_dropped", true,
+       {Reply("150 go"), Pause(100ms), CloseData(), Expect("\xFF" "ABOR"), Reply("426 connection closed"),
+        Reply("226 abort done"), Expect("PWD"), Reply("257 \"/\"")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + Passive() +
+                             Script{Expect(c.store ? "STOR up" : "RETR f")} + c.afterTransferCommand +
+                             Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    if (c.store) {
+      WriteFile(session.LocalPath("up"), big);
+      transfer::Store(session.engine, CNameList::Of({session.LocalPath("up")}), std::nullopt, false, 16, 1);
+      EXPECT_TRUE(session.Failed(16)) << session.log.Text();
+    } else {
+      FileSizeLimit limit(1000);
+      transfer::RetrieveRequest request;
+      request.remoteNames = CNameList::Of({"f"});
+      request.cookie = 16;
+      transfer::Retrieve(session.engine, std::move(request));
+      EXPECT_TRUE(session.Failed(16)) << session.log.Text();
+      EXPECT_THAT(session.LocalNames(), IsEmpty());
+    }
+    EXPECT_THAT(session.owner.filesDone, IsEmpty());
+    session.engine.SiteCommand("IDLE 60", false, 17);
+    EXPECT_TRUE(session.Succeeded(17)) << session.log.Text();
     session.engine.Disconnect(false);
     EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
     EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
