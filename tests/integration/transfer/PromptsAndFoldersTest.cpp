@@ -147,20 +147,34 @@ TEST_F(PromptsAndFolders, UnwritableTargetIsToldAndEndsTheCommand) {
 }
 
 TEST_F(PromptsAndFolders, StoreFoldersSendsTheFilesDirectlyInsideEachFolder) {
-  const std::string album = session_.LocalPath("album");
-  std::filesystem::create_directories(album + "/inner");
-  WriteFile(album + "/1.txt", "one");
-  WriteFile(album + "/2.txt", "two");
-  WriteFile(album + "/inner/deep.txt", "not sent");
-  transfer::StoreFolders(session_.engine, CNameList::Of({album}), "/", true, '/', 6);
-  ASSERT_TRUE(session_.Succeeded(6)) << session_.log.Text();
-  // The sending and the refreshing listing carry the same cookie; the listing comes last.
-  ASSERT_TRUE(testing_support::RunLoopUntil([&] { return session_.engine.Current() == nullptr; }));
-  EXPECT_EQ(ReadFile(server_.OnDisk("album/1.txt")), "one");
-  EXPECT_EQ(ReadFile(server_.OnDisk("album/2.txt")), "two");
-  EXPECT_FALSE(std::filesystem::exists(server_.OnDisk("album/inner")));
-  EXPECT_EQ(session_.owner.filesDone.size(), 2u);
-  EXPECT_NE(session_.owner.listing.find("album"), std::string::npos);  // the refreshing listing
+  // A folder path may come with a slash at its end; the remote folder is named the same.
+  const struct {
+    const char* name;
+    const char* spelling;
+  } cases[] = {{"album", "album"}, {"photos", "photos/"}};
+  int32_t cookie = 6;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spelling);
+    session_.owner.filesDone.clear();
+    session_.owner.listing.clear();
+    const std::string album = session_.LocalPath(c.name);
+    std::filesystem::create_directories(album + "/inner");
+    WriteFile(album + "/1.txt", "one");
+    WriteFile(album + "/2.txt", "two");
+    WriteFile(album + "/inner/deep.txt", "not sent");
+    transfer::StoreFolders(session_.engine, CNameList::Of({session_.LocalPath(c.spelling)}), "/", true, '/', cookie);
+    ASSERT_TRUE(session_.Succeeded(cookie)) << session_.log.Text();
+    // The sending and the refreshing listing carry the same cookie; the listing comes last.
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return session_.engine.Current() == nullptr; }));
+    const std::string remote = c.name;
+    EXPECT_EQ(ReadFile(server_.OnDisk(remote + "/1.txt")), "one");
+    EXPECT_EQ(ReadFile(server_.OnDisk(remote + "/2.txt")), "two");
+    EXPECT_FALSE(std::filesystem::exists(server_.OnDisk(remote + "/inner")));
+    EXPECT_FALSE(std::filesystem::exists(server_.OnDisk("1.txt")));
+    EXPECT_EQ(session_.owner.filesDone.size(), 2u);
+    EXPECT_NE(session_.owner.listing.find(remote), std::string::npos);  // the refreshing listing
+    ++cookie;
+  }
 }
 
 TEST_F(PromptsAndFolders, CancellingTheGroupAbortsTheRunningTransfer) {
