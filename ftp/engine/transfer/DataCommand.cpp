@@ -193,6 +193,17 @@ void CDataCommand::HandleSetupReply(int code, std::string_view line) {
   }
 }
 
+void CDataCommand::OnPortAccepted(std::string_view line) {
+  LogReply(line);
+  // The local file first: once the transfer command is out, its reply is due whatever
+  // happens here.
+  if (abortRequested_ || !OpenTarget() || !SendTransferCommand()) {
+    Finish(CommandState::Failed);
+  } else {
+    stage_ = DataStage::TransferSent;
+  }
+}
+
 bool CDataCommand::OpenPassive(int code, std::string_view line) {
   if (Data() != nullptr) {
     LogInfo("Already gotten DataSock\r\n");

@@ -57,6 +57,8 @@ class CDataCommand : public CFtpCommand {
   virtual bool SendTransferCommand() = 0;
   // A final reply line once the data phase is on.
   virtual void OnDataReply(int code, std::string_view line) = 0;
+  // The 200 to PORT: the transfer command goes out.
+  void OnPortAccepted(std::string_view line);
   virtual void OnDataReadable() {}
   virtual void OnDataWritable() {}
   virtual void OnDataClosed() {}
@@ -71,7 +73,6 @@ class CDataCommand : public CFtpCommand {
   CEngineSocket* Data() const;
   bool AbortRequested() const { return abortRequested_; }
   TransferType Type() const { return type_; }
-  void SetStage(DataStage stage) { stage_ = stage; }
   void RaiseExpectedSize(int64_t size);
   // True while this command still runs and is still the engine's: owner calls may have
   // finished it or reset the engine.

@@ -172,15 +172,8 @@ void CRetrCommand::OnDataReply(int code, std::string_view line) {
       LogReply(line);
       RaiseExpectedSize(transfer::ExpectedSizeFromReply(line));
       return;
-    case 200:  // PORT accepted
-      LogReply(line);
-      // The local file first: once the transfer command is out, its reply is due whatever
-      // happens here.
-      if (AbortRequested() || !OpenTarget() || !SendTransferCommand()) {
-        Finish(CommandState::Failed);
-      } else {
-        SetStage(DataStage::TransferSent);
-      }
+    case 200:
+      OnPortAccepted(line);
       return;
     case 225:
       LogReplyError(line);

@@ -64,15 +64,8 @@ void CStorCommand::OnDataReply(int code, std::string_view line) {
     case 150:
       LogReply(line);
       return;
-    case 200:  // PORT accepted
-      LogReply(line);
-      // The local file first: once the transfer command is out, its reply is due whatever
-      // happens here.
-      if (AbortRequested() || !OpenTarget() || !SendTransferCommand()) {
-        Finish(CommandState::Failed);
-      } else {
-        SetStage(DataStage::TransferSent);
-      }
+    case 200:
+      OnPortAccepted(line);
       return;
     case 225:
     case 226:
