@@ -53,7 +53,6 @@ void CDataCommand::Start() {
   abortSent_ = false;
   transferReplied_ = false;
   expectedSize_ = 0;
-  started_ = true;
   MarkRunning();
   if (SendType()) {
     stage_ = DataStage::TypeSent;
@@ -436,6 +435,6 @@ void CDataCommand::Finish(CommandState result) {
   }
   CloseTarget();
   DropDataSockets();
-  if (started_ && !endNotified_) ReportTransferEnd();
+  if (!endNotified_) ReportTransferEnd();
   CFtpCommand::Finish(result);
 }

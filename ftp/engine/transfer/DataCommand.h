@@ -110,7 +110,6 @@ class CDataCommand : public CFtpCommand {
   bool abortSent_ = false;
   // The transfer command got its final reply (or was never sent).
   bool transferReplied_ = false;
-  bool started_ = false;
   bool endNotified_ = false;
   transfer::CProgressPacer pacer_;
 };

@@ -104,6 +104,11 @@ TEST_F(PromptsAndFolders, NoForEveryFileTransfersNothing) {
   EXPECT_THAT(session_.owner.filesDone, IsEmpty());
   EXPECT_EQ(session_.log.Text().find("RETR"), std::string::npos);
   for (const char* name : {"a", "b", "c"}) EXPECT_EQ(ReadFile(session_.LocalPath(name)), "old");
+  // The owner still hears that the command's transfers ended: a dialog or a waiting drag
+  // source is let go on it.
+  ASSERT_EQ(session_.owner.events.size(), 1u);
+  EXPECT_FALSE(session_.owner.events[0].start);
+  EXPECT_EQ(session_.owner.events[0].cookie, 2);
 }
 
 TEST_F(PromptsAndFolders, NoPromptsAsksNothing) {
