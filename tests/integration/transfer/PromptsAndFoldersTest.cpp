@@ -245,11 +245,13 @@ TEST_F(PromptsAndFolders, BinaryRetrieveFeedsTheImageViewBeforeTheFile) {
 
 // ---- The command-line harnesses ----
 
-int RunHarness(const char* name, const QStringList& arguments) {
+int RunHarness(const char* name, const QStringList& arguments, std::string* output = nullptr) {
   const QString program = QString(VELMORA_BINARY_DIR) + "/bench/transfer/" + name;
   QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
   process.start(program, arguments);
   if (!process.waitForFinished(30000)) return -1;
+  if (output != nullptr) *output = process.readAll().toStdString();
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -269,6 +271,33 @@ TEST_F(PromptsAndFolders, HarnessesSucceedOnlyWhenTheTransferDid) {
   EXPECT_EQ(RunHarness("ftp-put", {"--ascii", local + "/up", base + "put-here"}), 0);
   EXPECT_EQ(ReadFile(server_.OnDisk("put-here")), "uploaded");
   EXPECT_NE(RunHarness("ftp-put", {local + "/does-not-exist", base + "nothing"}), 0);
+}
+
+TEST_F(PromptsAndFolders, HarnessesRefuseLineBreaksAndNeverShowThePassword) {
+  if (!std::filesystem::exists(std::string(VELMORA_BINARY_DIR) + "/bench/transfer/ftp-get")) {
+    GTEST_SKIP() << "the harnesses are not built";
+  }
+  const QString host = QString("127.0.0.1:%1").arg(server_.Port());
+  const QString local = QString::fromStdString(session_.LocalFolder());
+  const struct {
+    const char* name;
+    QString url;
+    int exitCode;
+  } cases[] = {
+      {"line_break_in_path", "ftp://" + host + "/a%0d%0aDELE%20b", 2},
+      {"line_break_in_password", "ftp://anonymous:x%0aDELE%20b@" + host + "/a", 2},
+      {"raw_line_break", "ftp://" + host + "/a\r\nDELE b", 2},
+      {"refused_login", "ftp://nobody:Sw0rdfish@" + host + "/a", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string output;
+    EXPECT_EQ(RunHarness("ftp-get", {"-v", c.url, local + "/got"}, &output), c.exitCode) << output;
+    EXPECT_EQ(output.find("Sw0rdfish"), std::string::npos) << output;
+    EXPECT_EQ(output.find("DELE"), std::string::npos) << output;
+  }
+  EXPECT_EQ(ReadFile(server_.OnDisk("b")), "new b");
+  EXPECT_THAT(session_.LocalNames(), IsEmpty());
 }
 
 }  // namespace
