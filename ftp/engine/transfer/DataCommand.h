@@ -62,7 +62,8 @@ class CDataCommand : public CFtpCommand {
   virtual void OnDataReadable() {}
   virtual void OnDataWritable() {}
   virtual void OnDataClosed() {}
-  // Sends the abort sequence when data flows; otherwise only remembers the request.
+  // Sends the abort sequence when data flows or the transfer command is out; otherwise only
+  // remembers the request.
   virtual void Abort();
   // Ends the command with failure for a fault on our side or of the data connection; when
   // the transfer command's reply is still due, through the abort sequence, so that the
