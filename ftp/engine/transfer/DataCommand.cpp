@@ -53,7 +53,6 @@ void CDataCommand::Start() {
   abortSent_ = false;
   transferReplied_ = false;
   expectedSize_ = 0;
-  started_ = true;
   MarkRunning();
   if (SendType()) {
     stage_ = DataStage::TypeSent;
@@ -190,6 +189,17 @@ void CDataCommand::HandleSetupReply(int code, std::string_view line) {
       LogReplyError(line);
       Finish(CommandState::Failed);
       return;
+  }
+}
+
+void CDataCommand::OnPortAccepted(std::string_view line) {
+  LogReply(line);
+  // The local file first: once the transfer command is out, its reply is due whatever
+  // happens here.
+  if (abortRequested_ || !OpenTarget() || !SendTransferCommand()) {
+    Finish(CommandState::Failed);
+  } else {
+    stage_ = DataStage::TransferSent;
   }
 }
 
@@ -341,7 +351,7 @@ void CDataCommand::OnSocketError(CEngineSocket& socket, int code, SocketPhase ph
   if (!dataSocket || !shown || !StillRunning() || abortSent_) return;
   // The socket is closed already and no close notification follows: what was still on
   // the way is lost, so the transfer cannot succeed.
-  Finish(CommandState::Failed);
+  FailTransfer();
 }
 
 // ---- Progress ----
@@ -372,7 +382,10 @@ void CDataCommand::Abort() {
   if (abortRequested_) return;
   abortRequested_ = true;
   CEngineSocket* control = Engine().ControlConnection();
-  if (Data() == nullptr || control == nullptr) return;
+  // Once the transfer command is out, only the server's answer to ABOR can end the
+  // command: the server may have closed the data connection without a reply, or never
+  // connected in active mode.
+  if ((Data() == nullptr && stage_ != DataStage::TransferSent) || control == nullptr) return;
   const char mark = '\xFF';
   const char urgent = '\xA2';
   control->Send(&mark, 1);
@@ -387,12 +400,20 @@ void CDataCommand::Abort() {
   stage_ = DataStage::AborSent;
   // A server that waits for the rest of an upload, or that does not look at the control
   // connection while it sends, learns of the abort only from the data connection's end.
-  Engine().DeleteDataConnection();
+  DropDataSockets();
+}
+
+void CDataCommand::FailTransfer() {
+  if (stage_ == DataStage::TransferSent && !transferReplied_ && !abortRequested_) {
+    Abort();
+    if (abortSent_ || !StillRunning()) return;
+  }
+  Finish(CommandState::Failed);
 }
 
 bool CDataCommand::Cancel() {
   if (!IsRunning()) return CFtpCommand::Cancel();
-  if (Data() != nullptr) {
+  if (Data() != nullptr || stage_ == DataStage::TransferSent) {
     Abort();
     return false;
   }
@@ -414,6 +435,6 @@ void CDataCommand::Finish(CommandState result) {
   }
   CloseTarget();
   DropDataSockets();
-  if (started_ && !endNotified_) ReportTransferEnd();
+  if (!endNotified_) ReportTransferEnd();
   CFtpCommand::Finish(result);
 }

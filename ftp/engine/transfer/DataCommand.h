@@ -57,17 +57,23 @@ class CDataCommand : public CFtpCommand {
   virtual bool SendTransferCommand() = 0;
   // A final reply line once the data phase is on.
   virtual void OnDataReply(int code, std::string_view line) = 0;
+  // The 200 to PORT: the transfer command goes out.
+  void OnPortAccepted(std::string_view line);
   virtual void OnDataReadable() {}
   virtual void OnDataWritable() {}
   virtual void OnDataClosed() {}
-  // Sends the abort sequence when data flows; otherwise only remembers the request.
+  // Sends the abort sequence when data flows or the transfer command is out; otherwise only
+  // remembers the request.
   virtual void Abort();
+  // Ends the command with failure for a fault on our side or of the data connection; when
+  // the transfer command's reply is still due, through the abort sequence, so that the
+  // reply does not reach the next command.
+  void FailTransfer();
 
   // The data connection, if there is one now.
   CEngineSocket* Data() const;
   bool AbortRequested() const { return abortRequested_; }
   TransferType Type() const { return type_; }
-  void SetStage(DataStage stage) { stage_ = stage; }
   void RaiseExpectedSize(int64_t size);
   // True while this command still runs and is still the engine's: owner calls may have
   // finished it or reset the engine.
@@ -105,7 +111,6 @@ class CDataCommand : public CFtpCommand {
   bool abortSent_ = false;
   // The transfer command got its final reply (or was never sent).
   bool transferReplied_ = false;
-  bool started_ = false;
   bool endNotified_ = false;
   transfer::CProgressPacer pacer_;
 };

@@ -37,13 +37,8 @@ void CListCommand::OnDataReply(int code, std::string_view line) {
       // Data that arrived before the 150 waits unread in the socket.
       if (Data() != nullptr && StillRunning()) Drain();
       return;
-    case 200:  // PORT accepted
-      LogReply(line);
-      if (AbortRequested() || !SendTransferCommand()) {
-        Finish(CommandState::Failed);
-      } else {
-        SetStage(DataStage::TransferSent);
-      }
+    case 200:
+      OnPortAccepted(line);
       return;
     case 225:
     case 226:

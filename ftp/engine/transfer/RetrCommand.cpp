@@ -172,13 +172,8 @@ void CRetrCommand::OnDataReply(int code, std::string_view line) {
       LogReply(line);
       RaiseExpectedSize(transfer::ExpectedSizeFromReply(line));
       return;
-    case 200:  // PORT accepted
-      LogReply(line);
-      if (AbortRequested() || !SendTransferCommand()) {
-        Finish(CommandState::Failed);
-      } else {
-        SetStage(DataStage::TransferSent);
-      }
+    case 200:
+      OnPortAccepted(line);
       return;
     case 225:
       LogReplyError(line);
@@ -225,7 +220,7 @@ void CRetrCommand::Receive() {
     if (!target_.Write(buffer_.data(), static_cast<size_t>(got))) {
       LogReplyError("Cannot write " + LocalName() + ": " + target_.ErrorText() + "\r\n");
       ShowError(kWriteFailed);
-      if (StillRunning()) Finish(CommandState::Failed);
+      if (StillRunning()) FailTransfer();
       return;
     }
     if (!CountProgress(got, LocalName(), RemoteName())) {

@@ -64,13 +64,8 @@ void CStorCommand::OnDataReply(int code, std::string_view line) {
     case 150:
       LogReply(line);
       return;
-    case 200:  // PORT accepted
-      LogReply(line);
-      if (AbortRequested() || !SendTransferCommand()) {
-        Finish(CommandState::Failed);
-      } else {
-        SetStage(DataStage::TransferSent);
-      }
+    case 200:
+      OnPortAccepted(line);
       return;
     case 225:
     case 226:
@@ -99,7 +94,7 @@ void CStorCommand::OnDataWritable() {
     if (pending.empty()) {
       if (source_.Failed()) {
         LogReplyError("Error reading file " + LocalPath() + ": " + source_.ErrorText() + "\r\n");
-        Finish(CommandState::Failed);
+        FailTransfer();
       } else {
         EndOfFile();
       }
@@ -110,7 +105,7 @@ void CStorCommand::OnDataWritable() {
       // Would-block: the socket says when it can take more.
       if (data->LastError() == kSocketErrorWouldBlock) return;
       LogReplyError("Sending the file failed: " + SocketErrorText(data->LastError()) + "\r\n");
-      Finish(CommandState::Failed);
+      FailTransfer();
       return;
     }
     source_.Consumed(static_cast<size_t>(sent));
@@ -144,7 +139,7 @@ void CStorCommand::OnDataClosed() {
   if (!allSent_) {
     // The server hung up before it had the whole file: its 226 would not make it complete.
     LogReplyError("The server closed the data connection before the file was sent\r\n");
-    Finish(CommandState::Failed);
+    FailTransfer();
     return;
   }
   if (seen226_) CompleteFile();

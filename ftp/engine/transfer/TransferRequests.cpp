@@ -113,7 +113,9 @@ int StoreFolders(CFtpEngine& engine, const CNameList& localFolders,
   CNameList local;
   CNameList remote;
   for (size_t i : FilledIndices(localFolders)) {
-    const std::string& localFolder = localFolders.Get(i)->name;
+    std::string localFolder = localFolders.Get(i)->name;
+    // "photos/" names the folder "photos", not one without a name.
+    while (localFolder.size() > 1 && localFolder.back() == '/') localFolder.pop_back();
     const std::string folderName = NameAfterLastSlash(localFolder);
     folderNames.Append(folderName);
     std::error_code error;

@@ -104,6 +104,11 @@ TEST_F(PromptsAndFolders, NoForEveryFileTransfersNothing) {
   EXPECT_THAT(session_.owner.filesDone, IsEmpty());
   EXPECT_EQ(session_.log.Text().find("RETR"), std::string::npos);
   for (const char* name : {"a", "b", "c"}) EXPECT_EQ(ReadFile(session_.LocalPath(name)), "old");
+  // The owner still hears that the command's transfers ended: a dialog or a waiting drag
+  // source is let go on it.
+  ASSERT_EQ(session_.owner.events.size(), 1u);
+  EXPECT_FALSE(session_.owner.events[0].start);
+  EXPECT_EQ(session_.owner.events[0].cookie, 2);
 }
 
 TEST_F(PromptsAndFolders, NoPromptsAsksNothing) {
@@ -147,20 +152,34 @@ TEST_F(PromptsAndFolders, UnwritableTargetIsToldAndEndsTheCommand) {
 }
 
 TEST_F(PromptsAndFolders, StoreFoldersSendsTheFilesDirectlyInsideEachFolder) {
-  const std::string album = session_.LocalPath("album");
-  std::filesystem::create_directories(album + "/inner");
-  WriteFile(album + "/1.txt", "one");
-  WriteFile(album + "/2.txt", "two");
-  WriteFile(album + "/inner/deep.txt", "not sent");
-  transfer::StoreFolders(session_.engine, CNameList::Of({album}), "/", true, '/', 6);
-  ASSERT_TRUE(session_.Succeeded(6)) << session_.log.Text();
-  // The sending and the refreshing listing carry the same cookie; the listing comes last.
-  ASSERT_TRUE(testing_support::RunLoopUntil([&] { return session_.engine.Current() == nullptr; }));
-  EXPECT_EQ(ReadFile(server_.OnDisk("album/1.txt")), "one");
-  EXPECT_EQ(ReadFile(server_.OnDisk("album/2.txt")), "two");
-  EXPECT_FALSE(std::filesystem::exists(server_.OnDisk("album/inner")));
-  EXPECT_EQ(session_.owner.filesDone.size(), 2u);
-  EXPECT_NE(session_.owner.listing.find("album"), std::string::npos);  // the refreshing listing
+  // A folder path may come with a slash at its end; the remote folder is named the same.
+  const struct {
+    const char* name;
+    const char* spelling;
+  } cases[] = {{"album", "album"}, {"photos", "photos/"}};
+  int32_t cookie = 6;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spelling);
+    session_.owner.filesDone.clear();
+    session_.owner.listing.clear();
+    const std::string album = session_.LocalPath(c.name);
+    std::filesystem::create_directories(album + "/inner");
+    WriteFile(album + "/1.txt", "one");
+    WriteFile(album + "/2.txt", "two");
+    WriteFile(album + "/inner/deep.txt", "not sent");
+    transfer::StoreFolders(session_.engine, CNameList::Of({session_.LocalPath(c.spelling)}), "/", true, '/', cookie);
+    ASSERT_TRUE(session_.Succeeded(cookie)) << session_.log.Text();
+    // The sending and the refreshing listing carry the same cookie; the listing comes last.
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return session_.engine.Current() == nullptr; }));
+    const std::string remote = c.name;
+    EXPECT_EQ(ReadFile(server_.OnDisk(remote + "/1.txt")), "one");
+    EXPECT_EQ(ReadFile(server_.OnDisk(remote + "/2.txt")), "two");
+    EXPECT_FALSE(std::filesystem::exists(server_.OnDisk(remote + "/inner")));
+    EXPECT_FALSE(std::filesystem::exists(server_.OnDisk("1.txt")));
+    EXPECT_EQ(session_.owner.filesDone.size(), 2u);
+    EXPECT_NE(session_.owner.listing.find(remote), std::string::npos);  // the refreshing listing
+    ++cookie;
+  }
 }
 
 TEST_F(PromptsAndFolders, CancellingTheGroupAbortsTheRunningTransfer) {
@@ -226,11 +245,13 @@ TEST_F(PromptsAndFolders, BinaryRetrieveFeedsTheImageViewBeforeTheFile) {
 
 // ---- The command-line harnesses ----
 
-int RunHarness(const char* name, const QStringList& arguments) {
+int RunHarness(const char* name, const QStringList& arguments, std::string* output = nullptr) {
   const QString program = QString(VELMORA_BINARY_DIR) + "/bench/transfer/" + name;
   QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
   process.start(program, arguments);
   if (!process.waitForFinished(30000)) return -1;
+  if (output != nullptr) *output = process.readAll().toStdString();
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -250,6 +271,33 @@ TEST_F(PromptsAndFolders, HarnessesSucceedOnlyWhenTheTransferDid) {
   EXPECT_EQ(RunHarness("ftp-put", {"--ascii", local + "/up", base + "put-here"}), 0);
   EXPECT_EQ(ReadFile(server_.OnDisk("put-here")), "uploaded");
   EXPECT_NE(RunHarness("ftp-put", {local + "/does-not-exist", base + "nothing"}), 0);
+}
+
+TEST_F(PromptsAndFolders, HarnessesRefuseLineBreaksAndNeverShowThePassword) {
+  if (!std::filesystem::exists(std::string(VELMORA_BINARY_DIR) + "/bench/transfer/ftp-get")) {
+    GTEST_SKIP() << "the harnesses are not built";
+  }
+  const QString host = QString("127.0.0.1:%1").arg(server_.Port());
+  const QString local = QString::fromStdString(session_.LocalFolder());
+  const struct {
+    const char* name;
+    QString url;
+    int exitCode;
+  } cases[] = {
+      {"line_break_in_path", "ftp://" + host + "/a%0d%0aDELE%20b", 2},
+      {"line_break_in_password", "ftp://anonymous:x%0aDELE%20b@" + host + "/a", 2},
+      {"raw_line_break", "ftp://" + host + "/a\r\nDELE b", 2},
+      {"refused_login", "ftp://nobody:Sw0rdfish@" + host + "/a", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string output;
+    EXPECT_EQ(RunHarness("ftp-get", {"-v", c.url, local + "/got"}, &output), c.exitCode) << output;
+    EXPECT_EQ(output.find("Sw0rdfish"), std::string::npos) << output;
+    EXPECT_EQ(output.find("DELE"), std::string::npos) << output;
+  }
+  EXPECT_EQ(ReadFile(server_.OnDisk("b")), "new b");
+  EXPECT_THAT(session_.LocalNames(), IsEmpty());
 }
 
 }  // namespace

@@ -153,6 +153,55 @@ TEST_P(RealServerTransfer, StoreAndRetrieveKeepTheContent) {
   EXPECT_GE(session_.owner.progress.back().bytesSoFar, static_cast<int64_t>(content.size()));
 }
 
+// Sizes around the block and buffer sizes, and line ends where a block may end: every
+// byte arrives once, both ways.
+TEST_P(RealServerTransfer, EdgeSizesArriveByteForByte) {
+  struct EdgeCase {
+    const char* name;
+    std::string content;
+    bool sendable;  // ASCII: pyftpdlib drops a CR that ends an upload, so such a file only comes down
+  };
+  std::vector<EdgeCase> cases;
+  if (Ascii()) {
+    cases = {
+        {"empty", "", true},
+        {"one_line_end", "\n", true},
+        {"line_end_at_64k", std::string(65535, 'x') + "\ny\n", true},
+        {"line_end_after_64k", std::string(65536, 'x') + "\n", true},
+        {"line_end_at_256k", std::string(262143, 'x') + "\n" + std::string(70000, 'z'), true},
+        {"lone_cr_at_end", std::string(65535, 'x') + "\r", false},
+        {"lone_cr_inside", "a\rb\n", true},
+    };
+  } else {
+    for (size_t size : {0, 1, 65535, 65536, 65537, 262143, 262144, 262145}) {
+      cases.push_back({"", MixedBytes(size, static_cast<uint32_t>(size) + 3), true});
+    }
+  }
+  int32_t cookie = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.content.size()));
+    const std::string name = "edge-" + std::to_string(cookie);
+    if (c.sendable) {
+      WriteFile(session_.LocalPath(name + ".up"), c.content);
+      Store(session_.LocalPath(name + ".up"), cookie);
+      ASSERT_TRUE(session_.Succeeded(cookie)) << session_.log.Text();
+      std::string expected = c.content;
+      if (Ascii() && server_.Kind() == ServerKind::Vsftpd) {
+        // vsftpd keeps an ASCII upload as it came over the wire.
+        expected.clear();
+        for (char byte : c.content) expected += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+      }
+      EXPECT_TRUE(ReadFile(server_.OnDisk(name + ".up")) == expected) << "the server's copy differs";
+    }
+    ++cookie;
+    WriteFile(server_.OnDisk(name + ".down"), c.content);
+    Retrieve({server_.Remote(name + ".down")}, std::nullopt, cookie);
+    ASSERT_TRUE(session_.Succeeded(cookie)) << session_.log.Text();
+    EXPECT_TRUE(ReadFile(session_.LocalPath(name + ".down")) == c.content) << "the retrieved copy differs";
+    ++cookie;
+  }
+}
+
 TEST_P(RealServerTransfer, AbortedRetrieveLeavesTheLocalFileAlone) {
   WriteFile(server_.OnDisk("big.bin"), "");
   ASSERT_EQ(::truncate(server_.OnDisk("big.bin").c_str(), 256 << 20), 0);

@@ -11,10 +11,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 namespace transfer_tests {
@@ -308,6 +310,170 @@ TEST_F(ScriptedTransfer, FailureRepliesEndTheCommandAndKeepTheLocalFile) {
     EXPECT_THAT(session.LocalNames(), ElementsAre("f"));
     session.engine.Disconnect(false);
     EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+  }
+}
+
+// ---- Waits that only the user's cancel can end ----
+
+// The server stops talking in the middle of a retrieve; cancelling then sends ABOR and the
+// command ends on the abort's answer, so the next request gets its own replies.
+TEST_F(ScriptedTransfer, CancelEndsATransferTheServerLeftHanging) {
+  struct HangCase {
+    const char* name;
+    bool passive;
+    Script untilSilence;  // after TYPE I and its 200
+    Script abortAnswer;
+  };
+  const HangCase cases[] = {
+      {"data_closed_without_reply", true,
+       Passive() + Script{Expect("RETR f"), Reply("150 go"), SendData("partial"), CloseData()},
+       {Reply("225 no transfer to abort")}},
+      {"active_never_connects", false,
+       {ExpectPrefix("PORT 127,0,0,1,"), Reply("200 PORT ok"), Expect("RETR f"), Reply("150 go")},
+       {Reply("426 no data connection"), Reply("226 aborted")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    session.owner.site.passiveMode = c.passive;
+    WriteFile(session.LocalPath("f"), "old");
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + c.untilSilence +
+                             Script{Expect("\xFF" "ABOR")} + c.abortAnswer + Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    transfer::RetrieveRequest request;
+    request.remoteNames = CNameList::Of({"f"});
+    request.cookie = 12;
+    transfer::Retrieve(session.engine, std::move(request));
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] {
+      const auto lines = server.ReceivedLines();
+      return !lines.empty() && lines.back() == "RETR f";
+    }));
+    testing_support::RunLoopFor(300ms);
+    ASSERT_NE(session.engine.Current(), nullptr);
+    session.engine.CancelGroup(session.engine.Current()->GroupId());
+    EXPECT_TRUE(session.Failed(12)) << session.log.Text();
+    EXPECT_THAT(session.owner.filesDone, IsEmpty());
+    EXPECT_EQ(ReadFile(session.LocalPath("f")), "old");
+    EXPECT_THAT(session.LocalNames(), ElementsAre("f"));
+    session.engine.SiteCommand("IDLE 60", false, 13);
+    EXPECT_TRUE(session.Succeeded(13)) << session.log.Text();
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
+  }
+}
+
+// ---- The local side fails before any data moved ----
+
+// A local file that cannot be made or read ends the command before the transfer command
+// goes out, so no reply of it is left to be taken for the next request's.
+TEST_F(ScriptedTransfer, LocalFileFailureEndsTheCommandWithNoReplyOutstanding) {
+  struct LocalCase {
+    const char* name;
+    bool passive;
+    bool store;
+    Script afterFailure;
+  };
+  const LocalCase cases[] = {
+      {"retrieve_active", false, false, {}},
+      {"retrieve_passive", true, false, {}},
+      {"store_active", false, true, {Expect("PWD"), Reply("257 \"/\"")}},
+      {"store_passive", true, true, {Expect("PWD"), Reply("257 \"/\"")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    session.owner.site.passiveMode = c.passive;
+    const Script connection = c.passive ? Passive() : Script{ExpectPrefix("PORT 127,0,0,1,"), Reply("200 PORT ok")};
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + connection + c.afterFailure +
+                             Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    const std::string missing = session.LocalPath("no-such-folder/f");
+    if (c.store) {
+      transfer::Store(session.engine, CNameList::Of({missing}), std::nullopt, false, 14, 1);
+    } else {
+      transfer::RetrieveRequest request;
+      request.remoteNames = CNameList::Of({"f"});
+      request.localNames = CNameList::Of({missing});
+      request.cookie = 14;
+      transfer::Retrieve(session.engine, std::move(request));
+    }
+    EXPECT_TRUE(session.Failed(14)) << session.log.Text();
+    session.engine.SiteCommand("IDLE 60", false, 15);
+    EXPECT_TRUE(session.Succeeded(15)) << session.log.Text();
+    EXPECT_THAT(session.LocalNames(), IsEmpty());
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
+  }
+}
+
+// ---- Failures while data flows ----
+
+// Makes every file write beyond `bytes` fail (as a full disk would) while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+// A transfer that fails on our side while the server still owes the transfer command's
+// reply aborts it, and the command ends on the abort's answer: the next request then gets
+// its own replies.
+TEST_F(ScriptedTransfer, FailureWhileDataFlowsWaitsForTheServersAnswer) {
+  struct FlowCase {
+    const char* name;
+    bool store;
+    Script afterTransferCommand;
+  };
+  const std::string big = MixedBytes(24 * 1024 * 1024);
+  const FlowCase cases[] = {
+      {"local_write_fails", false,
+       {Reply("150 go"), SendData(std::string(64 * 1024, 'x')), Expect("\xFF" "ABOR"), Reply("426 aborted"),
+        Reply("226 abort done")}},
+      {"data_connection_dropped", true,
+       {Reply("150 go"), Pause(100ms), CloseData(), Expect("\xFF" "ABOR"), Reply("426 connection closed"),
+        Reply("226 abort done"), Expect("PWD"), Reply("257 \"/\"")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + Passive() +
+                             Script{Expect(c.store ? "STOR up" : "RETR f")} + c.afterTransferCommand +
+                             Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    if (c.store) {
+      WriteFile(session.LocalPath("up"), big);
+      transfer::Store(session.engine, CNameList::Of({session.LocalPath("up")}), std::nullopt, false, 16, 1);
+      EXPECT_TRUE(session.Failed(16)) << session.log.Text();
+    } else {
+      FileSizeLimit limit(1000);
+      transfer::RetrieveRequest request;
+      request.remoteNames = CNameList::Of({"f"});
+      request.cookie = 16;
+      transfer::Retrieve(session.engine, std::move(request));
+      EXPECT_TRUE(session.Failed(16)) << session.log.Text();
+      EXPECT_THAT(session.LocalNames(), IsEmpty());
+    }
+    EXPECT_THAT(session.owner.filesDone, IsEmpty());
+    session.engine.SiteCommand("IDLE 60", false, 17);
+    EXPECT_TRUE(session.Succeeded(17)) << session.log.Text();
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
   }
 }
 
