@@ -1,6 +1,7 @@
 #include "tests/integration/transfer/TransferSession.h"
 
 #include "ftp/engine/transfer/TransferRequests.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LoopHelpers.h"
 
 #include <algorithm>
@@ -65,16 +66,9 @@ std::vector<std::string> TransferSession::LocalNames() const {
   return names;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+std::string ReadFile(const std::string& path) { return ReadWhole(path); }
 
-void WriteFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
+void WriteFile(const std::string& path, const std::string& content) { WriteWhole(path, content); }
 
 std::string MixedBytes(size_t size, uint32_t seed) {
   std::mt19937 random(seed);

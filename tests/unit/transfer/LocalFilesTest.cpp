@@ -1,5 +1,7 @@
 #include "ftp/engine/transfer/LocalFiles.h"
 
+#include "tests/support/FileBytes.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,17 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 class LocalFileSinkTest : public ::testing::Test {
  protected:
   fs::path Folder() const { return fs::path(folder_.path().toStdString()); }
@@ -36,21 +27,21 @@ class LocalFileSinkTest : public ::testing::Test {
 
 TEST_F(LocalFileSinkTest, CommitReplacesTheTargetOnlyAtTheEnd) {
   const fs::path target = Folder() / "file.bin";
-  WriteAll(target, "old content");
+  WriteWhole(target, "old content");
   CLocalFileSink sink;
   ASSERT_TRUE(sink.Open(target.string())) << sink.ErrorText();
   ASSERT_TRUE(sink.Write("new ", 4));
   ASSERT_TRUE(sink.Write("content", 7));
-  EXPECT_EQ(ReadAll(target), "old content");
+  EXPECT_EQ(ReadWhole(target), "old content");
   EXPECT_EQ(EntryCount(), 2u);  // the target and the temporary file beside it
   ASSERT_TRUE(sink.Commit()) << sink.ErrorText();
-  EXPECT_EQ(ReadAll(target), "new content");
+  EXPECT_EQ(ReadWhole(target), "new content");
   EXPECT_EQ(EntryCount(), 1u);
 }
 
 TEST_F(LocalFileSinkTest, DiscardOrDestructionLeavesTheTargetUntouched) {
   const fs::path target = Folder() / "keep.txt";
-  WriteAll(target, "precious");
+  WriteWhole(target, "precious");
   {
     CLocalFileSink sink;
     ASSERT_TRUE(sink.Open(target.string()));
@@ -62,7 +53,7 @@ TEST_F(LocalFileSinkTest, DiscardOrDestructionLeavesTheTargetUntouched) {
     ASSERT_TRUE(sink.Open(target.string()));
     ASSERT_TRUE(sink.Write("partial", 7));
   }
-  EXPECT_EQ(ReadAll(target), "precious");
+  EXPECT_EQ(ReadWhole(target), "precious");
   EXPECT_EQ(EntryCount(), 1u);
 }
 
@@ -77,7 +68,7 @@ TEST_F(LocalFileSinkTest, ZeroLengthFileIsCreated) {
 
 TEST_F(LocalFileSinkTest, SymlinkAtTheTargetIsReplacedNotFollowed) {
   const fs::path outside = Folder() / "outside.txt";
-  WriteAll(outside, "not yours");
+  WriteWhole(outside, "not yours");
   const fs::path target = Folder() / "link";
   fs::create_symlink(outside, target);
   CLocalFileSink sink;
@@ -85,8 +76,8 @@ TEST_F(LocalFileSinkTest, SymlinkAtTheTargetIsReplacedNotFollowed) {
   ASSERT_TRUE(sink.Write("data", 4));
   ASSERT_TRUE(sink.Commit());
   EXPECT_FALSE(fs::is_symlink(target));
-  EXPECT_EQ(ReadAll(target), "data");
-  EXPECT_EQ(ReadAll(outside), "not yours");
+  EXPECT_EQ(ReadWhole(target), "data");
+  EXPECT_EQ(ReadWhole(outside), "not yours");
 }
 
 TEST_F(LocalFileSinkTest, RefusesNamesThatAreNoFileAndMissingFolders) {
@@ -102,7 +93,7 @@ TEST_F(LocalFileSinkTest, RefusesNamesThatAreNoFileAndMissingFolders) {
 TEST_F(LocalFileSinkTest, CommitOntoAFolderFailsAndCleansUp) {
   const fs::path target = Folder() / "sub";
   fs::create_directory(target);
-  WriteAll(target / "inner", "x");
+  WriteWhole(target / "inner", "x");
   CLocalFileSink sink;
   ASSERT_TRUE(sink.Open(target.string()));
   ASSERT_TRUE(sink.Write("data", 4));
@@ -114,7 +105,7 @@ TEST_F(LocalFileSinkTest, CommitOntoAFolderFailsAndCleansUp) {
 TEST(LocalFileSourceTest, ReadsRegularFilesOnly) {
   QTemporaryDir folder;
   const fs::path file = fs::path(folder.path().toStdString()) / "src";
-  WriteAll(file, "hello");
+  WriteWhole(file, "hello");
   CLocalFileSource source;
   ASSERT_TRUE(source.Open(file.string()));
   EXPECT_EQ(source.Size(), 5);

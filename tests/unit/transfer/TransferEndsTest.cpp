@@ -1,5 +1,7 @@
 #include "ftp/engine/transfer/TransferEnds.h"
 
+#include "tests/support/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -11,13 +13,6 @@ namespace transfer {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // Sends the whole source through a "socket" that takes at most `take` bytes per call.
 std::string Drain(CSendSource& source, size_t take) {
@@ -81,7 +76,7 @@ TEST_F(TransferEndsTest, AsciiRetrieveConvertsAcrossWrites) {
   ASSERT_TRUE(target.Open(Path("text").string(), true));
   for (const char* piece : {"one\r", "\ntwo\r", "\n\r"}) ASSERT_TRUE(target.Write(piece, strlen(piece)));
   ASSERT_TRUE(target.Complete());
-  EXPECT_EQ(ReadAll(Path("text")), "one\ntwo\n\r");
+  EXPECT_EQ(ReadWhole(Path("text")), "one\ntwo\n\r");
 }
 
 TEST_F(TransferEndsTest, AbandonedRetrieveKeepsTheOldFile) {
@@ -90,7 +85,7 @@ TEST_F(TransferEndsTest, AbandonedRetrieveKeepsTheOldFile) {
   ASSERT_TRUE(target.Open(Path("old").string(), false));
   ASSERT_TRUE(target.Write("new", 3));
   target.Abandon();
-  EXPECT_EQ(ReadAll(Path("old")), "old");
+  EXPECT_EQ(ReadWhole(Path("old")), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path().toStdString()), {}), 1);
 }
 
