@@ -8,11 +8,6 @@
 
 namespace {
 
-std::string NamePart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 QIcon ThemeIcon(const QMimeType& type) {
   QIcon icon = QIcon::fromTheme(type.iconName());
   if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
@@ -34,7 +29,7 @@ int CFileTypeCache::IndexFor(const std::string& key, const QIcon& icon) {
 
 FileTypeInfo CFileTypeCache::GetFileTypeInfo(const std::string& path) {
   static const QMimeDatabase database;
-  const std::string name = NamePart(path);
+  const std::string name = SplitFolderAndName(path).name;
   const QString qpath = QString::fromStdString(path);
   const bool exists = QFileInfo::exists(qpath);
   const std::string extension = SplitPath(name).extension;

@@ -1,5 +1,7 @@
 #include "framework/patterns/CharacterClass.h"
 
+#include "framework/text/AsciiCase.h"
+
 #include <climits>
 
 namespace framework {
@@ -32,9 +34,7 @@ signed char AsSigned(char c) { return static_cast<signed char>(c); }
 
 std::string UpperCased(std::string_view text) {
   std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : result) c = AsciiUpper(c);
   return result;
 }
 

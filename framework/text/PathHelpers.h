@@ -13,6 +13,14 @@ struct SplitPathResult {
 
 SplitPathResult SplitPath(std::string_view path);
 
+struct FolderAndName {
+  std::string folder;  // "." for a bare name, "/" for a file in the root
+  std::string name;    // everything after the last `/`
+};
+
+// Where a file lives and what it is called, in the form open and rename take them.
+FolderAndName SplitFolderAndName(std::string_view path);
+
 // folder + "/" + name, without doubling a `/` that ends the folder. An empty folder still
 // gets the separator, so the result is "/" + name.
 std::string JoinPath(std::string_view folder, std::string_view name);

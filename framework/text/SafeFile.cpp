@@ -1,5 +1,7 @@
 #include "framework/text/SafeFile.h"
 
+#include "framework/text/PathHelpers.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,11 +143,8 @@ bool CAtomicFileWriter::Commit() {
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, int* error,
                          int permissions) {
-  const size_t slash = path.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  CAtomicFileWriter writer(folder, name, permissions);
+  const FolderAndName where = SplitFolderAndName(path);
+  CAtomicFileWriter writer(where.folder, where.name, permissions);
   const bool done = writer.Write(bytes) && writer.Commit();
   if (error) *error = done ? 0 : writer.error();
   return done;

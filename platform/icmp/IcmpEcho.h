@@ -30,7 +30,6 @@ class IcmpEchoSocket {
   // Sends one echo request with `payload` and waits up to `timeout` for its reply.
   std::optional<EchoReply> Echo(in_addr_t address, std::span<const uint8_t> payload,
                                 std::chrono::milliseconds timeout);
-  bool IsRaw() const { return raw_; }
 
  private:
   IcmpEchoSocket(int fd, bool raw) : fd_(fd), raw_(raw) {}

@@ -198,10 +198,6 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenMemoryStore(std::string path, 
   return std::unique_ptr<SettingsStore>(new SettingsStore(db, std::move(path), fallback));
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
-  return OpenMemoryStore(std::string(), false);
-}
-
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path,
                                                    const SettingsProblemReporter& report) {
   std::string problem;

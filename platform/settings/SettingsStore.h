@@ -42,7 +42,6 @@ class SettingsStore {
   // `report` has been told why.
   static std::unique_ptr<SettingsStore> Open(const std::string& path,
                                              const SettingsProblemReporter& report);
-  static std::unique_ptr<SettingsStore> OpenInMemory();
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;

@@ -1,5 +1,6 @@
 #include "ftp/app/address/FtpAddress.h"
 
+#include "framework/text/AsciiCase.h"
 #include "framework/text/TextHelpers.h"
 
 #include <algorithm>
@@ -21,16 +22,6 @@ bool AnyUnsafeWhenDecoded(std::initializer_list<std::string_view> parts) {
     if (HasLineBreakOrNul(UrlUnescape(part))) return true;
   }
   return false;
-}
-
-char LowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (LowerLetter(text[i]) != prefix[i]) return false;
-  }
-  return true;
 }
 
 // The leading decimal number of a port text; nothing when it has none or is no valid port.
@@ -112,7 +103,7 @@ AddressKind SplitAddress(std::string_view text, AddressFields& fields) {
     const std::string_view options = path ? path->substr(semicolon + 1)
                                           : hostPart.substr(semicolon + 1);
     if (!StartsWithNoCase(options, "type=")) return AddressKind::NotAddress;
-    if (options.size() > 5) givenType = LowerLetter(options[5]);
+    if (options.size() > 5) givenType = AsciiLower(options[5]);
     if (path) path = path->substr(0, semicolon);
   }
   if (givenType != '\0') result.typeLetter = givenType;

@@ -1,21 +1,34 @@
 #include "ftp/app/loginprompt/QtLoginPrompter.h"
 
+#include "framework/prompt/ModalDialog.h"
 #include "ftp/app/loginprompt/LoginDialogs.h"
 
 #include <QApplication>
 
-QWidget* CQtLoginPrompter::Owner() const { return parent_ != nullptr ? parent_ : QApplication::activeWindow(); }
+#include <optional>
+#include <utility>
 
-bool CQtLoginPrompter::AskPassword(PasswordPrompt& prompt) {
-  CPasswordDialog dialog(prompt, Owner());
-  if (dialog.exec() != QDialog::Accepted) return false;
-  prompt = dialog.Result();
+namespace {
+
+// The answer is taken while the dialog still exists: RunModalDialog deletes it on return.
+template <typename Dialog, typename Answer>
+bool AskModally(Answer& answer, QWidget* owner) {
+  auto* dialog = new Dialog(answer, owner);
+  std::optional<Answer> given;
+  QObject::connect(dialog, &QDialog::accepted, [&] { given = dialog->Result(); });
+  if (RunModalDialog(dialog) != QDialog::Accepted || !given) return false;
+  answer = std::move(*given);
   return true;
 }
 
+}  // namespace
+
+QWidget* CQtLoginPrompter::Owner() const { return parent_ != nullptr ? parent_ : QApplication::activeWindow(); }
+
+bool CQtLoginPrompter::AskPassword(PasswordPrompt& prompt) {
+  return AskModally<CPasswordDialog>(prompt, Owner());
+}
+
 bool CQtLoginPrompter::AskLogin(LoginCredentials& credentials) {
-  CLoginDialog dialog(credentials, Owner());
-  if (dialog.exec() != QDialog::Accepted) return false;
-  credentials = dialog.Result();
-  return true;
+  return AskModally<CLoginDialog>(credentials, Owner());
 }

@@ -1,5 +1,7 @@
 #include "ftp/app/model/FileList.h"
 
+#include "framework/text/AsciiCase.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -7,9 +9,7 @@ namespace {
 
 constexpr std::size_t kMaxSortText = 254;
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool IsWordChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -38,7 +38,7 @@ std::string DefaultTypeText(const FileRow& row) {
   if (row.IsFolder()) return "Folder";
   const std::size_t dot = row.name.rfind('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == row.name.size()) return "File";
-  return Folded(std::string_view(row.name).substr(dot + 1), Upper) + " File";
+  return Folded(std::string_view(row.name).substr(dot + 1), AsciiUpper) + " File";
 }
 
 CFileList::CFileList() : typeNamer_(DefaultTypeText) {}
@@ -76,7 +76,7 @@ void CFileList::Sort(ListColumn column) {
           : column == ListColumn::Type ? std::string_view(typeText) : std::string_view(row.info);
       const std::string_view cut = text.substr(0, kMaxSortText);
       spans[i] = {folded.size(), cut.size()};
-      for (char c : cut) folded += Lower(c);
+      for (char c : cut) folded += AsciiLower(c);
     }
   }
   std::vector<Key> keys;
@@ -129,7 +129,7 @@ std::optional<std::size_t> CFileList::FindNext() { return Search(searchFromBegin
 std::optional<std::size_t> CFileList::Search(bool fromBeginning) {
   searchFromBeginning_ = false;
   if (rows_.empty() || findText_.empty()) return std::nullopt;
-  const std::string wanted = findOptions_.matchCase ? findText_ : Folded(findText_, Upper);
+  const std::string wanted = findOptions_.matchCase ? findText_ : Folded(findText_, AsciiUpper);
   const auto count = static_cast<std::ptrdiff_t>(rows_.size());
   std::ptrdiff_t at;
   const std::ptrdiff_t step = findOptions_.down ? 1 : -1;
@@ -141,7 +141,7 @@ std::optional<std::size_t> CFileList::Search(bool fromBeginning) {
   for (; at >= 0 && at < count; at += step) {
     const std::string& name = rows_[static_cast<std::size_t>(at)].name;
     const bool found = findOptions_.matchCase ? NameMatches(name, wanted, findOptions_.wholeWord)
-                                              : NameMatches(Folded(name, Upper), wanted, findOptions_.wholeWord);
+                                              : NameMatches(Folded(name, AsciiUpper), wanted, findOptions_.wholeWord);
     if (found) {
       SelectOnly(static_cast<std::size_t>(at));
       return static_cast<std::size_t>(at);

@@ -1,7 +1,8 @@
 #include "ftp/app/settings/HostType.h"
 
+#include "framework/text/AsciiCase.h"
+
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 std::string_view HostTypeName(HostType type) {
@@ -17,8 +18,7 @@ std::string_view HostTypeName(HostType type) {
 
 std::optional<HostType> HostTypeFromGreeting(std::string_view greetingLine) {
   std::string lower(greetingLine);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(lower.begin(), lower.end(), lower.begin(), AsciiLower);
   // Order matters: a greeting naming both Windows and UNIX comes from a Windows server.
   struct Marker {
     std::string_view text;

@@ -3,6 +3,7 @@
 // There is one parser class per host type; the parser also carries the few path rules that
 // differ between host types.
 
+#include "framework/text/AsciiCase.h"
 #include "ftp/engine/listing/FolderRecords.h"
 
 #include <cstdint>
@@ -108,7 +109,7 @@ namespace listing_text {
 bool IsBlank(char c);
 bool IsDigit(char c);
 bool IsAsciiLetter(char c);
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+using ::StartsWithNoCase;
 // Drops trailing carriage returns, line feeds, blanks and tabs.
 std::string_view TrimLineEnd(std::string_view line);
 }  // namespace listing_text

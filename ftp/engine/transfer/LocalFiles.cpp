@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include "framework/text/PathHelpers.h"
 #include "framework/text/SafeFile.h"
@@ -29,9 +30,9 @@ bool CLocalFileSink::Open(const std::string& targetPath) {
   Discard();
   error_.clear();
   targetPath_ = targetPath;
-  size_t slash = targetPath.rfind('/');
-  folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : targetPath.substr(0, slash);
-  targetName_ = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
+  FolderAndName where = SplitFolderAndName(targetPath);
+  folder_ = std::move(where.folder);
+  targetName_ = std::move(where.name);
   if (targetName_.empty() || targetName_ == "." || targetName_ == "..") {
     error_ = "not a file name: " + targetPath;
     return false;

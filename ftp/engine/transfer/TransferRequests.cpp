@@ -29,11 +29,6 @@ TransferType ResolveType(const CFtpEngine& engine, int type) {
   return site != nullptr ? site->transferType : TransferType::Binary;
 }
 
-std::string NameAfterLastSlash(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void AddCwdUnlessCurrent(CFtpEngine& engine, const std::optional<std::string>& folder, Group& group) {
   if (!folder || engine.IsCurrentFolder(*folder)) return;
   if (CFolderHooks* hooks = engine.FolderHooks()) hooks->FolderAboutToBeEntered(*folder);
@@ -91,7 +86,7 @@ int Store(CFtpEngine& engine, const CNameList& localPaths, const std::optional<s
   for (size_t i : FilledIndices(localPaths)) {
     const std::string& path = localPaths.Get(i)->name;
     local.Append(path);
-    remote.Append(NameAfterLastSlash(path));
+    remote.Append(SplitFolderAndName(path).name);
   }
   Group group;
   AddCwdUnlessCurrent(engine, folder, group);
@@ -116,7 +111,7 @@ int StoreFolders(CFtpEngine& engine, const CNameList& localFolders,
     std::string localFolder = localFolders.Get(i)->name;
     // "photos/" names the folder "photos", not one without a name.
     while (localFolder.size() > 1 && localFolder.back() == '/') localFolder.pop_back();
-    const std::string folderName = NameAfterLastSlash(localFolder);
+    const std::string folderName = SplitFolderAndName(localFolder).name;
     folderNames.Append(folderName);
     std::error_code error;
     std::vector<std::string> files;

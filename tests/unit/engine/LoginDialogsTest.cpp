@@ -1,12 +1,17 @@
 #include "ftp/app/loginprompt/LoginDialogs.h"
+#include "ftp/app/loginprompt/QtLoginPrompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -83,6 +88,49 @@ TEST(LoginDialogs, TheAnonymousBoxSwitchesThePairOfFields) {
   EXPECT_EQ(result.userName, "alicia");
   EXPECT_EQ(result.password, "secret");
   EXPECT_EQ(result.host, "ftp.example.org");
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `step` on the dialog the prompter shows, once its modal loop is running.
+void WithShownDialog(std::function<void(QDialog&)> step) {
+  QTimer::singleShot(0, [step] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    step(*dialog);
+  });
+}
+
+TEST(QtLoginPrompter, AnAcceptedPromptHandsBackWhatWasTyped) {
+  QWidget owner;
+  owner.show();
+  CQtLoginPrompter prompter(&owner);
+  PasswordPrompt prompt{"alice", "ftp.example.org", "", false};
+  WithShownDialog([](QDialog& dialog) {
+    dialog.findChild<QLineEdit*>("password")->setText("typed");
+    dialog.accept();
+  });
+  ASSERT_TRUE(prompter.AskPassword(prompt));
+  EXPECT_EQ(prompt.password, "typed");
+
+  LoginCredentials credentials = Alice();
+  WithShownDialog([](QDialog& dialog) { dialog.reject(); });
+  EXPECT_FALSE(prompter.AskLogin(credentials));
+  EXPECT_EQ(credentials.userName, "alice");
+}
+
+// A window that closes while its login question is open takes the dialog with it; the
+// question then counts as not answered, and nothing is deleted twice.
+TEST(QtLoginPrompter, AnOwnerThatGoesAwayLeavesTheQuestionUnanswered) {
+  auto* owner = new QWidget;
+  owner->show();
+  CQtLoginPrompter prompter(owner);
+  LoginCredentials credentials = Alice();
+  WithShownDialog([owner](QDialog&) { delete owner; });
+  EXPECT_FALSE(prompter.AskLogin(credentials));
+  EXPECT_EQ(credentials.password, "secret");
 }
 
 }  // namespace

@@ -3,13 +3,9 @@
 #include "ftp/app/settings/SiteSettings.h"
 #include "ftp/engine/listing/ListParserFactory.h"
 #include "framework/settings/SettingsKey.h"
-#include "platform/settings/DefaultSettingsStore.h"
+#include "tests/unit/framework/TempSettings.h"
 
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-
-#include <cstdlib>
 
 namespace {
 
@@ -53,10 +49,7 @@ TEST(SiteSettings, ASiteIsOpenExactlyWhileItHasAHostName) {
 }
 
 TEST(SiteSettings, TheAnonymousPasswordIsTheCurrentEmailAddressSetting) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  setenv("VELMORA_REGISTRY", (folder.path() + "/registry.db").toStdString().c_str(), 1);
-  platform::ReopenDefaultSettingsStore();
+  TempSettings settings;
   CSettingsKey general(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral);
   general.SetString("EmailAddress", "first@example.org");
   EXPECT_EQ(MakeSiteSettingsFromStore().anonymousPassword, "first@example.org");
@@ -65,8 +58,6 @@ TEST(SiteSettings, TheAnonymousPasswordIsTheCurrentEmailAddressSetting) {
   const SiteSettings site = MakeSiteSettingsFromStore();
   EXPECT_EQ(site.anonymousPassword, "changed@example.org");
   EXPECT_EQ(site.downloadFolder, "/tmp/downloads");
-  unsetenv("VELMORA_REGISTRY");
-  platform::ReopenDefaultSettingsStore();
 }
 
 TEST(HostType, TheGreetingNamesTheSystemAndWithItTheListingParser) {

@@ -38,6 +38,26 @@ TEST(PathHelpers, SplitPathCases) {
   }
 }
 
+TEST(PathHelpers, SplitFolderAndNameCases) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"/home/u/site.ftp", "/home/u", "site.ftp"},
+      {"/x.ftp", "/", "x.ftp"},   // a file in the root keeps the slash
+      {"site.ftp", ".", "site.ftp"},  // a bare name lives in the working folder
+      {"a/b/", "a/b", ""},
+      {"", ".", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const FolderAndName split = SplitFolderAndName(c.path);
+    EXPECT_EQ(split.folder, c.folder);
+    EXPECT_EQ(split.name, c.name);
+  }
+}
+
 TEST(PathHelpers, JoinPathCases) {
   struct Case {
     const char* folder;

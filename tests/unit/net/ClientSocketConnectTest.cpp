@@ -1,4 +1,5 @@
 #include "framework/net/SocketErrors.h"
+#include "tests/fixtures/LoopbackPorts.h"
 #include "tests/support/LoopHelpers.h"
 #include "tests/unit/net/LoopbackPeer.h"
 #include "tests/unit/net/RecordingSocket.h"
@@ -58,7 +59,7 @@ TEST(ClientSocketConnect, RefusedConnectGoesThroughTheErrorPathOnce) {
   for (const char* host : {"127.0.0.1", "localhost"}) {
     RecordingSocket socket;
     ASSERT_TRUE(socket.Create());
-    socket.Connect(host, net_test::ClosedPort());
+    socket.Connect(host, test_servers::FreeLoopbackPort());
     ASSERT_TRUE(RunLoopUntil([&] { return !socket.errors.empty(); })) << host;
     RunLoopFor(50ms);
     ASSERT_EQ(socket.errors.size(), 1u) << host;

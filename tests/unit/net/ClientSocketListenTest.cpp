@@ -1,4 +1,5 @@
 #include "framework/net/SocketErrors.h"
+#include "tests/fixtures/LoopbackPorts.h"
 #include "tests/support/LoopHelpers.h"
 #include "tests/unit/net/LoopbackPeer.h"
 #include "tests/unit/net/RecordingSocket.h"
@@ -35,7 +36,7 @@ class ActiveModeListener : public ::testing::Test {
     for (const int fd : clients_) close(fd);
   }
   int ConnectClient() {
-    const int fd = net_test::ConnectTo("127.0.0.1", port_);
+    const int fd = test_servers::ConnectToLoopback("127.0.0.1", port_);
     if (fd >= 0) clients_.push_back(fd);
     return fd;
   }

@@ -68,11 +68,6 @@ bool LoopbackListener::HasPendingConnection() const {
   return poll(&watch, 1, 0) == 1;
 }
 
-uint16_t ClosedPort() {
-  LoopbackListener probe;
-  return probe.Port();
-}
-
 bool SendAll(int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
@@ -95,18 +90,6 @@ void ResetAndClose(int fd) {
   linger hard{1, 0};
   setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
   close(fd);
-}
-
-int ConnectTo(const std::string& address, uint16_t port) {
-  sockaddr_storage storage;
-  const socklen_t length = FillAddress(address, port, storage);
-  const int fd = socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&storage), length) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 uint16_t LocalPortOf(int fd) {

@@ -26,16 +26,11 @@ class LoopbackListener {
   uint16_t port_ = 0;
 };
 
-// A port on 127.0.0.1 that nothing listens on (it was free a moment ago).
-uint16_t ClosedPort();
-
 // Blocking helpers on a connected descriptor.
 bool SendAll(int fd, const std::string& data);
 std::string ReceiveUntilEnd(int fd);
 // Closes with a reset instead of a graceful end.
 void ResetAndClose(int fd);
-// A connected descriptor to address:port, or -1.
-int ConnectTo(const std::string& address, uint16_t port);
 uint16_t LocalPortOf(int fd);
 
 }  // namespace net_test

@@ -1,5 +1,6 @@
 #include "framework/net/SocketErrorPrompter.h"
 #include "framework/net/SocketErrors.h"
+#include "tests/fixtures/LoopbackPorts.h"
 #include "tests/support/LoopHelpers.h"
 #include "tests/unit/net/LoopbackPeer.h"
 #include "tests/unit/net/RecordingSocket.h"
@@ -53,7 +54,7 @@ class SocketErrorPrompt : public ::testing::Test {
 };
 
 TEST_F(SocketErrorPrompt, RetryReconnectsToTheSameHostAndPort) {
-  const uint16_t port = net_test::ClosedPort();
+  const uint16_t port = test_servers::FreeLoopbackPort();
   std::unique_ptr<LoopbackListener> listener;
   // The server comes up while the user reads the dialog.
   prompter_.beforeAnswer = [&] { listener = std::make_unique<LoopbackListener>("127.0.0.1", port); };
@@ -80,7 +81,7 @@ TEST_F(SocketErrorPrompt, CancelGivesUp) {
   RecordingSocket socket;
   socket.showErrors = true;
   ASSERT_TRUE(socket.Create());
-  socket.Connect("127.0.0.1", net_test::ClosedPort());
+  socket.Connect("127.0.0.1", test_servers::FreeLoopbackPort());
   ASSERT_TRUE(RunLoopUntil([&] { return socket.shown.size() == 2; }));
   RunLoopFor(50ms);
   EXPECT_EQ(socket.shown, (std::vector<int>{0, 1}));
