@@ -29,6 +29,7 @@ const std::string& CStorCommand::RemoteName() const {
 }
 
 void CStorCommand::Start() {
+  serverReady_ = false;
   allSent_ = false;
   seen226_ = false;
   dataClosed_ = false;
@@ -63,6 +64,9 @@ void CStorCommand::OnDataReply(int code, std::string_view line) {
     case 125:  // data connection already open: some servers say this instead of 150
     case 150:
       LogReply(line);
+      serverReady_ = true;
+      // The data connection may be up and writable already; nothing else says so again.
+      if (Data() != nullptr) OnDataWritable();
       return;
     case 200:
       OnPortAccepted(line);
@@ -86,7 +90,7 @@ void CStorCommand::OnDataReply(int code, std::string_view line) {
 
 void CStorCommand::OnDataWritable() {
   CEngineSocket* data = Data();
-  if (data == nullptr || AbortRequested() || allSent_ || !source_.IsOpen()) return;
+  if (data == nullptr || !serverReady_ || AbortRequested() || allSent_ || !source_.IsOpen()) return;
   ReportActivity(EngineStatus::Sending);
   const auto started = std::chrono::steady_clock::now();
   while (StillRunning() && Data() == data && !AbortRequested()) {

@@ -33,6 +33,9 @@ class CStorCommand final : public CDataCommand {
   CNameList remoteNames_;
   size_t index_ = 0;
   transfer::CSendSource source_;
+  // The server has answered STOR with 125 or 150. A server may open the data connection
+  // as soon as it gets PORT; what we wrote or closed before it took STOR would be lost.
+  bool serverReady_ = false;
   bool allSent_ = false;
   bool seen226_ = false;
   bool dataClosed_ = false;

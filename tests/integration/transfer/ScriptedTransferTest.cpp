@@ -260,6 +260,33 @@ TEST_F(ScriptedTransfer, ActiveModeRefusesADataConnectionFromAnotherAddress) {
   Finish(server);
 }
 
+// Some servers connect in active mode as soon as they get PORT. Until the server has taken
+// STOR nothing may go over that connection, not even its close: a server that sees the end
+// of the data before STOR stores nothing, or waits for a data connection that never comes.
+TEST_F(ScriptedTransfer, ActiveStoreWaitsForTheServerBeforeUsingAnEarlyConnection) {
+  for (const std::string& content : {std::string(), MixedBytes(70000)}) {
+    SCOPED_TRACE(content.size());
+    TransferSession session;
+    session.owner.site.passiveMode = false;
+    WriteFile(session.LocalPath("up"), content);
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok"), ExpectPrefix("PORT 127,0,0,1,"),
+                                              ConnectData(),
+                                              // Room for a client that does not wait to go wrong.
+                                              Pause(100ms), Reply("200 PORT ok"), Expect("STOR up"),
+                                              ExpectDataUntouched(), Reply("150 go"), ReceiveData(),
+                                              Reply("226 stored"), Expect("PWD"), Reply("257 \"/\"")} +
+                             Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    transfer::Store(session.engine, CNameList::Of({session.LocalPath("up")}), std::nullopt, false, 18, 1);
+    EXPECT_TRUE(session.Succeeded(18)) << session.log.Text();
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return session.engine.Current() == nullptr; }));
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
+    EXPECT_TRUE(server.ReceivedData() == content) << "the server received other bytes";
+  }
+}
+
 // ---- A reader slower than the sender ----
 
 TEST_F(ScriptedTransfer, SendResumesWhereTheSocketStoppedTakingData) {
