@@ -2,7 +2,7 @@
 // Runs a list of folder requests through an engine one after another and reports how each
 // ended; the log goes to a stream, each line marked with its category.
 
-#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/session/EngineOwner.h"
 #include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/session/LogSink.h"

@@ -4,7 +4,7 @@
 
 #include "bench/transfer/FtpUrl.h"
 #include "framework/net/SocketErrorPrompter.h"
-#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/session/EngineOwner.h"
 #include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/session/LogSink.h"

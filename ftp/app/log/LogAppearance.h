@@ -2,7 +2,7 @@
 // The session log's look: the font of the "Message" appearance item and the palette of
 // its five categories over the background. Plain C++; the window applies it.
 
-#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/session/LogSink.h"
 
 #include <array>

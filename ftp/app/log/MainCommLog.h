@@ -4,7 +4,7 @@
 // appearance item. The transfer window's log derives from it.
 
 #include "framework/textview/TextView.h"
-#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/session/LogSink.h"
 
 #include <functional>

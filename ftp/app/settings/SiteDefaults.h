@@ -2,7 +2,7 @@
 // Where a fresh site record's environment-dependent defaults come from: the suite's shared
 // settings.
 
-#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/site/SiteSettings.h"
 
 // The e-mail address (`EmailAddress`) and download folder (`DownloadPath`) of the suite's
 // General settings; the colours stay at plain white and black for the program to replace

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ftp/app/settings/HostType.h"
+#include "ftp/engine/site/HostType.h"
 
 struct SiteSettings;
 

@@ -1,6 +1,6 @@
 #include "ftp/engine/session/FtpEngine.h"
 
-#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/session/EngineSocket.h"
 #include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpCommand.h"

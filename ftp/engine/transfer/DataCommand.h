@@ -8,7 +8,7 @@
 // Reading and sending never nest the event loop: a handler moves blocks until the socket
 // would block or a few milliseconds have passed, then returns to the loop.
 
-#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/session/EngineOwner.h"
 #include "ftp/engine/session/FtpCommand.h"
 #include "ftp/engine/transfer/ProgressPacer.h"

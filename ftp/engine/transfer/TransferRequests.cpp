@@ -2,7 +2,7 @@
 
 #include "framework/text/PathHelpers.h"
 #include "framework/text/SafeLocalName.h"
-#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/session/commands/CwdCommand.h"

@@ -1,6 +1,6 @@
-#include "ftp/app/settings/HostType.h"
+#include "ftp/engine/site/HostType.h"
 #include "ftp/app/settings/SiteDefaults.h"
-#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/listing/ListParserFactory.h"
 #include "framework/settings/SettingsKey.h"
 #include "tests/unit/framework/TempSettings.h"

@@ -1,7 +1,7 @@
 // What the parsers do beyond single lines: the learnt name column and the second pass,
 // long lines, sizes for display, path rules of each host type, and choosing a parser.
 
-#include "ftp/app/settings/HostType.h"
+#include "ftp/engine/site/HostType.h"
 #include "ftp/engine/listing/SizeText.h"
 #include "tests/unit/listing/ListingTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The folder model driven as the site document drives it: engine reports in, requests out,
 // the delayed selection fired by hand.
 
-#include "ftp/app/settings/HostType.h"
+#include "ftp/engine/site/HostType.h"
 #include "tests/unit/model/ModelDoubles.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // attempt as often as the site allows, and on success marks the engine connected. The
 // server's greeting tells the host type when it names the system.
 
-#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/session/FtpCommand.h"
 
 #include <optional>

@@ -4,7 +4,7 @@
 // start at the settings store's own default here; loading the options from the store
 // replaces them.
 
-#include "ftp/app/settings/HostType.h"
+#include "ftp/engine/site/HostType.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ftp/app/settings/SiteSettings.h"
+#include "ftp/engine/site/SiteSettings.h"
 
 SiteSettings MakeDefaultSiteSettings(const SiteDefaults& defaults) {
   SiteSettings site;

@@ -1,4 +1,4 @@
-#include "ftp/app/settings/HostType.h"
+#include "ftp/engine/site/HostType.h"
 
 #include "framework/text/AsciiCase.h"
 
