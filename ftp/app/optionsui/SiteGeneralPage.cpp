@@ -1,0 +1,39 @@
+#include "ftp/app/optionsui/SiteGeneralPage.h"
+
+#include "ftp/app/optionsui/OptionsTexts.h"
+
+#include <QVBoxLayout>
+
+namespace ftp_options {
+
+CSiteGeneralPage::CSiteGeneralPage(SiteSettings& site)
+    : CBasePropertyPage(tr("General")), site_(site),
+      form_(new CSiteFieldsForm(CSiteFieldsForm::Kind::GeneralPage, this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(form_);
+  form_->SetChanged([this] { SetModified(true); });
+}
+
+void CSiteGeneralPage::OnInitPage() { form_->Show(site_); }
+
+void CSiteGeneralPage::OnOK() { form_->TakeBack(site_); }
+
+CSitePropertiesSheet::CSitePropertiesSheet(SiteSettings& copy, QWidget* parent)
+    : CBasePropertySheet(OptionsText(text::kPropertiesCaption), parent),
+      page_(new CSiteGeneralPage(copy)) {
+  AddPage(page_);
+}
+
+bool CriticalSiteValuesChanged(const SiteSettings& before, const SiteSettings& after) {
+  if (before.anonymous != after.anonymous || before.hostName != after.hostName ||
+      before.hostType != after.hostType) {
+    return true;
+  }
+  if (after.anonymous) {
+    return before.anonymousUserName != after.anonymousUserName ||
+           before.anonymousPassword != after.anonymousPassword;
+  }
+  return before.userName != after.userName || before.password != after.password;
+}
+
+}  // namespace ftp_options
