@@ -1,6 +1,7 @@
 #include "ftp/app/optionsui/AppearanceItems.h"
 
 #include "framework/settings/SettingsKey.h"
+#include "ftp/app/options/StoredColour.h"
 
 #include <charconv>
 
@@ -24,12 +25,6 @@ const std::array<AppearanceItemInfo, kAppearanceItemCount>& AppearanceItemTable(
   return table;
 }
 
-uint32_t RgbToStored(uint32_t rgb) {
-  return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
-
-uint32_t StoredToRgb(uint32_t stored) { return RgbToStored(stored); }
-
 AppearanceDefaults DefaultsFromOptions(const SiteSettings& options) {
   AppearanceDefaults defaults;
   for (int i = 0; i < kAppearanceItemCount; ++i) {
@@ -46,7 +41,7 @@ const AppearanceDefaults& RunDefaults(const SiteSettings& options) {
 void AppearanceState::Read(CSettingsKey& programKey) {
   for (int i = 0; i < kAppearanceItemCount; ++i) {
     items_[i] = ftp_log::ReadAppearanceItem(programKey, AppearanceItemTable()[i].key);
-    if (items_[i].colour >= 0) items_[i].colour = StoredToRgb(static_cast<uint32_t>(items_[i].colour));
+    if (items_[i].colour >= 0) items_[i].colour = ColourFromStored(static_cast<uint32_t>(items_[i].colour));
     if (!IsTextItem(i)) {
       items_[i].face.clear();
       items_[i].size = -1;
@@ -59,7 +54,7 @@ std::string AppearanceState::StoredValue(int index) const {
   std::string value = item.face + ",";
   if (item.size != -1) value += std::to_string(item.size);
   value += ",";
-  if (item.colour != -1) value += std::to_string(RgbToStored(static_cast<uint32_t>(item.colour)));
+  if (item.colour != -1) value += std::to_string(ColourToStored(static_cast<uint32_t>(item.colour)));
   return value;
 }
 

@@ -30,9 +30,6 @@ struct AppearanceItemInfo {
 // In the order the item list shows them: Code, Message, Error, Client, Info, Background.
 const std::array<AppearanceItemInfo, kAppearanceItemCount>& AppearanceItemTable();
 
-uint32_t RgbToStored(uint32_t rgb);
-uint32_t StoredToRgb(uint32_t stored);
-
 // The item defaults: Courier New at 9 points for the text items, and the colours of the
 // options record (0xRRGGBB) the first time the sheet opens in this run.
 struct AppearanceDefaults {

@@ -1,5 +1,6 @@
 #include "ftp/app/optionsui/NewSiteDialog.h"
 
+#include "ftp/app/options/RecentLists.h"
 #include "ftp/app/optionsui/OptionsTexts.h"
 
 #include <QDialogButtonBox>
@@ -8,6 +9,26 @@
 #include <QVBoxLayout>
 
 namespace ftp_options {
+
+RecentSites StoredRecentSites(platform::CPasswordProtector& protector) {
+  RecentSites recent;
+  // A recent site whose password cannot be unsealed is still offered; the login asks.
+  recent.load = [&protector](const SiteSettings& base) {
+    std::vector<SiteSettings> sites;
+    std::vector<std::string> notices;
+    for (int position = 1; position <= kRecentSiteCount; ++position) {
+      std::optional<SiteSettings> site = ReadRecentSite(position, base, protector, notices);
+      if (!site) break;
+      sites.push_back(std::move(*site));
+    }
+    return sites;
+  };
+  recent.add = [&protector](const SiteSettings& site) {
+    std::vector<std::string> notices;
+    AddRecentSite(site, protector, notices);
+  };
+  return recent;
+}
 
 CNewSiteDialog::CNewSiteDialog(SiteSettings& site, RecentSites recent, QWidget* parent,
                                framework::CMessagePrompter& prompter)
@@ -29,7 +50,7 @@ CNewSiteDialog::CNewSiteDialog(SiteSettings& site, RecentSites recent, QWidget* 
   connect(wizard_, &QPushButton::clicked, this, [this] { done(kWizardWanted); });
 
   form_->Show(site_);
-  if (recent_.load) recentSites_ = recent_.load();
+  if (recent_.load) recentSites_ = recent_.load(site_);
   QStringList hosts;
   for (const SiteSettings& recentSite : recentSites_) hosts << QString::fromStdString(recentSite.hostName);
   form_->SetRecentHosts(hosts);

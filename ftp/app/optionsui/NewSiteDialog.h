@@ -12,13 +12,20 @@
 
 class QPushButton;
 
+namespace platform {
+class CPasswordProtector;
+}
+
 namespace ftp_options {
 
 // Where the recently defined sites are kept (New1, most recent first, to New5).
 struct RecentSites {
-  std::function<std::vector<SiteSettings>()> load;
+  // The recent sites over `base`, whose options they keep.
+  std::function<std::vector<SiteSettings>(const SiteSettings& base)> load;
   std::function<void(const SiteSettings&)> add;
 };
+// The recent sites of the settings store, their passwords sealed by `protector`.
+RecentSites StoredRecentSites(platform::CPasswordProtector& protector);
 
 class CNewSiteDialog : public framework::CHelpDialog {
  public:

@@ -1,5 +1,7 @@
 #include "ftp/app/optionsui/OptionsSheet.h"
 
+#include "ftp/app/log/MainCommLog.h"
+#include "ftp/app/options/FtpOptions.h"
 #include "ftp/app/optionsui/AppearancePage.h"
 #include "ftp/app/optionsui/CachingPage.h"
 #include "ftp/app/optionsui/FirewallPage.h"
@@ -26,6 +28,14 @@ COptionsSheet::COptionsSheet(SiteSettings& options, const OptionsServices& servi
   AddPage(notification_);
   AddPage(caching_);
   SetActivePage(0);
+}
+
+OptionsServices StoredOptionsServices() {
+  OptionsServices services;
+  services.loadOptions = [](SiteSettings& options) { LoadOptions(options); };
+  services.saveOptions = [](const SiteSettings& options) { SaveOptions(options); };
+  services.refreshLogs = &MainCommLog::RefreshAll;
+  return services;
 }
 
 int RunOptionsSheet(SiteSettings& options, const OptionsServices& services, QWidget* parent,

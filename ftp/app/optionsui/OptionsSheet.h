@@ -35,6 +35,10 @@ class COptionsSheet : public framework::CBasePropertySheet {
   CCachingPage* caching_;
 };
 
+// The services of the running program: the options of the settings store, and every
+// session log of the process restyled.
+OptionsServices StoredOptionsServices();
+
 // The Options command: loads the stored options into `options`, runs the sheet with
 // `extraPages` (such as the tool bar page) after the sheet's own, and stores the options
 // once more when any page took its values back. Returns the sheet's result.

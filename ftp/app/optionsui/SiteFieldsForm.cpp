@@ -3,6 +3,7 @@
 #include "framework/dialogs/ContextHelp.h"
 #include "framework/dialogs/DialogControls.h"
 #include "framework/settings/SettingsKey.h"
+#include "ftp/app/document/FtpDoc.h"
 #include "ftp/engine/site/HostType.h"
 
 #include <QCheckBox>
@@ -186,7 +187,7 @@ void CSiteFieldsForm::TakeBack(SiteSettings& site) const {
   site.hostType = type_->currentIndex() >= 0 ? static_cast<HostType>(type_->currentIndex())
                                              : HostType::AutoDetect;
   site.siteDescription = description_ ? description_->text().toStdString()
-                                      : DeriveSiteDescription(site.hostName);
+                                      : DescriptionFromHost(site.hostName);
 }
 
 }  // namespace ftp_options

@@ -24,16 +24,4 @@ CSitePropertiesSheet::CSitePropertiesSheet(SiteSettings& copy, QWidget* parent)
   AddPage(page_);
 }
 
-bool CriticalSiteValuesChanged(const SiteSettings& before, const SiteSettings& after) {
-  if (before.anonymous != after.anonymous || before.hostName != after.hostName ||
-      before.hostType != after.hostType) {
-    return true;
-  }
-  if (after.anonymous) {
-    return before.anonymousUserName != after.anonymousUserName ||
-           before.anonymousPassword != after.anonymousPassword;
-  }
-  return before.userName != after.userName || before.password != after.password;
-}
-
 }  // namespace ftp_options

@@ -31,9 +31,4 @@ class CSitePropertiesSheet : public framework::CBasePropertySheet {
   CSiteGeneralPage* page_;
 };
 
-// Whether the change from `before` to `after` touches what the login uses, so that the
-// open connection no longer matches the site: the anonymous switch, host name, host type,
-// and the login in force (the own login, or the anonymous one).
-bool CriticalSiteValuesChanged(const SiteSettings& before, const SiteSettings& after);
-
 }  // namespace ftp_options

@@ -1,7 +1,5 @@
 #include "ftp/app/optionsui/SiteLoginFields.h"
 
-#include "framework/text/AsciiCase.h"
-
 namespace ftp_options {
 
 void SiteLoginFields::Show(const SiteSettings& site) {
@@ -45,19 +43,6 @@ void SiteLoginFields::TakeBack(SiteSettings& site) const {
     site.userName = userName_;
     site.password = password_;
   }
-}
-
-std::string DeriveSiteDescription(const std::string& hostName) {
-  const size_t firstDot = hostName.find('.');
-  std::string label = hostName.substr(0, firstDot);
-  if (firstDot != std::string::npos && label.size() == 3 && StartsWithNoCase(label, "ftp")) {
-    const size_t secondDot = hostName.find('.', firstDot + 1);
-    std::string second = hostName.substr(firstDot + 1, secondDot - firstDot - 1);
-    if (!second.empty()) label = std::move(second);
-  }
-  if (label.size() > 255) label.resize(255);
-  if (!label.empty()) label[0] = AsciiUpper(label[0]);
-  return label;
 }
 
 }  // namespace ftp_options

@@ -39,8 +39,4 @@ class SiteLoginFields {
   std::string sitePassword_;
 };
 
-// The description of a site without one: the host name's first label, or its second when
-// the first is "ftp", with a leading letter in upper case; at most 255 characters.
-std::string DeriveSiteDescription(const std::string& hostName);
-
 }  // namespace ftp_options
