@@ -33,7 +33,7 @@ class SiteFiles : public ::testing::Test, protected DocRig {
   }
 };
 
-TEST_F(SiteFiles, GoldenFilesReadToTheirFieldsAndWriteBackByteForByte) {
+TEST(GoldenSiteFiles, ReadToTheirFieldsAndWriteBackByteForByte) {
   struct Case {
     std::string file;
     std::function<void(const CFtpDoc&)> check;
@@ -110,8 +110,6 @@ TEST_F(SiteFiles, AnOlderPlainPasswordIsReadAndProtectedAtTheNextSave) {
   const std::size_t tail = golden.size() - field - 8;
   EXPECT_EQ(saved.substr(saved.size() - tail), golden.substr(golden.size() - tail));
 
-  DocRig again;
-  // The same user's key: the other rig's protector reads the same key file.
   CFtpDoc reader(*protector);
   ASSERT_TRUE(reader.OpenFile(Path("saved.ftp")).ok);
   EXPECT_EQ(reader.Site().password, "letmein");
