@@ -2,7 +2,7 @@
 
 #include "framework/app/BaseApp.h"
 #include "framework/command/CommandTarget.h"
-#include "framework/frame/StatusText.h"
+#include "framework/document/StatusLine.h"
 #include "framework/frame/ToolbarCustomizePage.h"
 #include "framework/frame/WindowPlacement.h"
 #include "framework/settings/SettingsKey.h"

@@ -219,6 +219,10 @@ bool CMainFrame::OnUpdateCommand(int, CommandUi&) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!closing_ && closeCheck_ && !closeCheck_()) {
+    event->ignore();
+    return;
+  }
   if (!closing_) {
     closing_ = true;
     viewBase_->StoreProportion();

@@ -39,6 +39,8 @@ class CMainFrame : public CBaseFrame, public CCommandTarget {
   ftpcmd::FocusPane FocusedPane() const { return focusedPane_; }
   // The recent files the FTP Site menu lists.
   void SetRecentFiles(std::function<std::vector<std::string>()> recent) { recent_ = std::move(recent); }
+  // Asked before the window closes (the document's save question); false keeps it open.
+  void SetCloseCheck(std::function<bool()> check) { closeCheck_ = std::move(check); }
 
   CMainSplit& MainSplit() { return *mainSplit_; }
   ViewBase& UpperSplit() { return *viewBase_; }
@@ -82,5 +84,6 @@ class CMainFrame : public CBaseFrame, public CCommandTarget {
   CCommandSink* sink_ = nullptr;
   std::function<std::vector<std::string>()> recent_;
   std::vector<QAction*> recentActions_;
+  std::function<bool()> closeCheck_;
   bool closing_ = false;
 };
