@@ -35,6 +35,8 @@ CMainFrame::CMainFrame(CBaseApp& app, QWidget* parent)
     : CBaseFrame(app, parent), mainSplit_(new CMainSplit(this)), viewBase_(new ViewBase(mainSplit_)) {
   setObjectName(QStringLiteral("MainFrame"));
   setWindowIcon(SuiteImage("app/ftp"));
+  // Until a placement is stored, a size that shows tree, list and log comfortably.
+  resize(900, 640);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { TrackFocus(now); });
 }
 

@@ -84,12 +84,19 @@ class CFtpApp::Rules final : public CCommandTarget {
   CFtpApp& app_;
 };
 
-// The document's commands: New, Close, Save, Save As, site Properties, Stop, Refresh.
+// The document's commands: New, Close, Save, Save As, site Properties, Stop, Refresh, and
+// those it passes to the file list.
 class CFtpApp::DocumentCommands final : public CCommandTarget {
  public:
   explicit DocumentCommands(CFtpApp& app) : app_(app) {}
   bool OnCommand(int id) override {
     CFtpDoc& doc = *app_.doc_;
+    // The file list's look and selection are the document's commands whichever pane has
+    // the focus.
+    if (ViewModeOf(id) >= 0 || SortColumnOf(id) >= 0 || id == kViewAutoArrange || id == kEditSelectAll ||
+        id == kEditInvertSelection) {
+      return app_.list_->OnCommand(id);
+    }
     switch (id) {
       case kFileNew: doc.NewSite(); return true;
       case kFileClose: doc.CloseSite(); return true;
