@@ -112,10 +112,6 @@ void CMainFrame::CyclePane(int direction) {
   if (next != nullptr) next->setFocus(direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-void CMainFrame::RefreshLog() {
-  if (log_ != nullptr) log_->Refresh();
-}
-
 std::string CMainFrame::CommandText(int id) const {
   std::string_view text = MenuTextOf(id, true);
   if (text.empty()) text = ToolTipText(id);

@@ -296,6 +296,12 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   return true;
 }
 
+void CFtpApp::SetDocPrompter(CFtpDocPrompter* prompter) {
+  CFtpDocPrompter* used = prompter != nullptr ? prompter : docPrompter_.get();
+  doc_->SetPrompter(used);
+  doc_->SetDocumentPrompter(used);
+}
+
 bool CFtpApp::HasMainWindow() const { return frame_ != nullptr; }
 bool CFtpApp::MainWindowVisible() const { return frame_ && frame_->isVisible(); }
 void CFtpApp::RepaintMainWindow() {

@@ -61,6 +61,19 @@ std::vector<std::string> Names(const CFtpApp& app) {
   return names;
 }
 
+// Answers the document's questions: keep no changes, accept nothing.
+class DeclinePrompter : public CFtpDocPrompter {
+ public:
+  SaveAnswer AskSaveChanges(const std::string&) override { return SaveAnswer::No; }
+  std::optional<std::string> AskSavePath(const std::string&, bool) override { return std::nullopt; }
+  void ShowError(const std::string& text) override { ADD_FAILURE() << text; }
+  bool AskYesNo(const std::string&) override { return false; }
+  bool AskOkCancel(const std::string&) override { return true; }
+  void ShowWarning(const std::string& text) override { ADD_FAILURE() << text; }
+  void ShowNotice(const std::string&) override {}
+  std::optional<SiteSettings> AskNewSite(const SiteSettings&) override { return std::nullopt; }
+};
+
 class ExplorerTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -72,6 +85,7 @@ class ExplorerTest : public testing::Test {
     ASSERT_TRUE(app.StartApplication({address}));
     ASSERT_TRUE(app.StartProgram());
     ASSERT_NE(app.Frame(), nullptr);
+    app.SetDocPrompter(&prompter);
     app.Frame()->resize(960, 640);
     ASSERT_TRUE(testing_support::RunLoopUntil([this] {
       std::vector<std::string> names = Names(app);
@@ -82,6 +96,7 @@ class ExplorerTest : public testing::Test {
 
   TempSettings settings;
   test_servers::PyftpdlibServer server;
+  DeclinePrompter prompter;
   CFtpApp app;
 };
 
