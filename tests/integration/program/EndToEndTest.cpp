@@ -1,5 +1,7 @@
 // The real ftp executable, offscreen, started with the address of a folder on a loopback
 // pyftpdlib: the program's test report shows that the window listed the folder's names.
+#include "ftp/app/document/SiteFile.h"
+#include "platform/secrets/PasswordProtector.h"
 #include "tests/fixtures/RealFtpServers.h"
 #include "tests/support/LoopHelpers.h"
 
@@ -82,6 +84,26 @@ TEST_F(EndToEnd, AFolderAddressOpensTheWindowOnThatFolder) {
   });
   EXPECT_TRUE(listed) << "the window never listed /pub";
   EXPECT_EQ(program.state(), QProcess::Running) << "the window stays open";
+}
+
+TEST_F(EndToEnd, ASiteFileOpensAndConnects) {
+  SiteSettings site;
+  site.hostName = "127.0.0.1";
+  site.port = server.Port();
+  site.initialFolder = "/pub/projects";
+  site.siteDescription = "Loopback";
+  SiteFileHeader header{kFtpSiteFileVersion, 0, Address("/pub/projects"), site.hostName, site.siteDescription};
+  std::vector<std::string> notices;
+  const QString path = home.filePath("loopback.ftp");
+  std::ofstream(path.toStdString(), std::ios::binary)
+      << WriteSiteFile(header, site, nullptr, platform::CPasswordProtector::Default(), notices);
+  std::ofstream(server.Root() + "/pub/projects/plan.txt") << "plan\n";
+
+  Start({path});
+  EXPECT_TRUE(testing_support::RunLoopUntil([&] {
+    std::vector<std::string> names = ListedNames(Report(), "/pub/projects");
+    return std::find(names.begin(), names.end(), "plan.txt") != names.end();
+  })) << "the site of the file was never listed";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // build/screenshots/ for a person to look at.
 #include "framework/about/AboutBox.h"
 #include "framework/frame/ToolbarCustomizePage.h"
+#include "framework/net/SocketErrorPrompter.h"
 #include "framework/tips/TipDialog.h"
 #include "ftp/app/commands/CommandIds.h"
 #include "ftp/app/frame/MainFrame.h"
@@ -156,6 +157,9 @@ TEST(ProgramWindows, AboutTipAndCustomisePage) {
   CFtpApp app;
   ASSERT_TRUE(app.StartApplication({}));
   ASSERT_TRUE(app.StartProgram());
+  // A connection that fails offers Ping in its retry box.
+  ASSERT_NE(CurrentSocketErrorPrompter(), nullptr);
+  EXPECT_TRUE(CurrentSocketErrorPrompter()->PingAvailable());
   MOCompl page(app.Frame()->Toolbars(), [&app](int id) { return app.Frame()->CommandText(id); });
   page.resize(560, 420);
   page.show();
