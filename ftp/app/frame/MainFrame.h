@@ -44,7 +44,6 @@ class CMainFrame : public CBaseFrame, public CCommandTarget {
 
   CMainSplit& MainSplit() { return *mainSplit_; }
   ViewBase& UpperSplit() { return *viewBase_; }
-  MainCommLog* Log() const { return log_; }
   // F6 and Shift+F6: the focus goes to the next or previous pane.
   void CyclePane(int direction);
 

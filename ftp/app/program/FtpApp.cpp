@@ -199,6 +199,9 @@ CFtpApp::~CFtpApp() {
     doc_->SetModelListener(nullptr);
     doc_->SetLogSink(nullptr);
     doc_->SetFtpListener(nullptr);
+    // The prompters go before the document does.
+    doc_->SetPrompter(nullptr);
+    doc_->SetLoginPrompter(nullptr);
   }
   frame_.reset();
 }
@@ -276,7 +279,6 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   doc_->SetModelListener(viewEvents_.get());
   doc_->SetFtpListener(documentEvents_.get());
   doc_->SetPrompter(docPrompter_.get());
-  doc_->SetDocumentPrompter(docPrompter_.get());
   doc_->SetLoginPrompter(&loginPrompter_);
   doc_->SetLogSink(log_);
 
@@ -297,9 +299,7 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
 }
 
 void CFtpApp::SetDocPrompter(CFtpDocPrompter* prompter) {
-  CFtpDocPrompter* used = prompter != nullptr ? prompter : docPrompter_.get();
-  doc_->SetPrompter(used);
-  doc_->SetDocumentPrompter(used);
+  doc_->SetPrompter(prompter != nullptr ? prompter : docPrompter_.get());
 }
 
 bool CFtpApp::HasMainWindow() const { return frame_ != nullptr; }

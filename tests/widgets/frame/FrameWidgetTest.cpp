@@ -296,6 +296,21 @@ TEST_F(FrameTest, TheStatusBarShowsProgressAndTheConnectionAnimation) {
   EXPECT_FALSE(status->Animation()->IsMoving());
 }
 
+TEST_F(FrameTest, TheHolePunchingModePunchesRoundHolesThatDoNotOverlap) {
+  CSettingsKey(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral).SetDword("SwissCheese", 1);
+  Build();
+  ShowAt(800, 600);
+  ASSERT_TRUE(frame->SwissCheese());
+  EXPECT_TRUE(frame->PunchHole(16383, 16383, 16383));
+  QRect hole = frame->Holes().boundingRect();
+  EXPECT_EQ(hole.width(), 16383 * 70 / 32767 + 30);
+  EXPECT_FALSE(frame->PunchHole(16383, 16383, 16383)) << "the same place again";
+  EXPECT_FALSE(frame->mask().contains(hole.center()));
+  frame->resize(700, 500);
+  testing_support::RunLoopFor(std::chrono::milliseconds(20));
+  EXPECT_TRUE(frame->Holes().isEmpty()) << "a resize closes the holes";
+}
+
 TEST_F(FrameTest, MenusFollowTheChainAsTheyOpen) {
   Build();
   QAction* statusBar = frame->Action(kViewStatusBar);
