@@ -158,7 +158,8 @@ void CFtpDoc::SetMainWindowVisible(bool visible) {
 // ---- Small helpers ----
 
 int32_t CFtpDoc::CookieFor(const RequestContext* context) {
-  if (!context) return kNoCookie;
+  // Only the pools' contexts travel: their number is fixed, and so is the table.
+  if (!context || !model_->Contexts().Resolve(context)) return kNoCookie;
   for (std::size_t i = 0; i < cookieContexts_.size(); ++i) {
     if (cookieContexts_[i] == context) return static_cast<int32_t>(i + 1);
   }
