@@ -1,12 +1,14 @@
 #include "faxwizard/PageThree.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "faxhost/datetime/PackedDateTime.h"
+#include "faxhost/ui/ControlLabels.h"
 #include "faxhost/ui/MultiFileDialog.h"
 #include "faxhost/ui/Prompter.h"
 #include "faxwizard/DeliveryDialog.h"
@@ -26,7 +28,7 @@ CPageThree::CPageThree() : CFaxPage(26827, 26822, 26908, 0, 0) {
   list_->setObjectName("files");
   list_->setEnabled(false);
   auto* listLabel = new QLabel("&Files to send:", Body());
-  listLabel->setBuddy(list_);
+  faxtide::LabelControl(listLabel, list_);
   add_ = new QPushButton("&Add File", Body());
   remove_ = new QPushButton("&Remove ", Body());
   delivery_ = new QPushButton("&Delivery...", Body());
@@ -68,6 +70,25 @@ std::vector<std::string> CPageThree::Lines() const {
   std::vector<std::string> lines;
   for (int i = 0; i < list_->count(); ++i) lines.push_back(list_->item(i)->text().toStdString());
   return lines;
+}
+
+int CPageThree::MissingAttachment() const {
+  for (int i = FaxSheet()->PrintItem() ? 1 : 0; i < list_->count(); ++i) {
+    QFileInfo file(list_->item(i)->text());
+    if (!file.isFile() || !file.isReadable()) return i;
+  }
+  return -1;
+}
+
+void CPageThree::ReportMissingAttachment(int line) {
+  QString path = list_->item(line)->text();
+  qWarning("Pagewing: the attachment %s cannot be read; the fax waits for the user",
+           qUtf8Printable(path));
+  list_->setCurrentRow(line);
+  faxtide::Prompter().ShowMessage(this, QString(text::kAttachmentMissing).arg(path).toStdString(),
+                                  text::kAttachmentMissingCaption,
+                                  faxtide::MessageIcon::Warning);
+  list_->setFocus();
 }
 
 void CPageThree::OnAddFile() {

@@ -38,8 +38,7 @@ T* Child(QWidget* parent, const char* name) {
 
 // A picture of each page for a person to look at; not compared with anything.
 void SaveScreenshot(QWidget& sheet, int page) {
-  QDir().mkpath(VELMORA_BINARY_DIR "/screenshots");
-  sheet.grab().save(QString(VELMORA_BINARY_DIR "/screenshots/fax-wizard-page%1.png").arg(page));
+  faxtest::SaveScreenshot(&sheet, QString("fax-wizard-page%1").arg(page));
 }
 
 class PagewingHostTest : public ::testing::Test {
