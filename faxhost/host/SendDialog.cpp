@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,7 +36,10 @@ CSendDialog::CSendDialog(QWidget* parent, int printJob)
   form->addRow("S&ubject:", subject_);
   form->addRow("&Files:", files_);
   LabelControl(qobject_cast<QLabel*>(form->labelForField(files_)), files_);
-  form->addRow(QString(), add);
+  auto* addRow = new QHBoxLayout;
+  addRow->addWidget(add);
+  addRow->addStretch(1);
+  form->addRow(QString(), addRow);
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton("&Send", QDialogButtonBox::AcceptRole);
   buttons->addButton(QDialogButtonBox::Cancel);

@@ -826,6 +826,7 @@ TEST_F(WizardTest, TheKeyboardMovesThroughTheGridWithoutPicking) {
     faxtest::Press(Qt::Key_Down);
     EXPECT_EQ(grid->currentRow(), 1);
     EXPECT_EQ(one->ToEdit()->text(), "Cy") << "moving through the rows picks no one";
+    faxtest::SaveScreenshot(&s, "fax-wizard-grid-focus-row");
     faxtest::Press(Qt::Key_Space);
     EXPECT_EQ(one->ToEdit()->text(), "Bob") << "Space picks the focus row";
     EXPECT_EQ(one->Kind(), pagewing::kPickedPerson);
