@@ -100,7 +100,7 @@ bool MakePrivateFolder(const std::string& folder, std::string* error) {
 bool MakePrivateFile(const std::string& path, std::string* error) {
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
-    *error = Why("cannot create", path);
+    *error = Why("cannot open or create", path);
     return false;
   }
   close(fd);

@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace faxtest {
 
 int ScriptedPrompter::RunDialog(QDialog& dialog) {
@@ -41,8 +43,7 @@ void AddMnemonic(std::map<QChar, QStringList>& found, const QString& text) {
   found[QChar(mnemonic[0].key()).toUpper()] << text;
 }
 
-}  // namespace
-
+// Each Alt+letter of `window` with the texts of the controls that carry it.
 std::map<QChar, QStringList> Mnemonics(QWidget* window) {
   std::map<QChar, QStringList> found;
   for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -56,6 +57,8 @@ std::map<QChar, QStringList> Mnemonics(QWidget* window) {
   }
   return found;
 }
+
+}  // namespace
 
 QStringList MnemonicClashes(QWidget* window) {
   QStringList clashes;

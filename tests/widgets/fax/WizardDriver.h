@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -77,10 +76,8 @@ inline void ClickRow(QTableWidget* grid, int row, Qt::KeyboardModifiers modifier
                     grid->visualItemRect(grid->item(row, 0)).center());
 }
 
-// The Alt+letter mnemonics of the visible, enabled controls of `window` (labels count
-// when their buddy is visible and enabled), each with the texts that carry it.
-std::map<QChar, QStringList> Mnemonics(QWidget* window);
-// The letters that more than one control of `window` answers to, as "N: &Number:, &Next >".
+// The Alt+letters that more than one visible, enabled control of `window` answers to (a
+// label counts when its buddy is visible and enabled), as "N: &Number:, &Next >".
 QStringList MnemonicClashes(QWidget* window);
 // The visible controls of `window` that take the focus but give a screen reader no name.
 QStringList UnnamedControls(QWidget* window);

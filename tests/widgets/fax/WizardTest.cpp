@@ -914,7 +914,9 @@ TEST_F(WizardTest, EachAltLetterReachesOneControlAndEveryControlHasAName) {
 }
 
 TEST_F(WizardTest, ListsAreNamedAndSummaryValuesReadAfterTheirLabels) {
-  auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+  auto name = [](QWidget* w) {
+    return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+  };
   Run(0, [&](CFxWizSheet& s) {
     TypeRecipient(s, "Ann", "555-0100");
     EXPECT_FALSE(name(s.One()->Grid()).isEmpty());
