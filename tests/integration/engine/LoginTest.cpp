@@ -163,6 +163,28 @@ TEST_F(Login, AMultiLineGreetingGetsOneUserAfterItsFinalLine) {
   EXPECT_THAT(owner.hostTypes, ElementsAre(HostType::Unix)) << "only the first greeting line tells";
 }
 
+// Lines inside the greeting that start with other digits are its text: the greeting ends at
+// its own code, and the login goes through USER and PASS.
+TEST_F(Login, AGreetingEndsOnlyAtALineWithItsOwnCode) {
+  for (const char* inner : {"100 GB free here", "230 fake"}) {
+    SCOPED_TRACE(inner);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    engine.SetOwner(&owner);
+    ScriptedFtpServer server({Send(std::string("220-Welcome\r\n") + inner + "\r\n"), Pause(std::chrono::milliseconds(50)),
+                              Reply("220 ready"), Expect("USER anonymous"), Reply("331 e-mail"), Expect("PASS x@y"),
+                              Reply("230 in")});
+    owner.site.hostName = "127.0.0.1";
+    owner.site.port = server.Port();
+    owner.site.anonymousPassword = "x@y";
+    ASSERT_EQ(engine.OpenSite(false, false, 1), 1);
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return engine.Current() == nullptr; }));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+    EXPECT_THAT(server.ReceivedLines(), ElementsAre("USER anonymous", "PASS x@y"));
+    EXPECT_TRUE(engine.IsConnected());
+  }
+}
+
 TEST_F(Login, AGreetingLineLongerThanTheReplyBufferDoesNotStallTheLogin) {
   const std::string banner = "220-" + std::string(3000, '=') + "230 not a reply\r\n";
   ScriptedFtpServer server({Send(banner), Reply("220 ready"), Expect("USER anonymous"), Reply("230 in")});
