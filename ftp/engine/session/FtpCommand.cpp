@@ -3,6 +3,12 @@
 #include "ftp/engine/session/EngineSocket.h"
 #include "ftp/engine/session/FtpEngine.h"
 
+namespace {
+
+const char kPasswordMask[] = "********";
+
+}  // namespace
+
 CFtpCommand::CFtpCommand(CFtpEngine& engine, int32_t cookie) : engine_(engine), cookie_(cookie) {}
 
 CFtpCommand::~CFtpCommand() = default;
@@ -109,7 +115,7 @@ bool CFtpCommand::SendVerb(std::string_view verb, std::string_view argument, Arg
   if (!argument.empty()) {
     if (argumentLog == ArgumentLog::Masked) {
       if (!engine_.SendCommand(argument, false, false)) return false;
-      engine_.Log().LogWrite(std::string(argument.size(), '*'));
+      engine_.Log().LogWrite(kPasswordMask);
     } else if (!engine_.SendCommand(argument, true, false)) {
       return false;
     }

@@ -27,7 +27,7 @@ struct SiteSettings;
 // How the argument piece of a command line shows in the session log.
 enum class ArgumentLog {
   AsSent,  // written as it goes out
-  Masked,  // a password: one asterisk per character
+  Masked,  // a password: a mask of fixed length, which tells nothing of the password
 };
 
 class CFtpCommand {

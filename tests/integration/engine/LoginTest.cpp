@@ -139,17 +139,28 @@ TEST_F(Login, AnonymousLoginWritesEachPieceAndTheAddressAsSent) {
   EXPECT_TRUE(prompter.loginDialogsShown.empty());
 }
 
-TEST_F(Login, ANamedPasswordIsLoggedAsAsterisks) {
-  ScriptedFtpServer server({Reply("220 ready"), Expect("USER alice"), Reply("331 password"),
-                            Expect("PASS secret"), Reply("230 in")});
-  PointAt(server.Port());
-  owner.site.anonymous = false;
-  owner.site.userName = "alice";
-  owner.site.password = "secret";
-  LogIn();
-  EXPECT_THAT(server.Failures(), IsEmpty());
-  EXPECT_THAT(log.LinesIn(LogCategory::Client), ElementsAre("USER alice", "PASS ******"));
-  EXPECT_EQ(log.Text().find("secret"), std::string::npos);
+// The mask is the same whatever the password, so the log does not tell its length either.
+TEST_F(Login, ANamedPasswordIsLoggedAsAFixedMask) {
+  for (const std::string password : {"pw", "secret", "a much longer pass phrase"}) {
+    SCOPED_TRACE(password);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    test_doubles::RecordingLogSink log;
+    engine.SetOwner(&owner);
+    engine.SetLogSink(&log);
+    ScriptedFtpServer server({Reply("220 ready"), Expect("USER alice"), Reply("331 password"),
+                              Expect("PASS " + password), Reply("230 in")});
+    owner.site.hostName = "127.0.0.1";
+    owner.site.port = server.Port();
+    owner.site.anonymous = false;
+    owner.site.userName = "alice";
+    owner.site.password = password;
+    ASSERT_EQ(engine.OpenSite(false, false, 1), 1);
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return engine.Current() == nullptr; }));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+    EXPECT_THAT(log.LinesIn(LogCategory::Client), ElementsAre("USER alice", "PASS ********"));
+    EXPECT_EQ(log.Text().find(password), std::string::npos);
+  }
 }
 
 TEST_F(Login, AMultiLineGreetingGetsOneUserAfterItsFinalLine) {
