@@ -117,6 +117,49 @@ TEST_F(ScriptedTransfer, ListingEndsOnceWhicheverComesFirst) {
   }
 }
 
+// ---- A login refused for good ----
+
+// What was queued behind the login ends as failed and never reaches the server, which may be
+// lax enough to serve a file to a client it did not let in; the error left standing is the
+// login's.
+TEST_F(ScriptedTransfer, ARefusedLoginFailsTheTransferQueuedBehindIt) {
+  const struct {
+    const char* name;
+    Script script;
+  } cases[] = {
+      {"530_to_user", {Reply("220 ready"), Expect("USER alice"), Reply("530 Login incorrect."), WaitForClose()}},
+      {"530_to_pass",
+       {Reply("220 ready"), Expect("USER alice"), Reply("331 password"), Expect("PASS wrong"),
+        Reply("530 Login incorrect."), WaitForClose()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    WriteFile(session.LocalPath("f"), "old");
+    ScriptedFtpServer server(c.script);
+    session.owner.site.hostName = "127.0.0.1";
+    session.owner.site.port = server.Port();
+    session.owner.site.anonymous = false;
+    session.owner.site.userName = "alice";
+    session.owner.site.password = "wrong";
+    session.engine.OpenSite(false, false, kNoCookie);
+    transfer::RetrieveRequest request;
+    request.remoteNames = CNameList::Of({"f"});
+    request.cookie = 19;
+    transfer::Retrieve(session.engine, std::move(request));
+    session.Succeeded(19, 5s);
+    EXPECT_EQ(session.owner.FailedFor(19), std::optional<bool>(true)) << session.log.Text();
+    EXPECT_THAT(session.log.LinesIn(LogCategory::Error), ElementsAre("530 Login incorrect."));
+    EXPECT_EQ(ReadFile(session.LocalPath("f")), "old");
+    session.engine.Reset(true);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+    const auto lines = server.ReceivedLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("USER", 0) == 0 || l.rfind("PASS", 0) == 0; }),
+              static_cast<long>(lines.size())) << "only the login went out";
+  }
+}
+
 // ---- Passive reply forms, served by a data peer of the test's own ----
 
 // Accepts one data connection on 127.0.0.1, sends `payload` and closes.

@@ -16,6 +16,7 @@ class CLoginCommand final : public CFtpCommand {
   // back to the owner's record as well.
   explicit CLoginCommand(CFtpEngine& engine);
 
+  int TypeId() const override { return kTypeIdLogin; }
   void Start() override;
   void OnReply(int code, std::string_view line) override;
   void OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) override;
