@@ -196,6 +196,17 @@ TEST_F(Login, AGreetingEndsOnlyAtALineWithItsOwnCode) {
   }
 }
 
+TEST_F(Login, AGreetingOf120WaitsForThe220) {
+  ScriptedFtpServer server({Reply("120 ready in a moment"), Pause(std::chrono::milliseconds(50)), Reply("220 ready"),
+                            Expect("USER anonymous"), Reply("230 in")});
+  PointAt(server.Port());
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_THAT(server.ReceivedLines(), ElementsAre("USER anonymous"));
+  EXPECT_EQ(LoginResult(), CommandState::Succeeded);
+  EXPECT_TRUE(log.LinesIn(LogCategory::Error).empty());
+}
+
 TEST_F(Login, AGreetingLineLongerThanTheReplyBufferDoesNotStallTheLogin) {
   const std::string banner = "220-" + std::string(3000, '=') + "230 not a reply\r\n";
   ScriptedFtpServer server({Send(banner), Reply("220 ready"), Expect("USER anonymous"), Reply("230 in")});

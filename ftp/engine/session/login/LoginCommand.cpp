@@ -84,6 +84,11 @@ void CLoginCommand::OnFirewallReply(int code, std::string_view line) {
     Cancel();
     return;
   }
+  if (code == 120) {
+    // Ready in a while: the real greeting follows.
+    LogReply(line);
+    return;
+  }
   if (code == 530) {
     // The firewall usually closes the connection next.
     LogReplyError(line);
@@ -134,6 +139,10 @@ void CLoginCommand::OnServerReply(int code, std::string_view line) {
   }
   const bool final = IsFinalLine(code, line);
   switch (code) {
+    case 120:
+      // Ready in a while: the real greeting follows.
+      LogReply(line);
+      return;
     case 220: OnGreeting(code, line); return;
     case 331:
       LogReply(line);
