@@ -423,6 +423,54 @@ TEST_F(Login, AResetWhileAPromptIsOpenLeavesTheOwnerUntold) {
   }
 }
 
+// A 421 says the server closes the session; one that then leaves the connection open must
+// not keep the login waiting. The engine closes it and reports the loss a close would.
+TEST_F(Login, A421EndsTheSessionEvenWhenTheServerLeavesTheConnectionOpen) {
+  struct Case {
+    const char* name;
+    std::vector<ScriptStep> script;
+  };
+  const Case cases[] = {
+      {"01-greeting", {Reply("421 Too many users"), WaitForClose()}},
+      {"02-to-user", {Reply("220 ready"), Expect("USER anonymous"), Reply("421 Service closing"), WaitForClose()}},
+      {"03-to-user-and-closed", {Reply("220 ready"), Expect("USER anonymous"), Reply("421 Service closing"), Close()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    engine.SetOwner(&owner);
+    ScriptedFtpServer server(c.script);
+    owner.site.hostName = "127.0.0.1";
+    owner.site.port = server.Port();
+    ASSERT_EQ(engine.OpenSite(false, false, 1), 1);
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return engine.Current() == nullptr && server.Finished(); },
+                                              std::chrono::seconds(5)));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+    EXPECT_EQ(owner.connectionsLost.size(), 1u);
+    ASSERT_NE(engine.Head(), nullptr);
+    EXPECT_EQ(engine.Head()->State(), CommandState::Failed);
+    EXPECT_FALSE(engine.IsConnected());
+  }
+}
+
+TEST_F(Login, AFirewallsRefusalFailsTheLoginEvenWhenItLeavesTheConnectionOpen) {
+  ScriptedFtpServer server({Reply("220 firewall"), Expect("USER fwuser"), Reply("530 not from your address"),
+                            WaitForClose()});
+  owner.site.hostName = "ftp.example.org";
+  owner.site.useFirewall = true;
+  owner.site.firewallHostName = "127.0.0.1";
+  owner.site.firewallPort = server.Port();
+  owner.site.firewallUserId = "fwuser";
+  ASSERT_EQ(engine.OpenSite(false, false, 1), 1);
+  ASSERT_TRUE(RunUntil([&] { return engine.Current() == nullptr && server.Finished(); }));
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_THAT(server.ReceivedLines(), ElementsAre("USER fwuser"));
+  EXPECT_EQ(LoginResult(), CommandState::Failed);
+  EXPECT_THAT(owner.connectionChanges, ElementsAre(std::pair{0, std::string()}));
+  EXPECT_THAT(log.LinesIn(LogCategory::Error), ElementsAre("530 not from your address"));
+}
+
 TEST_F(Login, NoSiteMeansBadConnectInformation) {
   owner.hasSite = false;
   LogIn(6);

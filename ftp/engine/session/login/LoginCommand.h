@@ -37,6 +37,9 @@ class CLoginCommand final : public CFtpCommand {
   void OnGreeting(int code, std::string_view line);
   void OnPasswordRequired(std::string_view line);
   void OnRefused(std::string_view line);
+  // The server said it closes the session (421): the engine does not wait for the close,
+  // which a server may never make.
+  void OnClosing();
   void EndFirewallPhase();
   void Retry();
   void End(CommandState result);
