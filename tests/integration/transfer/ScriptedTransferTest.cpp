@@ -443,12 +443,17 @@ TEST_F(ScriptedTransfer, LocalFileFailureEndsTheCommandWithNoReplyOutstanding) {
     bool passive;
     bool store;
     Script afterFailure;
+    std::string localName = "no-such-folder/f";
   };
+  // Longer than a file system allows a name to be.
+  const std::string tooLong(300, 'n');
   const LocalCase cases[] = {
       {"retrieve_active", false, false, {}},
       {"retrieve_passive", true, false, {}},
       {"store_active", false, true, {Expect("PWD"), Reply("257 \"/\"")}},
       {"store_passive", true, true, {Expect("PWD"), Reply("257 \"/\"")}},
+      {"retrieve_name_too_long_active", false, false, {}, tooLong},
+      {"retrieve_name_too_long_passive", true, false, {}, tooLong},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -458,7 +463,7 @@ TEST_F(ScriptedTransfer, LocalFileFailureEndsTheCommandWithNoReplyOutstanding) {
     ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + connection + c.afterFailure +
                              Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
     ASSERT_TRUE(session.Login(server.Port()));
-    const std::string missing = session.LocalPath("no-such-folder/f");
+    const std::string missing = session.LocalPath(c.localName);
     if (c.store) {
       transfer::Store(session.engine, CNameList::Of({missing}), std::nullopt, false, 14, 1);
     } else {
