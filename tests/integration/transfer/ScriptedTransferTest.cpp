@@ -50,11 +50,12 @@ class ScriptedTransfer : public ::testing::Test {
     EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
     EXPECT_THAT(server.Failures(), IsEmpty()) << session_.log.Text();
   }
-  int Retrieve(const std::string& remote, int32_t cookie) {
+  int Retrieve(const std::string& remote, int32_t cookie) { return Retrieve(session_, remote, cookie); }
+  static int Retrieve(TransferSession& session, const std::string& remote, int32_t cookie) {
     transfer::RetrieveRequest request;
     request.remoteNames = CNameList::Of({remote});
     request.cookie = cookie;
-    return transfer::Retrieve(session_.engine, std::move(request));
+    return transfer::Retrieve(session.engine, std::move(request));
   }
 
   TransferSession session_;
@@ -255,17 +256,10 @@ TEST_F(ScriptedTransfer, UnusablePassiveReplyFailsTheListing) {
 
 // ---- Active mode: only the server may connect ----
 
-TEST_F(ScriptedTransfer, ActiveModeRefusesADataConnectionFromAnotherAddress) {
-  session_.owner.site.passiveMode = false;
-  ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok"), ExpectPrefix("PORT 127,0,0,1,"),
-                                            Reply("200 PORT ok"), Expect("RETR secret"), Reply("150 go"),
-                                            Pause(400ms), ConnectData(), SendData("genuine"), CloseData(),
-                                            Reply("226 done")} +
-                           Goodbye());
-  Connect(server);
-  std::atomic<bool> intruderRefused{false};
-  std::thread intruder([&] {
-    // Waits for the PORT line, then connects from 127.0.0.2 and offers its own bytes.
+// Waits for the client's PORT line, then connects to that port from 127.0.0.2, offers bytes
+// of its own and notes whether the client turned it away.
+std::thread ConnectFromAnotherAddress(const ScriptedFtpServer& server, std::atomic<bool>& refused) {
+  return std::thread([&server, &refused] {
     uint16_t port = 0;
     for (int i = 0; i < 400 && port == 0; ++i) {
       for (const auto& line : server.ReceivedLines()) {
@@ -290,10 +284,22 @@ TEST_F(ScriptedTransfer, ActiveModeRefusesADataConnectionFromAnotherAddress) {
       char byte;
       timeval limit{5, 0};
       ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-      intruderRefused = ::recv(fd, &byte, 1, 0) <= 0;
+      refused = ::recv(fd, &byte, 1, 0) <= 0;
     }
     ::close(fd);
   });
+}
+
+TEST_F(ScriptedTransfer, ActiveModeRefusesADataConnectionFromAnotherAddress) {
+  session_.owner.site.passiveMode = false;
+  ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok"), ExpectPrefix("PORT 127,0,0,1,"),
+                                            Reply("200 PORT ok"), Expect("RETR secret"), Reply("150 go"),
+                                            Pause(400ms), ConnectData(), SendData("genuine"), CloseData(),
+                                            Reply("226 done")} +
+                           Goodbye());
+  Connect(server);
+  std::atomic<bool> intruderRefused{false};
+  std::thread intruder = ConnectFromAnotherAddress(server, intruderRefused);
   Retrieve("secret", 5);
   EXPECT_TRUE(session_.Succeeded(5)) << session_.log.Text();
   intruder.join();
@@ -301,6 +307,47 @@ TEST_F(ScriptedTransfer, ActiveModeRefusesADataConnectionFromAnotherAddress) {
   EXPECT_EQ(ReadFile(session_.LocalPath("secret")), "genuine");
   EXPECT_THAT(session_.log.Text(), HasSubstr("Refused a data connection from 127.0.0.2"));
   Finish(server);
+}
+
+// By the time the client reads the 226, a connection the server made waits in the
+// listener's queue; with none there, waiting on would never end.
+TEST_F(ScriptedTransfer, ActiveModeEndsAt226WithTheConnectionTheServerMadeOrFails) {
+  const struct {
+    const char* name;
+    bool stranger;
+    Script afterRetr;
+    bool succeeds;
+  } cases[] = {
+      {"connected_just_before_226", false,
+       {Reply("150 go"), ConnectData(), SendData("genuine"), CloseData(), Reply("226 done")}, true},
+      {"no_connection", false, {Reply("150 go"), Reply("226 done")}, false},
+      {"only_a_stranger_connected", true, {Reply("150 go"), Pause(400ms), Reply("226 done")}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    session.owner.site.passiveMode = false;
+    WriteFile(session.LocalPath("f"), "old");
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok"), ExpectPrefix("PORT 127,0,0,1,"),
+                                              Reply("200 PORT ok"), Expect("RETR f")} +
+                             c.afterRetr + Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    std::atomic<bool> strangerRefused{false};
+    std::thread stranger = c.stranger ? ConnectFromAnotherAddress(server, strangerRefused) : std::thread();
+    Retrieve(session, "f", 20);
+    session.Succeeded(20, 5s);
+    EXPECT_EQ(session.owner.FailedFor(20), std::optional<bool>(!c.succeeds)) << session.log.Text();
+    EXPECT_EQ(ReadFile(session.LocalPath("f")), c.succeeds ? "genuine" : "old");
+    EXPECT_THAT(session.LocalNames(), ElementsAre("f"));
+    if (!c.succeeds) {
+      EXPECT_THAT(session.log.LinesIn(LogCategory::Error), ::testing::Contains("the server opened no data connection"));
+    }
+    if (stranger.joinable()) stranger.join();
+    EXPECT_EQ(strangerRefused.load(), c.stranger);
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
+  }
 }
 
 // Some servers connect in active mode as soon as they get PORT. Until the server has taken
