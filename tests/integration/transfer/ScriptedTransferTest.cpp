@@ -430,6 +430,51 @@ TEST_F(ScriptedTransfer, FailureRepliesEndTheCommandAndKeepTheLocalFile) {
   }
 }
 
+// A binary file must arrive with the size the server announced; an ASCII file's count
+// changes with its line ends, so it is not held to it.
+TEST_F(ScriptedTransfer, AFileOfAnotherSizeThanAnnouncedFailsAndKeepsTheOldFile) {
+  const struct {
+    const char* name;
+    int type;  // 0 ASCII, 1 binary
+    const char* reply150;
+    std::string data;
+    bool succeeds;
+  } cases[] = {
+      {"binary_short", 1, "150 Opening BINARY mode data connection for f (1000000 bytes).", std::string(500, 'x'), false},
+      {"binary_long", 1, "150 Opening BINARY mode data connection for f (10 bytes).", std::string(20, 'x'), false},
+      {"binary_exact", 1, "150 Opening BINARY mode data connection for f (20 bytes).", std::string(20, 'x'), true},
+      {"binary_unannounced", 1, "150 go", std::string(20, 'x'), true},
+      {"ascii_other_count", 0, "150 Opening ASCII mode data connection for f (12 bytes).", "a\r\nb\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    WriteFile(session.LocalPath("f"), "old");
+    ScriptedFtpServer server(Login() + Script{Expect(c.type == 1 ? "TYPE I" : "TYPE A"), Reply("200 ok")} + Passive() +
+                             Script{Expect("RETR f"), Reply(c.reply150), SendData(c.data), CloseData(),
+                                    Reply("226 done")} +
+                             Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    transfer::RetrieveRequest request;
+    request.remoteNames = CNameList::Of({"f"});
+    request.cookie = 21;
+    request.type = c.type;
+    transfer::Retrieve(session.engine, std::move(request));
+    session.Succeeded(21);
+    EXPECT_EQ(session.owner.FailedFor(21), std::optional<bool>(!c.succeeds)) << session.log.Text();
+    EXPECT_EQ(session.owner.filesDone.size(), c.succeeds ? 1u : 0u);
+    if (c.succeeds) {
+      EXPECT_NE(ReadFile(session.LocalPath("f")), "old");
+    } else {
+      EXPECT_EQ(ReadFile(session.LocalPath("f")), "old");
+    }
+    EXPECT_THAT(session.LocalNames(), ElementsAre("f"));
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
+  }
+}
+
 // ---- Waits that only the user's cancel can end ----
 
 // The server stops talking in the middle of a retrieve; cancelling then sends ABOR and the
