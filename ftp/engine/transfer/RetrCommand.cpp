@@ -182,6 +182,7 @@ void CRetrCommand::OnDataReply(int code, std::string_view line) {
       Finish(CommandState::Failed);
       return;
     case 226:
+    case 250:  // the other completion reply RETR may get
       LogReply(line);
       if (seen226_) return;
       seen226_ = true;

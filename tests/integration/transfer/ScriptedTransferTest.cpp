@@ -475,6 +475,37 @@ TEST_F(ScriptedTransfer, AFileOfAnotherSizeThanAnnouncedFailsAndKeepsTheOldFile)
   }
 }
 
+// 250 is the other reply that ends a retrieve or a send well.
+TEST_F(ScriptedTransfer, A250EndsATransferLikeA226) {
+  for (const bool store : {false, true}) {
+    SCOPED_TRACE(store ? "store" : "retrieve");
+    TransferSession session;
+    WriteFile(session.LocalPath("up"), "sent bytes");
+    const Script transfer = store ? Script{Expect("STOR up"), Reply("150 go"), ReceiveData(), Reply("250 stored"),
+                                           Expect("PWD"), Reply("257 \"/\"")}
+                                  : Script{Expect("RETR f"), Reply("150 go"), SendData("received bytes"),
+                                           CloseData(), Reply("250 done")};
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + Passive() + transfer + Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    if (store) {
+      transfer::Store(session.engine, CNameList::Of({session.LocalPath("up")}), std::nullopt, false, 22, 1);
+    } else {
+      Retrieve(session, "f", 22);
+    }
+    EXPECT_TRUE(session.Succeeded(22)) << session.log.Text();
+    ASSERT_EQ(session.owner.filesDone.size(), 1u);
+    if (store) {
+      EXPECT_TRUE(testing_support::RunLoopUntil([&] { return session.engine.Current() == nullptr; }));
+      EXPECT_EQ(server.ReceivedData(), "sent bytes");
+    } else {
+      EXPECT_EQ(ReadFile(session.LocalPath("f")), "received bytes");
+    }
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
+  }
+}
+
 // ---- Waits that only the user's cancel can end ----
 
 // The server stops talking in the middle of a retrieve; cancelling then sends ABOR and the
