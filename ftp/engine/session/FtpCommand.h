@@ -85,8 +85,8 @@ class CFtpCommand {
   void MarkRunning();
   void MarkBroken() { broken_ = true; }
 
-  // Sends verb, argument and line end as three logged pieces; the argument may be empty.
-  // The whole line is checked first, so a refused argument sends nothing.
+  // Sends verb, argument and line end in one write, logged as three pieces; the argument
+  // may be empty. The whole line is checked first, so a refused argument sends nothing.
   bool SendVerb(std::string_view verb, std::string_view argument,
                 ArgumentLog argumentLog = ArgumentLog::AsSent);
   // Sends a whole line (its "\r\n" included) as one logged piece.
