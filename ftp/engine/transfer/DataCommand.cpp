@@ -72,10 +72,13 @@ bool CDataCommand::SendType() {
   } else {
     argument = "I";
   }
+  // The type holds for the session: asking again before every file costs a round trip each.
+  if (Engine().SessionType() == argument) return false;
   if (!SendVerb("TYPE ", argument)) {
     Finish(CommandState::Failed);
     return false;
   }
+  typeSent_ = std::move(argument);
   return true;
 }
 
@@ -174,6 +177,7 @@ void CDataCommand::HandleSetupReply(int code, std::string_view line) {
   switch (code) {
     case 200:  // TYPE accepted
       LogReply(line);
+      if (stage_ == DataStage::TypeSent) Engine().SetSessionType(typeSent_);
       if (abortRequested_) {
         Finish(CommandState::Failed);
       } else {
@@ -190,7 +194,7 @@ void CDataCommand::HandleSetupReply(int code, std::string_view line) {
       // Some servers know TYPE A but none of its format parameters: try once without.
       if (stage_ == DataStage::TypeSent && asciiFormat_ != AsciiFormat::None && !abortRequested_) {
         asciiFormat_ = AsciiFormat::None;
-        SendType();
+        if (!SendType() && StillRunning()) BeginConnection();
       } else {
         Finish(CommandState::Failed);
       }
