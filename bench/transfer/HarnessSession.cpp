@@ -1,5 +1,7 @@
 #include "bench/transfer/HarnessSession.h"
 
+#include "bench/session/TerminalText.h"
+
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "platform/loop/MessageLoop.h"
 
@@ -33,7 +35,7 @@ bool ParseHarnessOptions(int argc, char** argv, size_t operandCount, const char*
     } else if (switches && argument == "--ascii") {
       options.ascii = true;
     } else if (switches && argument.size() > 1 && argument[0] == '-') {
-      std::cerr << "unknown switch " << argument << "\n" << usage << "\n";
+      std::cerr << "unknown switch " << EscapeForTerminal(argument) << "\n" << usage << "\n";
       return false;
     } else {
       options.operands.push_back(argument);
@@ -106,7 +108,7 @@ void CHarnessSession::ConnectionLost(const std::string&) {
 }
 
 void CHarnessSession::LogWrite(std::string_view text) {
-  std::string line(text);
+  std::string line = EscapeForTerminal(text);
   std::erase(line, '\r');
   if (category_ == ::LogCategory::Error) {
     // The last error line the server or the engine wrote explains a failure best.
@@ -118,13 +120,13 @@ void CHarnessSession::LogWrite(std::string_view text) {
 }
 
 void CHarnessSession::ShowError(const std::string& caption, const std::string& text) {
-  std::cerr << caption << ": " << text << "\n";
+  std::cerr << caption << ": " << EscapeForTerminal(text) << "\n";
 }
 
 RetryChoice CHarnessSession::AskRetry(const std::string& caption, const std::string& text,
                                       const std::string& host) {
-  std::cerr << caption << " (" << host << "): " << text << "\n";
-  errorLine_ = text;
+  std::cerr << caption << " (" << EscapeForTerminal(host) << "): " << EscapeForTerminal(text) << "\n";
+  errorLine_ = EscapeForTerminal(text);
   lost_ = true;
   return RetryChoice::Cancel;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What ftp-get and ftp-put share: the command line, an engine with an owner that keeps
 // the outcome, the session log on standard output with -v, and errors on standard error.
+// Server text and local paths are shown with their control characters escaped.
 
 #include "bench/transfer/FtpUrl.h"
 #include "framework/net/SocketErrorPrompter.h"
