@@ -1,6 +1,7 @@
 #include "bench/transfer/HarnessSession.h"
 
 #include "bench/session/TerminalText.h"
+#include "ftp/engine/site/HostType.h"
 
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "platform/loop/MessageLoop.h"
@@ -21,7 +22,7 @@ void RunLoopUntil(const std::function<bool()>& done) {
 
 }  // namespace
 
-bool ParseHarnessOptions(int argc, char** argv, size_t operandCount, const char* usage,
+bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOperands, const char* usage,
                          HarnessOptions& options) {
   bool switches = true;
   for (int i = 1; i < argc; ++i) {
@@ -41,7 +42,7 @@ bool ParseHarnessOptions(int argc, char** argv, size_t operandCount, const char*
       options.operands.push_back(argument);
     }
   }
-  if (options.operands.size() != operandCount) {
+  if (options.operands.size() < minOperands || options.operands.size() > maxOperands) {
     std::cerr << usage << "\n";
     return false;
   }
@@ -70,8 +71,8 @@ CHarnessSession::~CHarnessSession() {
   engine_.Reset(false);
 }
 
-int CHarnessSession::Run(const std::function<void()>& queueTransfer, size_t expectedFiles) {
-  engine_.OpenSite(false, false, kNoCookie);
+int CHarnessSession::Run(const std::function<void()>& queueTransfer, size_t expectedFiles, bool askSystem) {
+  engine_.OpenSite(askSystem, false, kNoCookie);
   // A request queued behind the login is not started yet, so its result tells nothing;
   // the number of waiting groups does.
   const int before = engine_.PendingGroups();
@@ -98,6 +99,12 @@ void CHarnessSession::CommandDone(bool failed, int32_t cookie) {
   if (cookie != kTransferCookie) return;
   transferDone_ = true;
   transferFailed_ = failed;
+}
+
+void CHarnessSession::HostTypeFromSystem(const std::string& word) { hostType_ = HostTypeFromSystemWord(word); }
+
+void CHarnessSession::ListingData(const char* data, size_t length, int, int32_t cookie) {
+  if (cookie == kTransferCookie) listing_.append(data, length);
 }
 
 void CHarnessSession::ConnectionLost(const std::string&) {

@@ -1,5 +1,6 @@
 // The command-line harnesses against the scripted server: what they show of hostile server
-// text, and their exit codes when a server misbehaves.
+// text, their exit codes when a server misbehaves, and several files or a listing in one
+// session.
 
 #include "tests/fixtures/ScriptedFtpServer.h"
 #include "tests/integration/transfer/Harnesses.h"
@@ -34,7 +35,7 @@ Script Passive() { return {Expect("PASV"), OpenPassive(), Reply("227 Entering Pa
 class Harness : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"transfer/ftp-get", "transfer/ftp-put", "session/ftp-session"}) {
+    for (const char* name : {"transfer/ftp-get", "transfer/ftp-put", "transfer/ftp-ls", "session/ftp-session"}) {
       if (!std::filesystem::exists(HarnessPath(name).toStdString())) GTEST_SKIP() << "the harnesses are not built";
     }
   }
@@ -107,6 +108,47 @@ TEST_F(Harness, ControlCharactersInServerTextAndPathsAreShownEscaped) {
     EXPECT_THAT(output, HasSubstr("line\\x0Abreak"));
     EXPECT_EQ(server.ReceivedData(), "sent");
   }
+}
+
+TEST_F(Harness, SeveralFilesOfOneSiteComeInOneSession) {
+  const auto file = [](const std::string& name) {
+    return Passive() + Script{Expect("RETR pub/" + name), Reply("150 go"), SendData("data of " + name), CloseData(),
+                              Reply("226 done")};
+  };
+  ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + file("a") + file("b") + file("c") +
+                           Goodbye());
+  std::string output;
+  const QString base = Base(server) + "pub/";
+  EXPECT_EQ(RunHarness("transfer/ftp-get", {base + "a", base + "b", base + "c", QString::fromStdString(local_.Path())},
+                       &output),
+            0)
+      << output;
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_EQ(server.Connections(), 1);
+  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(ReadFile(Local(name).toStdString()), std::string("data of ") + name);
+}
+
+TEST_F(Harness, SeveralFilesNeedOneSiteAndAFolder) {
+  EXPECT_EQ(RunHarness("transfer/ftp-get", {"ftp://127.0.0.1:2121/a", "ftp://127.0.0.2:2121/b",
+                                            QString::fromStdString(local_.Path())}),
+            2);
+  EXPECT_EQ(RunHarness("transfer/ftp-get", {"ftp://127.0.0.1:2121/a", "ftp://127.0.0.1:2121/b", Local("file")}), 2);
+}
+
+TEST_F(Harness, ListingShowsNameSizeAndKindPerEntry) {
+  const std::string listing =
+      "drwxr-xr-x   2 ftp      ftp          4096 Jan 12 10:30 pub\r\n"
+      "-rw-r--r--   1 ftp      ftp          1234 Jan 12 10:30 read me.txt\r\n"
+      "-rw-r--r--   1 ftp      ftp             7 Jan 12 10:30 odd\x1b[2Jname\r\n";
+  ScriptedFtpServer server(Script{Reply("220 ready"), Expect("USER anonymous"), Reply("230 in"), Expect("SYST"),
+                                  Reply("215 UNIX Type: L8"), Expect("CWD files"), Reply("250 ok"), Expect("PWD"),
+                                  Reply("257 \"/files\"")} +
+                           Passive() + Script{Expect("LIST"), Reply("150 here"), SendData(listing), CloseData(), Reply("226 done")} +
+                           Goodbye());
+  std::string output;
+  EXPECT_EQ(RunHarness("transfer/ftp-ls", {Base(server) + "files/"}, &output), 0) << output;
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_EQ(output, "pub\t4096\tfolder\nread me.txt\t1234\tfile\nodd\\x1B[2Jname\t7\tfile\n");
 }
 
 }  // namespace
