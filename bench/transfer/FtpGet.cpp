@@ -8,7 +8,7 @@
 #include "ftp/engine/transfer/TransferRequests.h"
 
 #include <QCoreApplication>
-#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 

@@ -2,7 +2,6 @@
 
 #include "bench/session/TerminalText.h"
 #include "ftp/engine/site/HostType.h"
-
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "platform/loop/MessageLoop.h"
 
