@@ -45,7 +45,6 @@ std::optional<CommandUi> EnableCommand(int id, const FtpCommandState& s) {
     case kToolsPingSite:
     case kToolsOpenDownloadFolder:
     case kSetupOptions:
-    case kSetupUpgrade:
     case kHelpTopics:
     case kSuiteHelpTopics:
     case kContextHelp:
@@ -117,6 +116,8 @@ std::optional<CommandUi> EnableCommand(int id, const FtpCommandState& s) {
       return Enabled(s.ready && s.treeItemSelected && !s.treeParentIsHost);
     case kStop:
       return Enabled(s.engineBusy);
+    case kSetupUpgrade:
+      return Enabled(s.upgradeAvailable);
     case kUseConnectWizard:
       return Enabled(true, s.wizardOn);
     default:

@@ -4,6 +4,7 @@
 #include "platform/secrets/PasswordProtector.h"
 #include "framework/frame/ToolbarCustomizePage.h"
 #include "framework/net/SocketErrorPrompter.h"
+#include "framework/sharedcommands/SharedCommands.h"
 #include "framework/ping/StartPing.h"
 #include "framework/settings/SettingsKey.h"
 #include "framework/text/ResText.h"
@@ -28,7 +29,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProcess>
 #include <QUrl>
 #include <QWhatsThis>
 
@@ -340,6 +340,7 @@ FtpCommandState CFtpApp::Snapshot() const {
   s.toolbarsVisible = frame_->Toolbars().AreBarsVisible();
   s.statusBarVisible = !frame_->statusBar()->isHidden();
   s.wizardOn = GetProfileInt("Settings", "Wizard", 0) != 0;
+  s.upgradeAvailable = !UpgradeProgram().empty();
   s.viewMode = static_cast<int>(list_->ViewMode());
   s.autoArrange = list_->AutoArrange();
   s.transferType = doc.Site().transferType == TransferType::Ascii ? 0 : 1;
@@ -364,12 +365,14 @@ bool CFtpApp::OnCommand(int id) {
     case kSetupOptions: ShowOptions(); return true;
     case kToolsPingSite: framework::StartPing(frame_.get(), std::string(), true); return true;
     case kToolsOpenDownloadFolder:
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(doc_->Site().downloadFolder)));
+      OpenDownloadFolder();
       return true;
-    case kSetupUpgrade:
-      // A missing upgrade program is not reported.
-      QProcess::startDetached(QStringLiteral("orbelift"), {});
+    case kSetupUpgrade: {
+      // The upgrade program failing to start is not reported.
+      platform::DetachedProcessLauncher launcher;
+      StartUpgrade(launcher);
       return true;
+    }
     default: return false;
   }
 }
