@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int kColumnWidth = 100;
+constexpr int kLargeCellWidth = 96;
+constexpr int kLargeCellHeight = 68;
+constexpr int kSmallCellWidth = 150;
+constexpr int kSmallCellHeight = 22;
 
 }  // namespace
 
@@ -89,7 +93,23 @@ void FLView::ApplyLook() {
   list_->SetViewType(ListCtrlViewType(look_.mode));
   list_->setFocusProxy(list_->ActiveView());
   QListView* icons = list_->IconView();
-  if (look_.mode != ListViewMode::Details && look_.mode != ListViewMode::List) {
+  // Names sit on a grid, so that a row of icons stays a row whatever the names' lengths:
+  // large icons with the name below, small icons with the name beside them, in rows.
+  switch (look_.mode) {
+    case ListViewMode::LargeIcons:
+      icons->setGridSize(QSize(kLargeCellWidth, kLargeCellHeight));
+      break;
+    case ListViewMode::SmallIcons:
+      icons->setViewMode(QListView::ListMode);
+      icons->setFlow(QListView::LeftToRight);
+      icons->setGridSize(QSize(kSmallCellWidth, kSmallCellHeight));
+      break;
+    case ListViewMode::List:
+    case ListViewMode::Details:
+      icons->setGridSize(QSize());
+      break;
+  }
+  if (look_.mode == ListViewMode::LargeIcons || look_.mode == ListViewMode::SmallIcons) {
     // Arranged icons flow again whenever the pane changes size; free ones stay put.
     icons->setMovement(look_.autoArrange ? QListView::Static : QListView::Free);
     icons->setResizeMode(look_.autoArrange ? QListView::Adjust : QListView::Fixed);
