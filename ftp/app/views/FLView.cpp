@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kColumnWidth = 100;
+constexpr std::chrono::milliseconds kAppendInterval{100};
 constexpr int kLargeCellWidth = 96;
 constexpr int kLargeCellHeight = 68;
 constexpr int kSmallCellWidth = 150;
@@ -70,6 +71,10 @@ FLView::FLView(CFolderModel& model, QWidget* parent)
           [this] { OnSelectionChanged(); });
   connect(list_->SelectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { OnCurrentChanged(current); });
+
+  appendTimer_.setSingleShot(true);
+  appendTimer_.setInterval(kAppendInterval);
+  connect(&appendTimer_, &QTimer::timeout, this, [this] { SyncRows(); });
 
   model_.Files().SetSortColumn(look_.sortColumn);
   ApplyLook();
@@ -142,6 +147,16 @@ void FLView::OnMessagePaneChanged() {
 
 void FLView::OnFileListChanged() {
   if (model_.Files().Rows().empty()) rows_->ResetFileTypes();
+  // The first rows of a listing show at once, those after them with the next batch.
+  if (rows_->RefillPending() || rows_->rowCount() == 0) {
+    SyncRows();
+  } else if (!appendTimer_.isActive()) {
+    appendTimer_.start();
+  }
+}
+
+void FLView::SyncRows() {
+  appendTimer_.stop();
   // A new fill or a new order brings the model's selection along; rows streaming in at
   // the end leave the user's selection as it is.
   if (rows_->Sync()) ApplyModelSelection();
@@ -282,7 +297,9 @@ void FLView::ShowFindResult(std::optional<std::size_t> row) {
     prompter_->ShowNotFound(this, model_.Files().FindText());
     return;
   }
-  // The model has selected and focused the match; the list follows.
+  // The model has selected and focused the match; the list follows, with the rows that
+  // were still waiting for their batch.
+  SyncRows();
   ApplyModelSelection();
 }
 

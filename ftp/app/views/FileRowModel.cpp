@@ -30,9 +30,13 @@ CFileRowModel::CFileRowModel(CFileList& files, QObject* parent)
 
 CFileRowModel::~CFileRowModel() { files_.SetTypeNamer(DefaultTypeText); }
 
+bool CFileRowModel::RefillPending() const {
+  return files_.Revision() != shownRevision_ || static_cast<int>(files_.Rows().size()) < shownRows_;
+}
+
 bool CFileRowModel::Sync() {
   const int rows = static_cast<int>(files_.Rows().size());
-  if (files_.Revision() != shownRevision_ || rows < shownRows_) {
+  if (RefillPending()) {
     beginResetModel();
     shownRevision_ = files_.Revision();
     shownRows_ = rows;

@@ -291,8 +291,9 @@ TEST_F(ViewsTest, KeyboardOpensRetrievesDeletesAndMovesBetweenPanes) {
   tree.setFocus();
   QTest::keyClick(&tree, Qt::Key_Up);
   QTest::keyClick(&tree, Qt::Key_Up);
-  ASSERT_TRUE(testing_support::RunLoopUntil([&] { return rig->ShownPath() == "/"; }));
+  ASSERT_TRUE(rig->WaitShown("/"));
   EXPECT_EQ(rig->RowNames().size(), 5u);
+  EXPECT_EQ(rig->link.CurrentFolder(), "/") << "the server changed back to the folder";
 
   // Two folders selected: Enter does nothing. One file: Enter retrieves it.
   Click("docs");
