@@ -6,6 +6,7 @@
 //
 //   build/bench/views/views_bench [FILES] [ROUNDS]
 #include "ftp/app/views/DLView.h"
+#include "ftp/app/views/DList.h"
 #include "ftp/app/views/FLView.h"
 #include "ftp/app/views/FileRowModel.h"
 #include "ftp/app/views/FolderViewsListener.h"
@@ -135,6 +136,9 @@ class CDoneWatch : public CFolderModelListener {
 struct RoundResult {
   double openMs = -1;
   double longestTickGapMs = 0;
+  // Back in /pub, the folder opened again is shown from memory without a listing.
+  double reshowMs = -1;
+  double reshowTickGapMs = 0;
   double rssMiB = 0;
 };
 
@@ -203,6 +207,24 @@ RoundResult OpenBigFolder(uint16_t port, std::size_t files) {
   result.openMs = Ms(*watch.Done() - start);
   result.longestTickGapMs = Ms(longest);
   result.rssMiB = MemoryMiB("VmRSS:");
+
+  tree->Tree()->setCurrentItem(tree->Tree()->ItemOf(big)->parent());
+  if (!RunUntil([&] { return IsShownAndListed(link, "/pub"); })) return result;
+  longest = {};
+  const auto again = Clock::now();
+  ticks.start();
+  lastTick = Clock::now();
+  DoubleClick(*list, "big");
+  if (!RunUntil([&] {
+        return link.Model().ShownFolder() == big && !link.Busy() &&
+               list->RowModel()->rowCount() == static_cast<int>(files);
+      })) {
+    return result;
+  }
+  list->ListCtrl()->ActiveView()->viewport()->repaint();
+  ticks.stop();
+  result.reshowMs = Ms(Clock::now() - again);
+  result.reshowTickGapMs = Ms(longest);
   link.Model().SetListener(nullptr);
   return result;
 }
@@ -232,27 +254,30 @@ int main(int argc, char** argv) {
               rounds);
 
   const QString port = QString::number(server.Port());
-  std::vector<double> curl, lftp, ours, gaps, memory;
+  std::vector<double> curl, lftp, ours, gaps, memory, reshow, reshowGaps;
   for (int round = 0; round < rounds; ++round) {
     curl.push_back(TimePeer("curl", {"-s", "-o", "/dev/null", "ftp://127.0.0.1:" + port + "/pub/big/"}));
     lftp.push_back(TimePeer("lftp", {"-c", "open -p " + port + " 127.0.0.1; ls pub/big"}));
     const RoundResult result = OpenBigFolder(server.Port(), files);
-    if (result.openMs < 0) {
+    if (result.openMs < 0 || result.reshowMs < 0) {
       std::fprintf(stderr, "views_bench: the folder was not shown\n");
       return 1;
     }
     ours.push_back(result.openMs);
     gaps.push_back(result.longestTickGapMs);
     memory.push_back(result.rssMiB);
+    reshow.push_back(result.reshowMs);
+    reshowGaps.push_back(result.reshowTickGapMs);
     std::printf("round %d: curl %.0f ms, lftp ls %.0f ms, double click to sorted list %.0f ms, longest tick gap "
-                "%.1f ms, resident %.1f MiB\n",
-                round + 1, curl.back(), lftp.back(), ours.back(), gaps.back(), memory.back());
+                "%.1f ms, resident %.1f MiB; shown again from memory %.0f ms, longest tick gap %.1f ms\n",
+                round + 1, curl.back(), lftp.back(), ours.back(), gaps.back(), memory.back(), reshow.back(),
+                reshowGaps.back());
   }
   const double curlMs = Median(curl);
   std::printf("median: curl %.0f ms, lftp ls %.0f ms, views %.0f ms (%.2fx curl); longest tick gap %.1f ms; "
-              "resident %.1f MiB, peak %.1f MiB\n",
+              "resident %.1f MiB, peak %.1f MiB; from memory %.0f ms, longest tick gap %.1f ms\n",
               curlMs, Median(lftp), Median(ours), curlMs > 0 ? Median(ours) / curlMs : 0,
               *std::max_element(gaps.begin(), gaps.end()), *std::max_element(memory.begin(), memory.end()),
-              MemoryMiB("VmHWM:"));
+              MemoryMiB("VmHWM:"), Median(reshow), *std::max_element(reshowGaps.begin(), reshowGaps.end()));
   return 0;
 }

@@ -115,6 +115,9 @@ TEST_F(ViewsTest, StartFolderIsListedFoldersFirstThenFilesByName) {
   EXPECT_EQ(tree.currentItem(), top);
   ASSERT_EQ(top->childCount(), 2);
   EXPECT_EQ(top->child(0)->text(0), "docs");
+  EXPECT_EQ(top->data(0, DList::kImageRole).toInt(), kImageOpenFolder) << "the selected folder is open";
+  EXPECT_EQ(top->child(0)->data(0, DList::kImageRole).toInt(), kImageUnlisted);
+  EXPECT_EQ(tree.topLevelItem(0)->data(0, DList::kImageRole).toInt(), kImageHost);
   std::string why;
   EXPECT_TRUE(rig->link.Model().IsConsistent(&why)) << why;
 }
@@ -133,6 +136,21 @@ TEST_F(ViewsTest, DoubleClickOnAFolderOpensItInTheTreeAndListsItsFiles) {
   DoubleClick("notes.txt");
   EXPECT_THAT(rig->document.commands, ElementsAre(ftpcmd::kItemRetrieveFile));
   EXPECT_THAT(rig->list->SelectedFileNames(), ElementsAre("notes.txt"));
+}
+
+TEST_F(ViewsTest, InaccessibleFolderGetsItsPicturesAndCoversTheListWithTheMessage) {
+  // The server refused to enter "docs" (no link, so nothing is asked).
+  rig->link.Model().LinkIsNotFolder("/docs");
+  QTreeWidgetItem* docs = rig->tree->Tree()->ItemOf(rig->link.Model().Files().Rows()[0].folder);
+  ASSERT_NE(docs, nullptr);
+  EXPECT_EQ(docs->data(0, DList::kImageRole).toInt(), kImageInaccessible);
+  EXPECT_FALSE(rig->list->ListCtrl()->MessagePaneVisible());
+  DoubleClick("docs");
+  ASSERT_TRUE(testing_support::RunLoopUntil([&] { return rig->list->ListCtrl()->MessagePaneVisible(); }));
+  EXPECT_EQ(rig->list->ListCtrl()->MessagePaneText(), "This directory is inaccessible.");
+  EXPECT_EQ(docs->data(0, DList::kImageRole).toInt(), kImageInaccessibleSelected) << "selected picture";
+  rig->tree->Tree()->setCurrentItem(docs->parent());
+  ASSERT_TRUE(testing_support::RunLoopUntil([&] { return !rig->list->ListCtrl()->MessagePaneVisible(); }));
 }
 
 TEST_F(ViewsTest, ClickOnTheHostKeepsTheTopFolderSelected) {
