@@ -49,9 +49,9 @@ constexpr int kItemCommandsNotBuilt[] = {
     kEditPaste,
 };
 
-bool ItemCommandNotBuilt(int id, const FtpCommandState& state) {
+bool ItemCommandNotBuilt(int id, FocusPane focus) {
   // Copy in the log copies its text; only the file list's Copy is an item command.
-  if (id == kEditCopy) return state.focus != FocusPane::kLog;
+  if (id == kEditCopy) return focus != FocusPane::kLog;
   return std::find(std::begin(kItemCommandsNotBuilt), std::end(kItemCommandsNotBuilt), id) !=
          std::end(kItemCommandsNotBuilt);
 }
@@ -66,17 +66,15 @@ std::string BookFolder() {
 
 }  // namespace
 
-// The first link of the chain: the enabling rule over a fresh snapshot of the program.
-class CFtpApp::Rules final : public CCommandTarget {
+// The first link of the chain: the enabling rule over a fresh snapshot of the program,
+// with the item commands that are not built yet kept grey.
+class CFtpApp::Rules final : public CCommandRules {
  public:
-  explicit Rules(CFtpApp& app) : app_(app) {}
-  bool OnCommand(int) override { return false; }
+  explicit Rules(CFtpApp& app) : CCommandRules([&app] { return app.Snapshot(); }), app_(app) {}
   bool OnUpdateCommand(int id, CommandUi& ui) override {
-    FtpCommandState state = app_.Snapshot();
-    std::optional<CommandUi> answer = EnableCommand(id, state);
-    if (!answer) return false;
-    ui = *answer;
-    if (ItemCommandNotBuilt(id, state)) ui.enabled = false;
+    if (!CCommandRules::OnUpdateCommand(id, ui)) return false;
+    FocusPane focus = app_.frame_ ? app_.frame_->FocusedPane() : FocusPane::kNone;
+    if (ItemCommandNotBuilt(id, focus)) ui.enabled = false;
     return true;
   }
 
