@@ -73,10 +73,10 @@ void FocusFirstControl(QWidget* body) {
 
 }  // namespace
 
-uint32_t ReadWizardSetting() {
+uint32_t ReadWizardSetting(uint32_t missing) {
   CSettingsKey program(CSettingsKey::Root::CurrentUser);
   program.ChangeKey("Settings");
-  return program.ValueExists("Wizard") ? program.GetDword("Wizard") : 1u;
+  return program.ValueExists("Wizard") ? program.GetDword("Wizard") : missing;
 }
 
 void WriteWizardSetting(uint32_t value) {
