@@ -80,6 +80,7 @@ CGeneralOptionsPage::CGeneralOptionsPage(SiteSettings& options, const OptionsSer
     Changed();
   });
   connect(format_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (filling_) return;
     if (ascii_->isChecked() && index >= 0) asciiFormat_ = static_cast<AsciiFormat>(index);
     Changed();
   });
