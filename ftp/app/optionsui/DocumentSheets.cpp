@@ -2,7 +2,6 @@
 
 #include "ftp/app/document/FtpDoc.h"
 #include "ftp/app/optionsui/OptionsSheet.h"
-#include "ftp/app/optionsui/SiteGeneralPage.h"
 
 namespace ftp_options {
 
@@ -11,14 +10,6 @@ int EditDocumentOptions(CFtpDoc& doc, QWidget* parent, const OptionsServices& se
   const int result = RunOptionsSheet(*doc.GetSite(), services, parent, extraPages);
   doc.OptionsEdited();
   return result;
-}
-
-bool EditSiteProperties(CFtpDoc& doc, QWidget* parent) {
-  SiteSettings copy = doc.Site();
-  CSitePropertiesSheet sheet(copy, parent);
-  if (sheet.DoModal() != QDialog::Accepted) return false;
-  doc.ApplyProperties(copy);
-  return true;
 }
 
 }  // namespace ftp_options

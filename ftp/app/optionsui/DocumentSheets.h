@@ -1,6 +1,6 @@
 #pragma once
-// The document's two sheets as its commands run them: Options (40069) edits the
-// document's own record, Properties (57698) a copy of its site that OK hands back.
+// The Options command (40069) over the document: the sheet edits the document's own
+// record, so that the new values take effect at their next use.
 
 #include "ftp/app/optionsui/OptionsPage.h"
 
@@ -18,9 +18,5 @@ namespace ftp_options {
 // Runs the "FTP Options" sheet on the document's record, with `extraPages` last.
 int EditDocumentOptions(CFtpDoc& doc, QWidget* parent, const OptionsServices& services,
                         const std::vector<framework::CBasePropertyPage*>& extraPages = {});
-
-// Runs the "FTP Properties" sheet; OK gives the edited site to the document, which asks
-// whether to reconnect when the login changed. Returns whether OK ended the sheet.
-bool EditSiteProperties(CFtpDoc& doc, QWidget* parent);
 
 }  // namespace ftp_options
