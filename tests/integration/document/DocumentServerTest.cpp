@@ -63,6 +63,8 @@ void BrowseSaveAndReopen(Server& server, const std::string& contentsRoot) {
            rig.doc.Model().ShownFolder() == Find(rig.doc, "/pub/sub");
   }));
   EXPECT_TRUE(rig.doc.IsModified()) << "listings change what the file keeps";
+  EXPECT_THAT(rig.listener.connections, ::testing::Contains(std::pair{true, std::string("127.0.0.1")}));
+  EXPECT_GE(rig.listener.logResets, 1) << "connecting starts the session log afresh";
   EXPECT_EQ(rig.doc.GetAddress(), "ftp://127.0.0.1:" + std::to_string(server.Port()) + "/pub/sub;type=d");
 
   const std::string path = rig.Path("browsed.ftp");
