@@ -112,6 +112,9 @@ void CBaseWizardPage::AddSwitch() {
   switch_ = new QCheckBox(QString::fromStdString(LoadResText(kSwitchText)), body_);
   bodyLayout->addWidget(note);
   bodyLayout->addWidget(switch_);
+  // Made as the sheet is shown, so they are not shown with it.
+  note->show();
+  switch_->show();
   QObject::connect(switch_, &QCheckBox::toggled, this, [this](bool ticked) {
     if (sheet_ && sheet_->flow_) SetWizardButtons(sheet_->flow_->Buttons(ticked));
   });
@@ -186,7 +189,11 @@ void CBaseWizardSheet::Start() {
 }
 
 void CBaseWizardSheet::showEvent(QShowEvent* event) {
-  Start();
+  if (!flow_) {
+    Start();
+    // The switch came after the sheet took its size.
+    adjustSize();
+  }
   CHelpDialog::showEvent(event);
 }
 

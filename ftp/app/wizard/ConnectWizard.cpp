@@ -130,7 +130,6 @@ CAddressPage::CAddressPage(CConnectWizard& wizard) : CConnectWizardPage(kAddress
   layout->addWidget(prompt);
   layout->addWidget(address_);
   auto* example = Paragraph(tr("For example: ftp://ftp.gnu.org/gnu/ or ftp.gnu.org"), Body());
-  example->setEnabled(false);
   layout->addWidget(example);
   anonymous_ = new QCheckBox(tr("&Anonymous FTP"), Body());
   layout->addWidget(anonymous_);

@@ -10,6 +10,7 @@
 #include "ftp/app/optionsui/GeneralOptionsPage.h"
 #include "ftp/app/optionsui/NotificationPage.h"
 #include "ftp/app/optionsui/OptionsSheet.h"
+#include "ftp/app/optionsui/SiteGeneralPage.h"
 #include "ftp/app/optionsui/TransfersPage.h"
 #include "tests/widgets/options/OptionsRig.h"
 
@@ -409,6 +410,43 @@ TEST_F(SheetFixture, PaletteSetsTheSelectedItemsColourAndCancelChangesNothing) {
   ASSERT_NE(palette, nullptr);
   QTest::keyClick(palette, Qt::Key_Escape);
   EXPECT_EQ(page->State().EffectiveColour(3), 0x0000FFu);
+}
+
+}  // namespace
+}  // namespace ftp_options
+
+namespace ftp_options {
+namespace {
+
+// Every control a user can reach has a name for screen readers: its label's text.
+void ExpectNamedControls(QWidget& window) {
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    const bool field = qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+                       qobject_cast<QSpinBox*>(control) || qobject_cast<QListWidget*>(control);
+    const auto* button = qobject_cast<QAbstractButton*>(control);
+    if (qobject_cast<QLineEdit*>(control) && qobject_cast<QComboBox*>(control->parentWidget())) {
+      continue;  // the edit inside an editable list is named through the list
+    }
+    if (qobject_cast<QLineEdit*>(control) && qobject_cast<QSpinBox*>(control->parentWidget())) {
+      continue;
+    }
+    if (field) {
+      EXPECT_FALSE(control->accessibleName().isEmpty())
+          << window.windowTitle().toStdString() << ": " << control->metaObject()->className();
+    } else if (button && button->text().isEmpty()) {
+      EXPECT_FALSE(control->accessibleName().isEmpty())
+          << window.windowTitle().toStdString() << ": a button without text";
+    }
+  }
+}
+
+TEST(OptionsAccessibilityTest, EveryControlIsNamed) {
+  OptionsRig rig;
+  COptionsSheet sheet(rig.options, rig.services, nullptr);
+  ExpectNamedControls(sheet);
+  SiteSettings site = rig.Fresh();
+  CSitePropertiesSheet properties(site, nullptr);
+  ExpectNamedControls(properties);
 }
 
 }  // namespace
