@@ -48,9 +48,9 @@ bool CBasePropertySheet::AddPage(CBasePropertyPage* page) {
   page->sheetWindow_ = this;
   page->onModified_ = [this, page](bool modified) { PageModified(page, modified); };
   // The first page added becomes current at once and is built when the sheet shows.
-  reverting_ = true;
+  quietTabChange_ = true;
   tabs_->addTab(page, page->Title());
-  reverting_ = false;
+  quietTabChange_ = false;
   return true;
 }
 
@@ -64,20 +64,20 @@ void CBasePropertySheet::SetActivePage(int index) {
   if (!Page(index)) return;
   if (shownIndex_ < 0) {
     // Not shown yet: the page becomes the one the sheet opens on.
-    reverting_ = true;
+    quietTabChange_ = true;
     tabs_->setCurrentIndex(index);
-    reverting_ = false;
+    quietTabChange_ = false;
     return;
   }
   tabs_->setCurrentIndex(index);
 }
 
 void CBasePropertySheet::PageChanged(int index) {
-  if (reverting_ || index < 0) return;
+  if (quietTabChange_ || index < 0) return;
   if (CBasePropertyPage* old = Page(shownIndex_); old && !old->OnKillActive()) {
-    reverting_ = true;
+    quietTabChange_ = true;
     tabs_->setCurrentIndex(shownIndex_);
-    reverting_ = false;
+    quietTabChange_ = false;
     return;
   }
   shownIndex_ = index;

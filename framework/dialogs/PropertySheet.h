@@ -113,7 +113,8 @@ class CBasePropertySheet : public CHelpDialog {
   QPushButton* cancel_;
   QPushButton* apply_;
   int shownIndex_ = -1;
-  bool reverting_ = false;
+  // Set while the sheet itself changes the tab: no page is left or activated for it.
+  bool quietTabChange_ = false;
   bool okOnly_ = false;
   bool started_ = false;
   std::optional<QRect> savedRect_;
