@@ -45,7 +45,6 @@ bool CBasePropertySheet::AddPage(CBasePropertyPage* page) {
     return false;
   }
   pages_.push_back(page);
-  page->sheetWindow_ = this;
   page->onModified_ = [this, page](bool modified) { PageModified(page, modified); };
   // The first page added becomes current at once and is built when the sheet shows.
   quietTabChange_ = true;

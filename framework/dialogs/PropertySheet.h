@@ -48,16 +48,12 @@ class CBasePropertyPage : public QWidget {
  protected:
   // The first showing: put the data into the controls.
   virtual void OnInitPage() {}
-  // The sheet the page is on; null before it is added.
-  QDialog* SheetWindow() const { return sheetWindow_; }
 
  private:
   friend class CBasePropertySheet;
-  friend class CBaseWizardSheet;
 
   QString title_;
   ContextHelp* help_;
-  QDialog* sheetWindow_ = nullptr;
   std::function<void(bool)> onModified_;
   bool built_ = false;
 };

@@ -155,7 +155,6 @@ bool CBaseWizardSheet::AddPage(CBaseWizardPage* page) {
     return false;
   }
   page->sheet_ = this;
-  page->sheetWindow_ = this;
   pages_.push_back(page);
   stack_->addWidget(page);
   return true;

@@ -79,7 +79,6 @@ class CBaseWizardSheet : public CHelpDialog {
   void Finish();
 
   void SetWizardButtons(const WizardButtons& buttons);
-  const WizardFlow* Flow() const { return flow_.get(); }
 
   QPushButton* BackButton() const { return back_; }
   QPushButton* NextButton() const { return next_; }
