@@ -225,7 +225,7 @@ void CBaseWizardSheet::SetWizardButtons(const WizardButtons& buttons) {
 
 void CBaseWizardSheet::Next() {
   CBaseWizardPage* page = CurrentPage();
-  if (!page || !next_->isVisible() || !next_->isEnabled()) return;
+  if (!page || next_->isHidden() || !next_->isEnabled()) return;
   WizardStep step;
   step.dataValid = page->TransferFromControls();
   if (step.dataValid) {
@@ -248,7 +248,7 @@ void CBaseWizardSheet::Back() {
 
 void CBaseWizardSheet::Finish() {
   CBaseWizardPage* page = CurrentPage();
-  if (!page || !finish_->isVisible()) return;
+  if (!page || finish_->isHidden()) return;
   const bool ticked = flow_->HasSwitch() && SwitchTicked();
   WizardStep step;
   step.dataValid = page->TransferFromControls();
