@@ -85,12 +85,19 @@ class CFtpApp::Rules final : public CCommandTarget {
   CFtpApp& app_;
 };
 
-// The document's commands: New, Close, Save, Save As, site Properties, Stop, Refresh.
+// The document's commands: New, Close, Save, Save As, site Properties, Stop, Refresh, and
+// those it passes to the file list.
 class CFtpApp::DocumentCommands final : public CCommandTarget {
  public:
   explicit DocumentCommands(CFtpApp& app) : app_(app) {}
   bool OnCommand(int id) override {
     CFtpDoc& doc = *app_.doc_;
+    // The file list's look and selection are the document's commands whichever pane has
+    // the focus.
+    if (ViewModeOf(id) >= 0 || SortColumnOf(id) >= 0 || id == kViewAutoArrange || id == kEditSelectAll ||
+        id == kEditInvertSelection) {
+      return app_.list_->OnCommand(id);
+    }
     switch (id) {
       case kFileNew: doc.NewSite(); return true;
       case kFileClose: doc.CloseSite(); return true;
@@ -193,6 +200,9 @@ CFtpApp::~CFtpApp() {
     doc_->SetModelListener(nullptr);
     doc_->SetLogSink(nullptr);
     doc_->SetFtpListener(nullptr);
+    // The prompters go before the document does.
+    doc_->SetPrompter(nullptr);
+    doc_->SetLoginPrompter(nullptr);
   }
   frame_.reset();
 }
@@ -270,7 +280,6 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   doc_->SetModelListener(viewEvents_.get());
   doc_->SetFtpListener(documentEvents_.get());
   doc_->SetPrompter(docPrompter_.get());
-  doc_->SetDocumentPrompter(docPrompter_.get());
   doc_->SetLoginPrompter(&loginPrompter_);
   doc_->SetLogSink(log_);
 
@@ -288,6 +297,10 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   }
   doc_->SetMainWindowVisible(!startHidden);
   return true;
+}
+
+void CFtpApp::SetDocPrompter(CFtpDocPrompter* prompter) {
+  doc_->SetPrompter(prompter != nullptr ? prompter : docPrompter_.get());
 }
 
 bool CFtpApp::HasMainWindow() const { return frame_ != nullptr; }

@@ -5,6 +5,7 @@
 #include "tests/fixtures/ScriptedFtpServer.h"
 #include "tests/integration/transfer/Harnesses.h"
 #include "tests/integration/transfer/TransferSession.h"
+#include "tests/support/LoopHelpers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ TEST_F(Harness, ARefusedLoginEndsTheRetrieveWithTheLoginsError) {
   EXPECT_EQ(RunHarness("transfer/ftp-get", {url, Local("f")}, &output), 1) << output;
   EXPECT_THAT(output, HasSubstr("530 Login incorrect."));
   EXPECT_FALSE(std::filesystem::exists(Local("f").toStdString()));
-  EXPECT_TRUE(server.Finished());
+  // The harness has ended; the server's thread sees the close a moment later.
+  EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
   EXPECT_THAT(server.Failures(), IsEmpty());
   EXPECT_THAT(server.ReceivedLines(), ElementsAre("USER alice", "PASS wrong"));
 }
