@@ -25,6 +25,8 @@ void CBasePropertyPage::Build() {
 CBasePropertySheet::CBasePropertySheet(const QString& caption, QWidget* parent)
     : CHelpDialog(parent), tabs_(new QTabWidget(this)) {
   setWindowTitle(caption);
+  // The sheet grows to show every tab rather than hide some behind scroll arrows.
+  tabs_->setUsesScrollButtons(false);
   buttons_ = new QDialogButtonBox(this);
   ok_ = buttons_->addButton(QDialogButtonBox::Ok);
   cancel_ = buttons_->addButton(QDialogButtonBox::Cancel);
