@@ -81,15 +81,33 @@ bool CDataCommand::SendType() {
 
 void CDataCommand::BeginConnection() {
   if (passive_) {
-    if (!SendLine("PASV\r\n")) {
-      Finish(CommandState::Failed);
-      return;
-    }
-    stage_ = DataStage::PasvSent;
+    if (!SendPassive()) Finish(CommandState::Failed);
     return;
   }
   dataPhase_ = true;
   if (!SendPort()) Finish(CommandState::Failed);
+}
+
+bool CDataCommand::SendPassive() {
+  extendedSent_ = Engine().UseExtendedPassive();
+  if (!SendLine(extendedSent_ ? "EPSV\r\n" : "PASV\r\n")) return false;
+  stage_ = DataStage::PasvSent;
+  return true;
+}
+
+bool CDataCommand::FallBackFromExtended(int code, std::string_view line) {
+  // Only "not understood" or "not implemented" say that the old command may still work.
+  if (!extendedSent_ || code < 500 || code > 504 || Engine().ControlIsIpv6() || abortRequested_) return false;
+  LogReplyError(line);
+  if (stage_ == DataStage::PasvSent) {
+    Engine().Security().extendedPassiveRefused = true;
+    if (!SendPassive()) Finish(CommandState::Failed);
+  } else {
+    Engine().Security().extendedPortRefused = true;
+    Engine().DeleteListeningSocket();
+    if (!SendPort()) Finish(CommandState::Failed);
+  }
+  return true;
 }
 
 bool CDataCommand::SendPort() {
@@ -97,7 +115,9 @@ bool CDataCommand::SendPort() {
   if (control == nullptr) return false;
   const auto local = control->LocalAddress();
   if (!local) return false;
-  const std::string probe = transfer::BuildPortArgument(local->address, 1);
+  extendedSent_ = Engine().UseExtendedPort();
+  const std::string probe = extendedSent_ ? transfer::BuildExtendedPortArgument(local->address, 1)
+                                          : transfer::BuildPortArgument(local->address, 1);
   if (probe.empty()) {
     LogInfo("Active mode needs an IPv4 control connection; use passive mode\r\n");
     return false;
@@ -113,7 +133,10 @@ bool CDataCommand::SendPort() {
     Engine().DeleteListeningSocket();
     return false;
   }
-  if (!SendLine("PORT " + transfer::BuildPortArgument(local->address, bound->port) + "\r\n")) return false;
+  const std::string command = extendedSent_
+                                  ? "EPRT " + transfer::BuildExtendedPortArgument(local->address, bound->port)
+                                  : "PORT " + transfer::BuildPortArgument(local->address, bound->port);
+  if (!SendLine(command + "\r\n")) return false;
   stage_ = DataStage::PortSent;
   return true;
 }
@@ -133,6 +156,7 @@ void CDataCommand::OnReply(int code, std::string_view line) {
     return;
   }
   if (stage_ == DataStage::TransferSent && code >= 200) transferReplied_ = true;
+  if ((stage_ == DataStage::PasvSent || stage_ == DataStage::PortSent) && FallBackFromExtended(code, line)) return;
   if (dataPhase_) {
     OnDataReply(code, line);
   } else {
@@ -236,6 +260,24 @@ bool CDataCommand::OpenPassive(int code, std::string_view line) {
   return true;
 }
 
+// ---- Protected data connections ----
+
+void CDataCommand::OnTlsReady(CEngineSocket& socket) {
+  if (&socket != Data() || !StillRunning()) return;
+  if (!Engine().AcceptPeerCertificate(socket)) FailTransfer();
+}
+
+void CDataCommand::OnTlsFailed(CEngineSocket& socket, const std::string& reason) {
+  if (&socket != Data()) {
+    CFtpCommand::OnTlsFailed(socket, reason);
+    return;
+  }
+  if (!StillRunning()) return;
+  LogReplyError("TLS on the data connection failed: " + reason + "\r\n");
+  Engine().DeleteDataConnection();
+  if (!abortSent_) FailTransfer();
+}
+
 // ---- The data connection comes up ----
 
 void CDataCommand::OnAccepted(CEngineSocket& socket) {
@@ -268,6 +310,7 @@ void CDataCommand::AcceptDataConnection(CEngineSocket& listening) {
   }
   data.SelectEvents(SocketEvents::kAll);
   Engine().DeleteListeningSocket();
+  Engine().ProtectDataConnection(data);
   if (!OpenTarget()) {
     Finish(CommandState::Failed);
     return;
@@ -282,6 +325,7 @@ void CDataCommand::AcceptDataConnection(CEngineSocket& listening) {
 void CDataCommand::OnConnected(CEngineSocket& socket) {
   if (&socket != Data() || !StillRunning()) return;
   dataPhase_ = true;
+  Engine().ProtectDataConnection(socket);
   if (abortRequested_ || !OpenTarget() || !SendTransferCommand()) {
     Finish(CommandState::Failed);
     return;
@@ -386,10 +430,13 @@ void CDataCommand::Abort() {
   // command: the server may have closed the data connection without a reply, or never
   // connected in active mode.
   if ((Data() == nullptr && stage_ != DataStage::TransferSent) || control == nullptr) return;
-  const char mark = '\xFF';
-  const char urgent = '\xA2';
-  control->Send(&mark, 1);
-  control->Send(&urgent, 1, SocketFlags::kOutOfBand | SocketFlags::kDirect);
+  // TLS cannot carry the urgent byte of the Telnet sequence: over TLS only ABOR goes.
+  if (control->Tls() == nullptr) {
+    const char mark = '\xFF';
+    const char urgent = '\xA2';
+    control->Send(&mark, 1);
+    control->Send(&urgent, 1, SocketFlags::kOutOfBand | SocketFlags::kDirect);
+  }
   if (!SendLine("ABOR\r\n")) {
     Finish(CommandState::Failed);
     return;

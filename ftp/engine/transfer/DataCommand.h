@@ -42,6 +42,8 @@ class CDataCommand : public CFtpCommand {
   void OnReadable(CEngineSocket& socket) override;
   void OnSendComplete(CEngineSocket& socket) override;
   void OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) override;
+  void OnTlsReady(CEngineSocket& socket) override;
+  void OnTlsFailed(CEngineSocket& socket, const std::string& reason) override;
 
  protected:
   CDataCommand(CFtpEngine& engine, TransferType type, int32_t cookie);
@@ -93,6 +95,9 @@ class CDataCommand : public CFtpCommand {
  private:
   void BeginConnection();
   bool SendPort();
+  bool SendPassive();
+  // EPSV or EPRT was refused: the server is told the old way once (IPv4 only); true when sent.
+  bool FallBackFromExtended(int code, std::string_view line);
   bool OpenPassive(int code, std::string_view line);
   void HandleSetupReply(int code, std::string_view line);
   void HandleAbortReply(int code, std::string_view line);
@@ -104,6 +109,8 @@ class CDataCommand : public CFtpCommand {
   TransferType type_;
   AsciiFormat asciiFormat_ = AsciiFormat::None;
   bool passive_ = false;
+  // The data connection's set-up command in flight is EPSV or EPRT.
+  bool extendedSent_ = false;
   int64_t expectedSize_ = 0;
   DataStage stage_ = DataStage::Nothing;
   bool dataPhase_ = false;
