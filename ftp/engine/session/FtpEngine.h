@@ -169,6 +169,9 @@ class CFtpEngine {
   using Queue = std::list<std::unique_ptr<CFtpCommand>>;
 
   void PurgeFor(QueueKind kind);
+  // Ends every waiting group as failed, each command that carries a cookie telling its
+  // owner so; for the groups behind a login that failed for good.
+  void FailWaitingGroups();
   bool IsGroupWaiting(int32_t groupId) const;
   CFtpCommand* RouteTarget() const;
   void Retire(std::unique_ptr<CFtpCommand> command);

@@ -101,7 +101,19 @@ class CDataCommand : public CFtpCommand {
   bool OpenPassive(int code, std::string_view line);
   void HandleSetupReply(int code, std::string_view line);
   void HandleAbortReply(int code, std::string_view line);
+  // What one accept on the listening socket gave.
+  enum class AcceptOutcome {
+    Taken,    // the server's connection is the data connection now
+    Refused,  // a connection from another address was turned away
+    Nothing,  // none was waiting, or the accept failed
+  };
+  AcceptOutcome AcceptFrom(CEngineSocket& listening);
   void AcceptDataConnection(CEngineSocket& listening);
+  void BeginAcceptedTransfer();
+  // The transfer command's reply says the data are all sent, but no connection was taken
+  // yet: a connection the server made waits in the listener's queue by now. False when
+  // there is none.
+  bool TakeWaitingDataConnection();
   void ReportTransferStart();
   void ReportTransferEnd();
   void DropDataSockets();
