@@ -32,6 +32,23 @@ bool ParseHarnessOptions(int argc, char** argv, size_t operandCount, const char*
       options.active = true;
     } else if (switches && argument == "--ascii") {
       options.ascii = true;
+    } else if (switches && (argument == "--tls" || argument.rfind("--tls=", 0) == 0)) {
+      const std::string mode = argument.size() > 6 ? argument.substr(6) : "";
+      if (mode.empty()) {
+        options.tls = TlsMode::IfOffered;
+      } else if (mode == "required") {
+        options.tls = TlsMode::Required;
+      } else if (mode == "implicit") {
+        options.tls = TlsMode::Implicit;
+      } else {
+        std::cerr << "unknown TLS mode " << mode << "\n" << usage << "\n";
+        return false;
+      }
+      options.features = true;
+    } else if (switches && argument == "--features") {
+      options.features = true;
+    } else if (switches && argument.rfind("--trust=", 0) == 0) {
+      options.trustedFingerprint = argument.substr(8);
     } else if (switches && argument.size() > 1 && argument[0] == '-') {
       std::cerr << "unknown switch " << argument << "\n" << usage << "\n";
       return false;
@@ -47,7 +64,7 @@ bool ParseHarnessOptions(int argc, char** argv, size_t operandCount, const char*
 }
 
 CHarnessSession::CHarnessSession(const FtpUrl& url, const HarnessOptions& options)
-    : verbose_(options.verbose) {
+    : verbose_(options.verbose), trustedFingerprint_(options.trustedFingerprint) {
   site_.hostName = url.host;
   site_.port = url.port;
   site_.anonymous = url.user.empty();
@@ -57,7 +74,10 @@ CHarnessSession::CHarnessSession(const FtpUrl& url, const HarnessOptions& option
   site_.passiveMode = !options.active;
   site_.transferType = options.ascii ? TransferType::Ascii : TransferType::Binary;
   site_.confirmOverwrite = false;
+  site_.tlsMode = options.tls;
+  site_.askFeatures = options.features;
   engine_.SetOwner(this);
+  engine_.SetCertificatePrompter(this);
   engine_.SetLogSink(this);
   transfer::InstallListCommand(engine_);
   SetSocketErrorPrompter(this);
@@ -127,6 +147,15 @@ RetryChoice CHarnessSession::AskRetry(const std::string& caption, const std::str
   errorLine_ = text;
   lost_ = true;
   return RetryChoice::Cancel;
+}
+
+TrustChoice CHarnessSession::AskTrust(const CertificatePrompt& prompt) {
+  const std::string& fingerprint = prompt.certificate.sha256Fingerprint;
+  if (!trustedFingerprint_.empty() && fingerprint == trustedFingerprint_) return TrustChoice::ThisTime;
+  std::cerr << "the certificate of " << prompt.host << " did not verify (" << prompt.certificate.problem
+            << "): " << prompt.certificate.subject << ", SHA-256 " << fingerprint
+            << "; give --trust=" << fingerprint << " to accept it\n";
+  return TrustChoice::Refuse;
 }
 
 }  // namespace bench

@@ -190,6 +190,7 @@ void CClientSocket::Close() {
   socket_->Close();
   tls_.reset();
   bufferedReadPosted_ = false;
+  tlsEndReported_ = false;
 }
 
 void CClientSocket::StartTls(const std::string& peerName, const platform::TlsSession* resume) {
@@ -243,9 +244,26 @@ void CClientSocket::PostBufferedRead() {
 }
 
 int64_t CClientSocket::SendNow(const void* data, int64_t length, bool outOfBand, int* error) {
-  const auto result = tls_ ? tls_->Write(data, length) : socket_->Send(data, length, outOfBand);
-  *error = result.error;
-  return result.bytes;
+  *error = 0;
+  if (!tls_) {
+    const auto result = socket_->Send(data, length, outOfBand);
+    *error = result.error;
+    return result.bytes;
+  }
+  // The channel takes one record per write. A short send must keep meaning "the socket is
+  // full, a write notification follows", so records go out until the socket would block.
+  const char* bytes = static_cast<const char*>(data);
+  int64_t taken = 0;
+  while (taken < length) {
+    const auto result = tls_->Write(bytes + taken, length - taken);
+    if (result.bytes <= 0) {
+      if (taken > 0 && result.error == EAGAIN) break;
+      *error = result.error;
+      return taken > 0 ? taken : -1;
+    }
+    taken += result.bytes;
+  }
+  return taken;
 }
 
 int64_t CClientSocket::Receive(void* buffer, int64_t length, int flags) {
@@ -254,6 +272,19 @@ int64_t CClientSocket::Receive(void* buffer, int64_t length, int flags) {
     if (!tls_->IsEstablished()) return 0;
     const auto result = tls_->Read(buffer, length);
     if (result.bytes > 0 && tls_->HasBufferedData()) PostBufferedRead();
+    if (result.bytes == 0 && !tlsEndReported_) {
+      // Servers such as vsftpd keep the connection open after their close alert until the
+      // client answers it: the alert is the end of the data, and is reported as the close.
+      tlsEndReported_ = true;
+      tls_->Shutdown();
+      std::weak_ptr<int> alive = alive_;
+      const uint64_t generation = generation_;
+      platform::PostCall([this, alive, generation] {
+        if (alive.expired() || generation != generation_) return;
+        closing_ = true;
+        OnClosed();
+      });
+    }
     if (result.bytes >= 0) return result.bytes;
     if (result.error == EAGAIN) return 0;
     ReportError(result.error == EPROTO ? kSocketErrorConnectionAborted : SocketErrorFromErrno(result.error),
@@ -365,6 +396,7 @@ void CClientSocket::OnConnectNotification(int error) {
 }
 
 void CClientSocket::OnCloseNotification(int error) {
+  if (tlsEndReported_) return;
   closing_ = true;
   if (InHandshake()) {
     Close();
@@ -438,8 +470,15 @@ bool CClientSocket::SelectEvents(unsigned eventMask) {
 }
 
 void CClientSocket::ShutDown() {
-  // The close alert tells a TLS peer that nothing was cut off.
-  if (tls_ && tls_->IsEstablished()) tls_->Shutdown();
+  if (tls_ && tls_->IsEstablished()) {
+    // A TLS server sends session tickets nobody reads during an upload; a socket closed with
+    // unread bytes is reset, and the server loses what it had not read yet.
+    char unread[4096];
+    while (tls_->Read(unread, sizeof unread).bytes > 0) {
+    }
+    // The close alert tells the peer that nothing was cut off.
+    tls_->Shutdown();
+  }
   socket_->ShutDown();
 }
 

@@ -183,6 +183,9 @@ class CClientSocket {
   std::unique_ptr<platform::AsyncSocket> socket_;
   std::unique_ptr<platform::TlsChannel> tls_;
   bool bufferedReadPosted_ = false;
+  // The TLS peer ended its stream (close alert, or the end of the connection): its close
+  // is reported from here, and the later end of the connection is not reported again.
+  bool tlsEndReported_ = false;
   // Dropped with the object: posted calls that outlive it see it gone.
   std::shared_ptr<int> alive_;
   // Bumped by Connect and Close: a lookup result or a posted notification of an older

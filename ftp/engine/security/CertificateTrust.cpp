@@ -1,13 +1,14 @@
 #include "ftp/engine/security/CertificateTrust.h"
 
 #include "framework/settings/SettingsKey.h"
+#include "platform/settings/DefaultSettingsStore.h"
 
 namespace {
 
-CSettingsKey TrustKey(const std::string& host, uint16_t port) {
-  CSettingsKey key(CSettingsKey::Root::CurrentUser, CSettingsKey::kNamed, "Trusted Certificates");
-  key.ChangeKey(host + ":" + std::to_string(port));
-  return key;
+using platform::SettingsRoot;
+
+std::string TrustPath(const std::string& host, uint16_t port) {
+  return CSettingsKey::SuitePath() + "Trusted Certificates\\" + host + ":" + std::to_string(port);
 }
 
 // A host name with a backslash would name another key; such a host is never remembered.
@@ -17,12 +18,17 @@ bool UsableHost(const std::string& host) { return !host.empty() && host.find('\\
 
 bool IsCertificateTrusted(const std::string& host, uint16_t port, const std::string& fingerprint) {
   if (!UsableHost(host) || fingerprint.empty()) return false;
-  return TrustKey(host, port).GetDword(fingerprint) == 1;
+  const auto value =
+      platform::DefaultSettingsStore().GetValue(SettingsRoot::CurrentUser, TrustPath(host, port), fingerprint);
+  return value && value->type == platform::ValueType::Dword && value->number == 1;
 }
 
 void TrustCertificate(const std::string& host, uint16_t port, const std::string& fingerprint) {
   if (!UsableHost(host) || fingerprint.empty()) return;
-  TrustKey(host, port).SetDword(fingerprint, 1);
+  platform::SettingsValue value;
+  value.type = platform::ValueType::Dword;
+  value.number = 1;
+  platform::DefaultSettingsStore().SetValue(SettingsRoot::CurrentUser, TrustPath(host, port), fingerprint, value);
 }
 
 bool AcceptCertificate(const CertificatePrompt& prompt, CCertificatePrompter* prompter) {
