@@ -193,8 +193,9 @@ void CClientSocket::Close() {
   tlsEndReported_ = false;
 }
 
-void CClientSocket::StartTls(const std::string& peerName, const platform::TlsSession* resume) {
-  tls_ = std::make_unique<platform::TlsChannel>(*events_, peerName, resume);
+void CClientSocket::StartTls(const std::string& peerName, const platform::TlsSession* resume,
+                             std::shared_ptr<platform::TlsSessionCache> cache) {
+  tls_ = std::make_unique<platform::TlsChannel>(*events_, peerName, resume, std::move(cache));
   std::weak_ptr<int> alive = alive_;
   const uint64_t generation = generation_;
   platform::PostCall([this, alive, generation] {

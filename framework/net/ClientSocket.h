@@ -21,6 +21,7 @@ class Endpoint;
 class HostResolver;
 class TlsChannel;
 class TlsSession;
+class TlsSessionCache;
 struct LookupResult;
 }  // namespace platform
 
@@ -109,9 +110,11 @@ class CClientSocket {
   // Starts TLS as the client on this connected stream socket: from then on Send and Receive
   // carry plain bytes through the channel (an urgent byte goes in line: TLS cannot protect
   // out-of-band data). `peerName` is what the certificate must match; `resume` (may be null)
-  // is a session of another connection to resume. The outcome arrives from the loop:
-  // OnTlsReady, or OnTlsFailed with the socket closed.
-  void StartTls(const std::string& peerName, const platform::TlsSession* resume);
+  // is a session of another connection to resume; sessions the server gives go into `cache`
+  // (may be null). The outcome arrives from the loop: OnTlsReady, or OnTlsFailed with the
+  // socket closed.
+  void StartTls(const std::string& peerName, const platform::TlsSession* resume,
+                std::shared_ptr<platform::TlsSessionCache> cache = nullptr);
   // The channel once StartTls ran (established or not); null on a plain socket.
   const platform::TlsChannel* Tls() const { return tls_.get(); }
 

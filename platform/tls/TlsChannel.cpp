@@ -78,6 +78,7 @@ struct TlsChannel::Impl {
   TlsTransport& transport;
   SSL* ssl = nullptr;
   std::shared_ptr<SSL_SESSION> latestSession;
+  std::shared_ptr<TlsSessionCache> cache;
   int transportError = 0;
   bool shutdownSent = false;
 
@@ -148,6 +149,11 @@ SSL_CTX* TlsChannel::Impl::ClientContext() {
       auto* impl = static_cast<Impl*>(SSL_get_ex_data(ssl, ChannelIndex()));
       if (!impl) return 0;
       impl->latestSession.reset(session, SessionFree());
+      if (impl->cache) {
+        TlsSession given;
+        given.state_ = impl->latestSession;
+        impl->cache->Add(given);
+      }
       return 1;
     });
     return ctx;
@@ -155,8 +161,26 @@ SSL_CTX* TlsChannel::Impl::ClientContext() {
   return context;
 }
 
-TlsChannel::TlsChannel(TlsTransport& transport, const std::string& peerName, const TlsSession* resume)
+void TlsSessionCache::Add(const TlsSession& session) {
+  if (session.IsEmpty()) return;
+  // A few are plenty: each data connection brings its own new ones.
+  constexpr size_t kKept = 8;
+  if (sessions_.size() >= kKept) sessions_.erase(sessions_.begin());
+  sessions_.push_back(session);
+}
+
+TlsSession TlsSessionCache::Take() {
+  if (sessions_.empty()) return {};
+  TlsSession newest = sessions_.back();
+  const auto* state = static_cast<const SSL_SESSION*>(newest.state_.get());
+  if (SSL_SESSION_get_protocol_version(state) >= TLS1_3_VERSION) sessions_.pop_back();
+  return newest;
+}
+
+TlsChannel::TlsChannel(TlsTransport& transport, const std::string& peerName, const TlsSession* resume,
+                       std::shared_ptr<TlsSessionCache> cache)
     : impl_(std::make_unique<Impl>(transport)) {
+  impl_->cache = std::move(cache);
   SSL* ssl = SSL_new(Impl::ClientContext());
   impl_->ssl = ssl;
   SSL_set_ex_data(ssl, ChannelIndex(), impl_.get());

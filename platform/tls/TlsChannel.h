@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -39,6 +40,8 @@ struct CertificateInfo {
   std::string problem;            // why it did not verify; empty when it did
 };
 
+class TlsSessionCache;
+
 // A session a later channel may resume; empty until the server gave one.
 class TlsSession {
  public:
@@ -46,7 +49,22 @@ class TlsSession {
 
  private:
   friend class TlsChannel;
+  friend class TlsSessionCache;
   std::shared_ptr<void> state_;
+};
+
+// The sessions the connections to one server were given, for later connections to resume.
+// A TLS 1.3 session resumes once (servers drop it from their cache when it is used); an older
+// one as often as the server allows.
+class TlsSessionCache {
+ public:
+  void Add(const TlsSession& session);
+  // The newest session; a single-use one leaves the cache. Empty when there is none.
+  TlsSession Take();
+  bool IsEmpty() const { return sessions_.empty(); }
+
+ private:
+  std::vector<TlsSession> sessions_;
 };
 
 class TlsChannel {
@@ -55,7 +73,9 @@ class TlsChannel {
 
   // `peerName` is the host name or numeric address the user asked for: it is sent as the
   // server name (names only) and the certificate must match it. `resume` may be null.
-  TlsChannel(TlsTransport& transport, const std::string& peerName, const TlsSession* resume);
+  // Sessions the server gives on this channel go into `cache` as well (may be null).
+  TlsChannel(TlsTransport& transport, const std::string& peerName, const TlsSession* resume,
+             std::shared_ptr<TlsSessionCache> cache = nullptr);
   ~TlsChannel();
   TlsChannel(const TlsChannel&) = delete;
   TlsChannel& operator=(const TlsChannel&) = delete;

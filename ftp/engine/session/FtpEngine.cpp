@@ -482,10 +482,16 @@ bool CFtpEngine::AcceptPeerCertificate(CEngineSocket& socket) {
   sink_->LogCategory(LogCategory::Info);
   sink_->LogFormat("TLS connection established (%1%2)",
                    {tls->ProtocolVersion(), tls->ResumedSession() ? ", resumed session" : ""});
-  sink_->LogCategory(LogCategory::Info);
-  sink_->LogFormat("Server certificate: %1, issued by %2, valid %3 to %4, SHA-256 %5",
-                   {certificate.subject, certificate.issuer, certificate.validFrom, certificate.validUntil,
-                    certificate.sha256Fingerprint});
+  // Written whole, one line each: the formatted log line is cut, and the fingerprint is what
+  // a user compares with what the server's owner published.
+  const std::pair<const char*, const std::string*> details[] = {
+      {"Certificate subject: ", &certificate.subject},   {"Certificate issuer: ", &certificate.issuer},
+      {"Valid from: ", &certificate.validFrom},          {"Valid until: ", &certificate.validUntil},
+      {"SHA-256: ", &certificate.sha256Fingerprint}};
+  for (const auto& [label, text] : details) {
+    sink_->LogCategory(LogCategory::Info);
+    sink_->LogWrite(label + *text + "\r\n");
+  }
   if (!certificate.verified) {
     sink_->LogCategory(LogCategory::Error);
     sink_->LogFormat("The certificate did not verify: %1", {certificate.problem});
@@ -508,8 +514,9 @@ bool CFtpEngine::AcceptPeerCertificate(CEngineSocket& socket) {
 void CFtpEngine::ProtectDataConnection(CEngineSocket& data) {
   if (!security_.protectData || control_ == nullptr || control_->Tls() == nullptr) return;
   // Servers such as vsftpd accept a data connection only in the control connection's session.
-  const platform::TlsSession session = control_->Tls()->Session();
-  data.StartTls(control_->Host(), &session);
+  platform::TlsSession session = security_.sessions->Take();
+  if (session.IsEmpty()) session = control_->Tls()->Session();
+  data.StartTls(control_->Host(), &session, security_.sessions);
 }
 
 bool CFtpEngine::ControlIsIpv6() const {

@@ -9,6 +9,7 @@
 #include "ftp/engine/session/LogSink.h"
 #include "ftp/engine/session/NameList.h"
 #include "ftp/engine/session/features/ServerFeatures.h"
+#include "platform/tls/TlsChannel.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,8 @@ class CCertificatePrompter;
 // How this login's connections are protected, and which extended data commands the server
 // refused.
 struct SessionSecurity {
+  // What the server's connections were given to resume; data connections take from it.
+  std::shared_ptr<platform::TlsSessionCache> sessions = std::make_shared<platform::TlsSessionCache>();
   bool controlProtected = false;
   // PROT P was accepted: every data connection runs TLS, resuming the control session.
   bool protectData = false;

@@ -258,7 +258,7 @@ void CLoginCommand::OnConnected(CEngineSocket& socket) {
   if (site_->useFirewall || site_->tlsMode != TlsMode::Implicit) return;
   // Implicit TLS: the greeting itself comes protected.
   step_ = Step::Handshake;
-  socket.StartTls(site_->hostName, nullptr);
+  socket.StartTls(site_->hostName, nullptr, Engine().Security().sessions);
 }
 
 void CLoginCommand::OnTlsReady(CEngineSocket& socket) {
@@ -303,7 +303,7 @@ void CLoginCommand::OnSecuringReply(int code, std::string_view line) {
       if (code == 234) {
         LogReply(line);
         step_ = Step::Handshake;
-        if (CEngineSocket* control = Engine().ControlConnection()) control->StartTls(site_->hostName, nullptr);
+        if (CEngineSocket* control = Engine().ControlConnection()) control->StartTls(site_->hostName, nullptr, Engine().Security().sessions);
         return;
       }
       LogReplyError(line);
