@@ -52,6 +52,7 @@ void CDataCommand::Start() {
   abortRequested_ = false;
   abortSent_ = false;
   transferReplied_ = false;
+  transferAnnounced_ = false;
   expectedSize_ = 0;
   MarkRunning();
   if (SendType()) {
@@ -156,6 +157,14 @@ void CDataCommand::OnReply(int code, std::string_view line) {
     return;
   }
   if (stage_ == DataStage::TransferSent && code >= 200) transferReplied_ = true;
+  if (stage_ == DataStage::TransferSent && code >= 100 && code < 200 && !transferAnnounced_) {
+    transferAnnounced_ = true;
+    // An active-mode connection waits for this before TLS: pyftpdlib resets one that starts
+    // TLS before the server has taken the transfer command.
+    if (CEngineSocket* data = Data(); data != nullptr && data->Tls() == nullptr && !passive_) {
+      Engine().ProtectDataConnection(*data);
+    }
+  }
   if ((stage_ == DataStage::PasvSent || stage_ == DataStage::PortSent) && FallBackFromExtended(code, line)) return;
   const bool transferComplete = code == 226 || code == 250;
   if (dataPhase_ && !passive_ && transferComplete && stage_ == DataStage::TransferSent &&
@@ -314,7 +323,7 @@ CDataCommand::AcceptOutcome CDataCommand::AcceptFrom(CEngineSocket& listening) {
   }
   data.SelectEvents(SocketEvents::kAll);
   Engine().DeleteListeningSocket();
-  Engine().ProtectDataConnection(data);
+  if (transferAnnounced_) Engine().ProtectDataConnection(data);
   return AcceptOutcome::Taken;
 }
 

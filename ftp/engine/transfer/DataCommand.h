@@ -123,6 +123,8 @@ class CDataCommand : public CFtpCommand {
   bool passive_ = false;
   // The data connection's set-up command in flight is EPSV or EPRT.
   bool extendedSent_ = false;
+  // The server answered the transfer command with 1xx: it is ready for the data connection.
+  bool transferAnnounced_ = false;
   int64_t expectedSize_ = 0;
   DataStage stage_ = DataStage::Nothing;
   bool dataPhase_ = false;

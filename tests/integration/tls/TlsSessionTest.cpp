@@ -132,7 +132,7 @@ TEST_P(TlsTransfer, ListsRetrievesAndSendsOverProtectedConnections) {
 
   session_.engine.ListFolder(server_.RemoteFolder(), 1);
   ASSERT_TRUE(session_.Succeeded(1)) << session_.log.Text();
-  EXPECT_NE(session_.owner.listing.find("down.bin"), std::string::npos) << session_.owner.listing << "#" << session_.owner.listingFlags.size();
+  EXPECT_NE(session_.owner.listing.find("down.bin"), std::string::npos) << session_.owner.listing;
 
   transfer::RetrieveRequest request;
   request.remoteNames.Append(server_.RemoteFolder() == "/" ? "down.bin" : server_.RemoteFolder() + "/down.bin");
