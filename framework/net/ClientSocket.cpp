@@ -470,6 +470,11 @@ bool CClientSocket::SelectEvents(unsigned eventMask) {
   return true;
 }
 
+void CClientSocket::FinishSending() {
+  if (tls_ && tls_->IsEstablished()) tls_->Shutdown();
+  socket_->ShutDownSending();
+}
+
 void CClientSocket::ShutDown() {
   if (tls_ && tls_->IsEstablished()) {
     // A TLS server sends session tickets nobody reads during an upload; a socket closed with

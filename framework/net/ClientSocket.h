@@ -152,6 +152,9 @@ class CClientSocket {
   bool SelectEvents(unsigned eventMask);
   // Shuts the connection down in both directions (the handle stays open until Close).
   void ShutDown();
+  // Ends what this side sends (over TLS with the close alert) and keeps reading, so that the
+  // peer's last bytes are not answered with a reset; the close notification follows.
+  void FinishSending();
 
   std::optional<SocketAddress> LocalAddress() const;
   std::optional<SocketAddress> PeerAddress() const;
