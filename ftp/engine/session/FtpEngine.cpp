@@ -554,6 +554,8 @@ CEngineSocket& CFtpEngine::NewDataConnection() {
 }
 
 void CFtpEngine::DeleteControlConnection() {
+  // A new connection is a new session: the server starts it in its default type.
+  sessionType_.reset();
   if (control_) Retire(std::move(control_));
 }
 void CFtpEngine::DeleteListeningSocket() {

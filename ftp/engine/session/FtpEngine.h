@@ -159,6 +159,10 @@ class CFtpEngine {
   bool IsCurrentFolder(const std::string& folder) const;
   bool HostTypeKnown() const { return hostTypeKnown_; }
   void ClearHostTypeKnown() { hostTypeKnown_ = false; }
+  // The argument of the last TYPE the server accepted on this control connection; none
+  // before the first, and again after a new connection.
+  const std::optional<std::string>& SessionType() const { return sessionType_; }
+  void SetSessionType(std::string type) { sessionType_ = std::move(type); }
   int64_t TransferTotal() const { return transferTotal_; }
   void SetTransferTotal(int64_t total) { transferTotal_ = total; }
   int PendingGroups() const { return pendingGroups_; }
@@ -185,6 +189,7 @@ class CFtpEngine {
   int32_t nextGroupId_ = 0;
   int pendingGroups_ = 0;
   std::optional<std::string> currentFolder_;
+  std::optional<std::string> sessionType_;
   int64_t transferTotal_ = 0;
   bool connected_ = false;
   bool hostTypeKnown_ = false;

@@ -73,10 +73,13 @@ bool CDataCommand::SendType() {
   } else {
     argument = "I";
   }
+  // The type holds for the session: asking again before every file costs a round trip each.
+  if (Engine().SessionType() == argument) return false;
   if (!SendVerb("TYPE ", argument)) {
     Finish(CommandState::Failed);
     return false;
   }
+  typeSent_ = std::move(argument);
   return true;
 }
 
@@ -207,6 +210,7 @@ void CDataCommand::HandleSetupReply(int code, std::string_view line) {
   switch (code) {
     case 200:  // TYPE accepted
       LogReply(line);
+      if (stage_ == DataStage::TypeSent) Engine().SetSessionType(typeSent_);
       if (abortRequested_) {
         Finish(CommandState::Failed);
       } else {
@@ -223,7 +227,7 @@ void CDataCommand::HandleSetupReply(int code, std::string_view line) {
       // Some servers know TYPE A but none of its format parameters: try once without.
       if (stage_ == DataStage::TypeSent && asciiFormat_ != AsciiFormat::None && !abortRequested_) {
         asciiFormat_ = AsciiFormat::None;
-        SendType();
+        if (!SendType() && StillRunning()) BeginConnection();
       } else {
         Finish(CommandState::Failed);
       }

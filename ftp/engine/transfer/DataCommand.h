@@ -54,7 +54,8 @@ class CDataCommand : public CFtpCommand {
   virtual void CloseTarget() {}
   // Index, names, direction and no-prompts of the current file, for TransferEvent.
   virtual void DescribeTransfer(TransferEventInfo& event) const { (void)event; }
-  // Sends TYPE for the transfer type; false when nothing was sent.
+  // Sends TYPE for the transfer type unless the session is in that type already; false
+  // when nothing was sent.
   virtual bool SendType();
   virtual bool SendTransferCommand() = 0;
   // A final reply line once the data phase is on.
@@ -134,4 +135,5 @@ class CDataCommand : public CFtpCommand {
   bool transferReplied_ = false;
   bool endNotified_ = false;
   transfer::CProgressPacer pacer_;
+  std::string typeSent_;  // the argument of the TYPE whose reply is due
 };

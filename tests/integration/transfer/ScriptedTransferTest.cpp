@@ -696,6 +696,34 @@ TEST_F(ScriptedTransfer, AsciiFormatRefusedWith504IsDropped) {
   Finish(server);
 }
 
+// TYPE holds for the session: it goes out only when the type changes, and again on a new
+// connection, which starts in the server's default type.
+TEST_F(ScriptedTransfer, TypeGoesOutOnlyWhenTheSessionsTypeChanges) {
+  const auto file = [](const std::string& name) {
+    return Passive() + Script{Expect("RETR " + name), Reply("150 go"), SendData("data of " + name), CloseData(),
+                              Reply("226 done")};
+  };
+  ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + file("a") + file("b") + file("c") +
+                           Script{Expect("TYPE A"), Reply("200 ok")} + file("t") + Script{AcceptNext()} + Login() +
+                           Script{Expect("TYPE A"), Reply("200 ok")} + file("u") + Goodbye());
+  Connect(server);
+  const auto retrieve = [&](std::initializer_list<std::string> names, int type, int32_t cookie) {
+    transfer::RetrieveRequest request;
+    request.remoteNames = CNameList::Of(names);
+    request.cookie = cookie;
+    request.type = type;
+    transfer::Retrieve(session_.engine, std::move(request));
+    EXPECT_TRUE(session_.Succeeded(cookie)) << session_.log.Text();
+  };
+  retrieve({"a", "b"}, 1, 30);
+  retrieve({"c"}, 1, 31);
+  retrieve({"t"}, 0, 32);
+  ASSERT_TRUE(session_.Login(server.Port())) << session_.log.Text();
+  retrieve({"u"}, 0, 33);
+  EXPECT_EQ(ReadFile(session_.LocalPath("u")), "data of u");
+  Finish(server);
+}
+
 TEST_F(ScriptedTransfer, DetailedUnixListingIsRecognisedOnUnixSitesOnly) {
   for (HostType type : {HostType::Unix, HostType::WindowsNt}) {
     TransferSession session;
