@@ -59,7 +59,12 @@ void CDataCommand::Start() {
     stage_ = DataStage::TypeSent;
     return;
   }
-  if (StillRunning() && stage_ == DataStage::Nothing) BeginConnection();
+  if (StillRunning() && stage_ == DataStage::Nothing) Prepare();
+}
+
+void CDataCommand::Prepare() {
+  preparing_ = SendPreparation();
+  if (!preparing_ && StillRunning()) BeginConnection();
 }
 
 bool CDataCommand::SendType() {
@@ -159,7 +164,19 @@ void CDataCommand::OnReply(int code, std::string_view line) {
     HandleAbortReply(code, line);
     return;
   }
-  if (stage_ == DataStage::TransferSent && code >= 200) transferReplied_ = true;
+  if (preparing_) {
+    if (!OnPreparationReply(code, line)) return;
+    preparing_ = false;
+    if (!StillRunning()) return;
+    if (abortRequested_) {
+      Finish(CommandState::Failed);
+      return;
+    }
+    BeginConnection();
+    return;
+  }
+  // A 3xx is a command's before the transfer command (REST), never the transfer's own.
+  if (stage_ == DataStage::TransferSent && code >= 200 && (code < 300 || code >= 400)) transferReplied_ = true;
   if (stage_ == DataStage::TransferSent && code >= 100 && code < 200 && !transferAnnounced_) {
     transferAnnounced_ = true;
     // An active-mode connection waits for this before TLS: pyftpdlib resets one that starts
@@ -214,7 +231,7 @@ void CDataCommand::HandleSetupReply(int code, std::string_view line) {
       if (abortRequested_) {
         Finish(CommandState::Failed);
       } else {
-        BeginConnection();
+        Prepare();
       }
       return;
     case 227:
@@ -512,6 +529,8 @@ bool CDataCommand::Cancel() {
     return false;
   }
   abortRequested_ = true;
+  // The preparation's reply is still due: it ends the command.
+  if (preparing_) return false;
   if (stage_ == DataStage::Nothing) return CFtpCommand::Cancel();
   // The next set-up reply or the incoming connection ends the command.
   return false;
