@@ -86,6 +86,7 @@ std::optional<FtpUrl> ParseFtpUrl(std::string_view text, std::string& error, Url
       return std::nullopt;
     }
     url.port = static_cast<uint16_t>(port);
+    url.portGiven = true;
   }
   if (url.host.empty() || url.host.find_first_of("\r\n") != std::string::npos) {
     error = "no host in the address";

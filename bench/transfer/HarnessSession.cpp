@@ -68,7 +68,8 @@ bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOp
 CHarnessSession::CHarnessSession(const FtpUrl& url, const HarnessOptions& options)
     : verbose_(options.verbose), trustedFingerprint_(options.trustedFingerprint) {
   site_.hostName = url.host;
-  site_.port = url.port;
+  // Implicit TLS has a port of its own.
+  site_.port = options.tls == TlsMode::Implicit && !url.portGiven ? 990 : url.port;
   site_.anonymous = url.user.empty();
   site_.userName = url.user;
   site_.password = url.password;
@@ -122,8 +123,10 @@ void CHarnessSession::CommandDone(bool failed, int32_t cookie) {
 
 void CHarnessSession::HostTypeFromSystem(const std::string& word) { hostType_ = HostTypeFromSystemWord(word); }
 
-void CHarnessSession::ListingData(const char* data, size_t length, int, int32_t cookie) {
-  if (cookie == kTransferCookie) listing_.append(data, length);
+void CHarnessSession::ListingData(const char* data, size_t length, int flags, int32_t cookie) {
+  if (cookie != kTransferCookie) return;
+  listing_.append(data, length);
+  if (flags & kListingMachineFormat) machineListing_ = true;
 }
 
 void CHarnessSession::ConnectionLost(const std::string&) {

@@ -53,6 +53,8 @@ class CHarnessSession final : public CEngineOwner,
   // The listing a request with kTransferCookie received, and the host type the server
   // told by its greeting, SYST or the listing's own form.
   const std::string& Listing() const { return listing_; }
+  // The listing came as MLSD's machine format rather than the host's LIST text.
+  bool ListingIsMachineFormat() const { return machineListing_; }
   HostType ServerHostType() const { return hostType_; }
 
   static constexpr int32_t kTransferCookie = 1;
@@ -98,6 +100,7 @@ class CHarnessSession final : public CEngineOwner,
   bool transferFailed_ = false;
   bool lost_ = false;
   std::string listing_;
+  bool machineListing_ = false;
   HostType hostType_ = HostType::Unix;
   CFtpEngine engine_;
 };

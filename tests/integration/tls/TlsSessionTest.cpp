@@ -3,6 +3,7 @@
 
 #include "ftp/engine/security/CertificatePrompter.h"
 #include "ftp/engine/transfer/TransferRequests.h"
+#include "tests/integration/transfer/Harnesses.h"
 #include "tests/integration/transfer/TransferSession.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LoopHelpers.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -256,5 +258,50 @@ TEST_P(Ipv6Transfer, LogsInListsAndRetrievesOverIpv6) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, Ipv6Transfer, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Epsv" : "Eprt"; });
+
+// ---- The command-line harness ----
+
+TEST(TlsHarness, FtpGetSpeaksTlsWithTheTrustedFingerprintOnlyAndTakesIpv6Addresses) {
+  TempSettings settings;
+  if (!std::filesystem::exists(transfer_tests::HarnessPath("transfer/ftp-get").toStdString())) {
+    GTEST_SKIP() << "the harnesses are not built";
+  }
+  TlsServer server(Server::VsftpdExplicit);
+  std::string error;
+  if (!server.Start(error)) GTEST_SKIP() << error;
+  WriteWhole(server.Folder() + "/f.bin", "protected bytes");
+  test_servers::TemporaryFolder local;
+  const QString url = QString("ftp://127.0.0.1:%1/pub/f.bin").arg(server.Port());
+  const QString fingerprint = QString::fromStdString(server.Certificate().Fingerprint());
+  struct Case {
+    QStringList arguments;
+    int exitCode;
+    const char* output;
+  } cases[] = {
+      {{"--tls=required", url, QString::fromStdString(local.Path())}, 1, "did not verify"},
+      {{"--tls=required", "--trust=" + fingerprint, url, QString::fromStdString(local.Path())}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string output;
+    EXPECT_EQ(transfer_tests::RunHarness("transfer/ftp-get", c.arguments, &output), c.exitCode) << output;
+    EXPECT_NE(output.find(c.output), std::string::npos) << output;
+  }
+  EXPECT_EQ(ReadWhole(local.Path() + "/f.bin"), "protected bytes");
+
+  if (!VsftpdServer::HasIpv6Loopback()) GTEST_SKIP() << "this machine has no ::1";
+  VsftpdServer::Options options;
+  options.ipv6 = true;
+  VsftpdServer six(options);
+  if (!six.Start()) GTEST_SKIP() << six.Error();
+  WriteWhole(six.WritableFolder() + "/six.bin", "over IPv6");
+  std::string output;
+  EXPECT_EQ(transfer_tests::RunHarness("transfer/ftp-get",
+                                       {QString("ftp://[::1]:%1/pub/six.bin").arg(six.Port()),
+                                        QString::fromStdString(local.Path())},
+                                       &output),
+            0)
+      << output;
+  EXPECT_EQ(ReadWhole(local.Path() + "/six.bin"), "over IPv6");
+}
 
 }  // namespace
