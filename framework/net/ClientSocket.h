@@ -108,10 +108,10 @@ class CClientSocket {
   virtual void EnableDataMode();
 
   // Starts TLS as the client on this connected stream socket: from then on Send and Receive
-  // carry plain bytes through the channel (an urgent byte goes in line: TLS cannot protect
-  // out-of-band data). `peerName` is what the certificate must match; `resume` (may be null)
-  // is a session of another connection to resume; sessions the server gives go into `cache`
-  // (may be null). The outcome arrives from the loop: OnTlsReady, or OnTlsFailed with the
+  // carry plain bytes through the channel; TLS has no out-of-band data and no peeking, so
+  // those flags go (an urgent byte is sent in line, Receive ignores kPeek and kOutOfBand).
+  // `peerName` is what the certificate must match; `resume` (may be null) is a session of
+  // another connection to resume; sessions the server gives go into `cache` (may be null). The outcome arrives from the loop: OnTlsReady, or OnTlsFailed with the
   // socket closed.
   void StartTls(const std::string& peerName, const platform::TlsSession* resume,
                 std::shared_ptr<platform::TlsSessionCache> cache = nullptr);

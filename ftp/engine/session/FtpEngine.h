@@ -146,7 +146,6 @@ class CFtpEngine {
   CLogSink& Log() const { return *sink_; }
   CEngineOwner* Owner() const { return owner_; }
   CLoginPrompter* Prompter() const { return prompter_; }
-  CCertificatePrompter* CertificatePrompter() const { return certificatePrompter_; }
   // What this login learned: the server's features and how its connections are protected.
   ServerFeatures& Features() { return features_; }
   const ServerFeatures& Features() const { return features_; }

@@ -49,8 +49,8 @@ class CDataCommand : public CFtpCommand {
   CDataCommand(CFtpEngine& engine, TransferType type, int32_t cookie);
 
   // A command the transfer needs answered after TYPE and before its data connection (SIZE
-  // before a resumed retrieve): true when one went out; its final reply goes to OnPreparationReply, which
-  // says whether the set-up may go on now.
+  // before a resumed retrieve): true when one went out. Its final reply goes to
+  // OnPreparationReply, which says whether the set-up may go on now.
   virtual bool SendPreparation() { return false; }
   virtual bool OnPreparationReply(int code, std::string_view line) {
     (void)code;

@@ -21,9 +21,7 @@ TEST(ServerFeatures, FeatureLinesAreReadAndTheReplysOwnLinesAreNot) {
   EXPECT_EQ(features.Parameter("MLST"), "type*;size*;modify*;");
   EXPECT_EQ(features.Parameter("REST"), "STREAM");
   EXPECT_TRUE(features.Has("UTF8"));
-  EXPECT_TRUE(features.OffersAuth("tls"));
-  EXPECT_TRUE(features.OffersAuth("SSL"));
-  EXPECT_FALSE(features.OffersAuth("TL"));
+  EXPECT_EQ(features.Parameter("AUTH"), "TLS SSL");
   EXPECT_FALSE(features.Has("211-FEATURES:"));
   EXPECT_FALSE(features.Has("EPRT"));
   EXPECT_EQ(features.entries.size(), 5u);

@@ -11,7 +11,9 @@ namespace {
 
 std::vector<std::string> Rows(const CFileList& files) {
   std::vector<std::string> rows;
-  for (const FileRow& row : files.Rows()) rows.push_back(row.name + " | " + row.sizeText + " | " + std::to_string(row.image));
+  for (const FileRow& row : files.Rows()) {
+    rows.push_back(row.name + " | " + row.sizeText + " | " + std::to_string(row.image));
+  }
   return rows;
 }
 

@@ -25,23 +25,7 @@ std::string ServerFeatures::Parameter(std::string_view name) const {
   return found == entries.end() ? std::string() : found->second;
 }
 
-bool ServerFeatures::OffersAuth(std::string_view mechanism) const {
-  const std::string parameter = Upper(Parameter("AUTH"));
-  const std::string wanted = Upper(mechanism);
-  size_t start = 0;
-  while (start <= parameter.size()) {
-    size_t end = parameter.find_first_of(" ;,", start);
-    if (end == std::string::npos) end = parameter.size();
-    if (parameter.compare(start, end - start, wanted) == 0 && end > start) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-void ServerFeatures::Clear() {
-  listed = false;
-  entries.clear();
-}
+void ServerFeatures::Clear() { entries.clear(); }
 
 void AddFeatureLine(ServerFeatures& features, std::string_view line) {
   // Feature lines begin with a blank; the reply's own lines begin with the code.

@@ -7,16 +7,12 @@
 #include <string_view>
 
 struct ServerFeatures {
-  // FEAT was answered with a feature list during this login.
-  bool listed = false;
   // Upper-case feature name -> its parameter text (may be empty).
   std::map<std::string, std::string> entries;
 
   bool Has(std::string_view name) const { return entries.count(std::string(name)) != 0; }
   // The parameter of a feature, or empty.
   std::string Parameter(std::string_view name) const;
-  // "AUTH TLS" is listed as the feature AUTH with TLS among its parameters.
-  bool OffersAuth(std::string_view mechanism) const;
   void Clear();
 };
 

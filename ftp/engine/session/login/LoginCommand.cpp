@@ -303,7 +303,9 @@ void CLoginCommand::OnSecuringReply(int code, std::string_view line) {
       if (code == 234) {
         LogReply(line);
         step_ = Step::Handshake;
-        if (CEngineSocket* control = Engine().ControlConnection()) control->StartTls(site_->hostName, nullptr, Engine().Security().sessions);
+        if (CEngineSocket* control = Engine().ControlConnection()) {
+          control->StartTls(site_->hostName, nullptr, Engine().Security().sessions);
+        }
         return;
       }
       LogReplyError(line);
@@ -376,7 +378,6 @@ void CLoginCommand::OnFeaturesReply(int code, std::string_view line) {
     }
     if (code == 211) {
       LogReply(line);
-      Engine().Features().listed = true;
     } else {
       // A server without FEAT is an old one: nothing extended is used.
       LogReplyError(line);
