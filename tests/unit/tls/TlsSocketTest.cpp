@@ -1,7 +1,9 @@
 // The socket over TLS against a real peer: openssl s_server with a certificate made for the
 // run answers one request per connection with a page that says whether the session was
-// resumed. The handshake, the certificate details, plain bytes both ways, the close alert
-// and resumption all go through the loop without blocking.
+// resumed. The handshake, the certificate checks, plain bytes both ways, the close alert and
+// resumption all go through the loop without blocking. The run's certificate is made the
+// trust store (SSL_CERT_FILE) before the first TLS connection of the process, so that the
+// name check is what decides.
 
 #include "framework/net/ClientSocket.h"
 #include "platform/tls/TlsChannel.h"
@@ -10,6 +12,7 @@
 #include "tests/support/LoopHelpers.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <memory>
@@ -51,12 +54,20 @@ class TlsClient final : public CClientSocket {
 
 class TlsSocket : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    certificate_ = new TestCertificate;
+    if (certificate_->Make(certificateError_)) ::setenv("SSL_CERT_FILE", certificate_->CertificatePath().c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    delete certificate_;
+    certificate_ = nullptr;
+  }
+
   void SetUp() override {
-    std::string error;
-    if (!certificate_.Make(error)) GTEST_SKIP() << error;
+    if (!certificateError_.empty()) GTEST_SKIP() << certificateError_;
     port_ = test_servers::FreeLoopbackPort();
     if (!server_.Launch({"/usr/bin/openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port_), "-cert",
-                         certificate_.CertificatePath(), "-key", certificate_.KeyPath(), "-www", "-quiet"})) {
+                         certificate_->CertificatePath(), "-key", certificate_->KeyPath(), "-www", "-quiet"})) {
       GTEST_SKIP() << "cannot run openssl s_server";
     }
     ASSERT_TRUE(test_servers::WaitUntilAccepting(port_, std::chrono::seconds(10)));
@@ -68,7 +79,8 @@ class TlsSocket : public ::testing::Test {
     return testing_support::RunLoopUntil([&] { return client.closed || !client.failure.empty(); });
   }
 
-  TestCertificate certificate_;
+  static inline TestCertificate* certificate_ = nullptr;
+  static inline std::string certificateError_;
   ServerProcess server_;
   uint16_t port_ = 0;
 };
@@ -80,17 +92,28 @@ TEST_F(TlsSocket, FetchesAPageAndResumesTheSessionOnTheNextConnection) {
   EXPECT_TRUE(first.ready);
   EXPECT_NE(first.page.find("HTTP/1.0 200 ok"), std::string::npos) << first.page;
   EXPECT_NE(first.page.find("New, TLSv1.3"), std::string::npos) << first.page;
-  // Self-signed: it does not verify, and the details are there to show the user.
-  EXPECT_FALSE(first.certificate.verified);
-  EXPECT_FALSE(first.certificate.problem.empty());
+  // Trusted and issued to the name asked for.
+  EXPECT_TRUE(first.certificate.verified) << first.certificate.problem;
   EXPECT_EQ(first.certificate.subject, "CN=localhost");
-  EXPECT_EQ(first.certificate.sha256Fingerprint, certificate_.Fingerprint());
+  EXPECT_EQ(first.certificate.sha256Fingerprint, certificate_->Fingerprint());
   ASSERT_FALSE(first.cache->IsEmpty());
 
   TlsClient second;
   second.resume = first.cache->Take();
   ASSERT_TRUE(Fetch(second));
   EXPECT_NE(second.page.find("Reused, TLSv1.3"), std::string::npos) << second.page;
+}
+
+TEST_F(TlsSocket, ACertificateForAnotherNameDoesNotVerifyButShowsItsDetails) {
+  TlsClient client;
+  client.peerName = "127.0.0.1";
+  ASSERT_TRUE(Fetch(client));
+  EXPECT_TRUE(client.ready);
+  EXPECT_FALSE(client.certificate.verified);
+  EXPECT_NE(client.certificate.problem.find("mismatch"), std::string::npos) << client.certificate.problem;
+  EXPECT_EQ(client.certificate.issuer, "CN=localhost");
+  EXPECT_FALSE(client.certificate.validUntil.empty());
+  EXPECT_EQ(client.certificate.sha256Fingerprint, certificate_->Fingerprint());
 }
 
 TEST_F(TlsSocket, APeerThatSpeaksNoTlsFailsTheHandshake) {
