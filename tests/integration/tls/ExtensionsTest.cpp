@@ -19,8 +19,6 @@
 
 namespace {
 
-using test_servers::PyftpdlibServer;
-using test_servers::VsftpdServer;
 using transfer_tests::TransferSession;
 using namespace test_servers;
 
@@ -94,6 +92,57 @@ TEST(MachineListings, VsftpdOffersNoMlsdSoItsListIsUsedAsBefore) {
   EXPECT_FALSE(listed.machineFormat) << listed.log;
   EXPECT_NE(listed.log.find("FEAT"), std::string::npos);
   EXPECT_EQ(listed.entries, (std::vector<std::string>{"pub 4096 folder"})) << listed.log;
+}
+
+using Script = std::vector<ScriptStep>;
+
+Script operator+(Script a, const Script& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(ExtendedDataCommands, ARefusedEpsvOrEprtFallsBackToPasvOrPortForTheRestOfTheLogin) {
+  const Script login = {Reply("220 ready"), Expect("USER anonymous"), Reply("331 e-mail please"),
+                        ExpectPrefix("PASS "), Reply("230 in"), Expect("FEAT"),
+                        Send("211-Features:\r\n EPSV\r\n EPRT\r\n211 End\r\n"), Expect("TYPE I"),
+                        Reply("200 binary")};
+  const Script passive = {Expect("PASV"), OpenPassive(), Reply("227 Entering Passive Mode ({pasv})"),
+                          AcceptData()};
+  const Script send = {Reply("150 here"), SendData("payload"), CloseData(), Reply("226 done")};
+  const Script active = {ExpectPrefix("PORT 127,0,0,1,"), Reply("200 ok")};
+  const Script connect = {Reply("150 here"), ConnectData(), SendData("payload"), CloseData(), Reply("226 done")};
+  struct Case {
+    const char* name;
+    bool passive;
+    Script script;
+  } cases[] = {
+      // Refused once, the old command serves the rest of the login.
+      {"passive", true,
+       login + Script{Expect("EPSV"), Reply("500 EPSV not understood")} + passive + Script{Expect("RETR one")} +
+           send + passive + Script{Expect("RETR two")} + send},
+      {"active", false,
+       login + Script{ExpectPrefix("EPRT |1|127.0.0.1|"), Reply("502 EPRT not implemented")} + active +
+           Script{Expect("RETR one")} + connect + active + Script{Expect("RETR two")} + connect},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFtpServer server(c.script);
+    TransferSession session;
+    session.owner.site.askFeatures = true;
+    session.owner.site.passiveMode = c.passive;
+    ASSERT_TRUE(session.Login(server.Port())) << session.log.Text();
+    int32_t cookie = 1;
+    for (const char* name : {"one", "two"}) {
+      transfer::RetrieveRequest request;
+      request.remoteNames.Append(name);
+      request.cookie = cookie;
+      ASSERT_NE(transfer::Retrieve(session.engine, std::move(request)), 0);
+      ASSERT_TRUE(session.Succeeded(cookie)) << session.log.Text();
+      EXPECT_EQ(ReadWhole(session.LocalPath(name)), "payload");
+      ++cookie;
+    }
+    EXPECT_TRUE(server.Failures().empty()) << server.Failures().front();
+  }
 }
 
 TEST(ResumedRetrieve, ARetrieveCutOffAt60PercentGoesOnWithRestAndOnlyTheRestIsSent) {
