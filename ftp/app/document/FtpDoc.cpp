@@ -346,7 +346,9 @@ void CFtpDoc::StartConnection(bool clearViews, bool keepRetryCount) {
 void CFtpDoc::ResetSession(bool resetSettings) {
   engine_->Disconnect(true);
   engine_->Reset(true);
+  // The engine dropped its commands without a word: nothing they carried comes back.
   outcomes_.clear();
+  model_->Contexts().ReleaseAll();
   SetStatusProgress(0, 0);
   if (resetSettings) {
     site_ = FreshSite();

@@ -67,6 +67,8 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   // A cookie for a command whose outcome the caller waits for: `done` runs once with the
   // command's failure flag when it ends. A reset of the session drops it uncalled.
   int32_t CookieForOutcome(std::function<void(bool failed)> done);
+  // The request that was to carry `cookie` was refused.
+  void DropOutcome(int32_t cookie) { outcomes_.erase(cookie); }
 
   // ---- Commands ----
   // New (57600): asks for a site, then the save check, then takes it.

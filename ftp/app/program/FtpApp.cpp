@@ -331,6 +331,8 @@ void CFtpApp::CreateItemCommands() {
   // A second Cancel during one file ends the session, settings and all.
   transferDialog_ = new CSiteTransferDialog(&frame, *clock_, *itemPrompter_, [this] {
     if (doc_) doc_->ResetSession(true);
+    // The dropped transfer never reports its end.
+    transferDialog_->EndOfCommand();
   });
   itemCommands_ = std::make_unique<CItemCommands>(*doc_, *itemPrompter_);
   itemCommands_->SetProgressDialog(transferDialog_);

@@ -23,6 +23,15 @@ bool IsLocalFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The engine answers whether a request started at once; whether it was queued at all shows
+// in its group numbers.
+template <typename Request>
+bool Queued(CFtpEngine& engine, Request request) {
+  const int32_t before = engine.NextGroupId();
+  request();
+  return engine.NextGroupId() != before;
+}
+
 CNameList NamesOf(const std::vector<std::string>& names) {
   CNameList list;
   for (const std::string& name : names) list.Append(name);
@@ -53,6 +62,11 @@ bool CItemCommands::ReadyHere() const {
 int32_t CItemCommands::RefreshCookie() {
   RefreshContext* context = doc_.Model().Contexts().TakeRefresh();
   return context ? doc_.CookieFor(context) : kNoCookie;
+}
+
+bool CItemCommands::KeepCookieIf(int32_t cookie, bool queued) {
+  if (!queued) doc_.Model().Contexts().Release(doc_.ContextFor(cookie));
+  return queued;
 }
 
 std::vector<SelectedItem> CItemCommands::SelectedItems() const {
@@ -104,7 +118,7 @@ bool CItemCommands::StartRetrieve(const std::vector<std::string>& names, int typ
   request.type = type;
   request.prompter = forViewer ? nullptr : transferPrompter_;
   if (dialog_) dialog_->SetNormalTitle(QString::fromStdString(ItemText(kReceivingTitle)));
-  if (transfer::Retrieve(doc_.Engine(), std::move(request)) == 0) {
+  if (!Queued(doc_.Engine(), [&] { transfer::Retrieve(doc_.Engine(), std::move(request)); })) {
     doc_.Model().Contexts().Release(context);
     return false;
   }
@@ -157,8 +171,10 @@ bool CItemCommands::SendLocalItems(const std::vector<std::string>& paths, bool r
     const bool refreshHere = refresh && files.empty();
     if (TransferContext* context = takeContext(folders, true)) {
       context->refreshAfter = refreshHere;
-      if (transfer::StoreFolders(doc_.Engine(), NamesOf(folders), std::nullopt, refreshHere,
-                                 doc_.Model().Parser().PathSeparator(), doc_.CookieFor(context)) != 0) {
+      if (Queued(doc_.Engine(), [&] {
+            transfer::StoreFolders(doc_.Engine(), NamesOf(folders), std::nullopt, refreshHere,
+                                   doc_.Model().Parser().PathSeparator(), doc_.CookieFor(context));
+          })) {
         sent = true;
       } else {
         doc_.Model().Contexts().Release(context);
@@ -167,8 +183,10 @@ bool CItemCommands::SendLocalItems(const std::vector<std::string>& paths, bool r
   }
   if (!files.empty()) {
     if (TransferContext* context = takeContext(files, false)) {
-      if (transfer::Store(doc_.Engine(), NamesOf(files), std::nullopt, refresh, doc_.CookieFor(context),
-                          transfer::kSiteDefaultType) != 0) {
+      if (Queued(doc_.Engine(), [&] {
+            transfer::Store(doc_.Engine(), NamesOf(files), std::nullopt, refresh, doc_.CookieFor(context),
+                            transfer::kSiteDefaultType);
+          })) {
         sent = true;
       } else {
         doc_.Model().Contexts().Release(context);
@@ -193,11 +211,15 @@ bool CItemCommands::DeleteSelection() {
   if (!folders.empty()) {
     // One refresh for the whole command: the files' deletion brings it when there are files.
     const bool refreshHere = refresh && files.empty();
-    queued |= doc_.Engine().RemoveFolders(NamesOf(folders), std::nullopt, refreshHere,
-                                          refreshHere ? RefreshCookie() : kNoCookie) != 0;
+    const int32_t cookie = refreshHere ? RefreshCookie() : kNoCookie;
+    queued |= KeepCookieIf(cookie, Queued(doc_.Engine(), [&] {
+                             doc_.Engine().RemoveFolders(NamesOf(folders), std::nullopt, refreshHere, cookie);
+                           }));
   }
   if (!files.empty()) {
-    queued |= doc_.Engine().Delete(NamesOf(files), std::nullopt, refresh, refresh ? RefreshCookie() : kNoCookie) != 0;
+    const int32_t cookie = refresh ? RefreshCookie() : kNoCookie;
+    queued |= KeepCookieIf(
+        cookie, Queued(doc_.Engine(), [&] { doc_.Engine().Delete(NamesOf(files), std::nullopt, refresh, cookie); }));
   }
   return queued;
 }
@@ -214,8 +236,10 @@ bool CItemCommands::DeleteTreeFolder(NodeId folder) {
   std::string parent = path->substr(0, cut);
   if (parent.empty()) parent = std::string(1, tree.Separator());
   const bool refresh = RefreshWhereApplicable();
-  return doc_.Engine().RemoveFolders(CNameList::Of({*path}), parent, refresh,
-                                     refresh ? RefreshCookie() : kNoCookie) != 0;
+  const int32_t cookie = refresh ? RefreshCookie() : kNoCookie;
+  return KeepCookieIf(cookie, Queued(doc_.Engine(), [&] {
+                        doc_.Engine().RemoveFolders(CNameList::Of({*path}), parent, refresh, cookie);
+                      }));
 }
 
 bool CItemCommands::CreateFolder() {
@@ -225,7 +249,7 @@ bool CItemCommands::CreateFolder() {
                               ReadRecentTexts(kFolderCreateList));
   if (!name || name->empty()) return false;
   AddRecentText(kFolderCreateList, *name);
-  return doc_.Engine().MakeFolder(*name, RefreshWhereApplicable(), kNoCookie) != 0;
+  return Queued(doc_.Engine(), [&] { doc_.Engine().MakeFolder(*name, RefreshWhereApplicable(), kNoCookie); });
 }
 
 bool CItemCommands::ChangeFolder() {
@@ -235,7 +259,7 @@ bool CItemCommands::ChangeFolder() {
                               ReadRecentTexts(kFolderChangeList));
   if (!name || name->empty()) return false;
   AddRecentText(kFolderChangeList, *name);
-  return doc_.Engine().ChangeFolder(*name) != 0;
+  return Queued(doc_.Engine(), [&] { doc_.Engine().ChangeFolder(*name); });
 }
 
 bool CItemCommands::SystemCommand() {
@@ -243,7 +267,7 @@ bool CItemCommands::SystemCommand() {
   const std::optional<std::string> text = prompter_.AskSystemCommand(ReadRecentTexts(kSystemCommandList));
   if (!text || text->empty()) return false;
   AddRecentText(kSystemCommandList, *text);
-  return doc_.Engine().SiteCommand(*text, true, kNoCookie) != 0;
+  return Queued(doc_.Engine(), [&] { doc_.Engine().SiteCommand(*text, true, kNoCookie); });
 }
 
 bool CItemCommands::ShowProperties() {
@@ -307,7 +331,9 @@ void CItemCommands::ApplyPermissions(const std::vector<SelectedItem>& items, Nod
             *refreshed = true;
             if (model.ShownFolder() == folder) model.Refresh();
           });
-      doc_.Engine().SiteCommand("CHMOD " + digits + " " + item.name, false, cookie);
+      if (!Queued(doc_.Engine(), [&] { doc_.Engine().SiteCommand("CHMOD " + digits + " " + item.name, false, cookie); })) {
+        doc_.DropOutcome(cookie);
+      }
     }
   }
 }

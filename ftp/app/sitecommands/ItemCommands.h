@@ -62,6 +62,8 @@ class CItemCommands {
   bool ReadyHere() const;
   bool RefreshWhereApplicable() const { return doc_.Site().refreshHostWhereApplicable; }
   int32_t RefreshCookie();
+  // A refused request gives its refresh context back.
+  bool KeepCookieIf(int32_t cookie, bool queued);
   bool StartRetrieve(const std::vector<std::string>& names, int type, bool forViewer);
 
   CFtpDoc& doc_;
