@@ -57,24 +57,24 @@ CRecentTextDialog::CRecentTextDialog(const QString& caption, const QString& prom
 
 std::string CRecentTextDialog::Text() const { return entry_->currentText().trimmed().toStdString(); }
 
+// The pages are laid out when made, so that the sheet takes their size; they only show
+// texts fixed at that time.
 CGeneralPropertiesPage::CGeneralPropertiesPage(const PropertiesRequest& request, QWidget* parent)
-    : CBasePropertyPage(tr("General"), parent), request_(request) {}
-
-void CGeneralPropertiesPage::OnInitPage() {
+    : CBasePropertyPage(tr("General"), parent) {
   auto* layout = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
   auto* icon = new QLabel(this);
   QIcon picture = style()->standardIcon(QStyle::SP_DirIcon);
-  if (!request_.folderIcon) {
+  if (!request.folderIcon) {
     CFileTypeCache types;
-    const FileTypeInfo type = types.GetFileTypeInfo(request_.typeSample);
+    const FileTypeInfo type = types.GetFileTypeInfo(request.typeSample);
     picture = types.Icon(type.imageIndex);
     if (picture.isNull()) picture = style()->standardIcon(QStyle::SP_FileIcon);
   }
   icon->setPixmap(picture.pixmap(32, 32));
   icon->setAccessibleName(tr("Type picture"));
   head->addWidget(icon);
-  QLabel* name = ValueLabel(request_.general.name, this);
+  QLabel* name = ValueLabel(request.general.name, this);
   name->setAccessibleName(tr("Name"));
   head->addWidget(name, 1);
   layout->addLayout(head);
@@ -84,10 +84,10 @@ void CGeneralPropertiesPage::OnInitPage() {
   layout->addWidget(line);
   auto* form = new QFormLayout;
   const std::pair<QString, const std::string*> rows[] = {
-      {tr("Type:"), &request_.general.type},
-      {tr("Location:"), &request_.general.location},
-      {tr("Size:"), &request_.general.size},
-      {tr("Modified:"), &request_.general.modified},
+      {tr("Type:"), &request.general.type},
+      {tr("Location:"), &request.general.location},
+      {tr("Size:"), &request.general.size},
+      {tr("Modified:"), &request.general.modified},
   };
   for (const auto& [title, text] : rows) {
     auto* label = new QLabel(title, this);
@@ -101,9 +101,7 @@ void CGeneralPropertiesPage::OnInitPage() {
 
 CPermissionsPage::CPermissionsPage(const PermissionBits& bits, std::function<void(const PermissionBits&)> apply,
                                    QWidget* parent)
-    : CBasePropertyPage(tr("Permissions"), parent), bits_(bits), apply_(std::move(apply)) {}
-
-void CPermissionsPage::OnInitPage() {
+    : CBasePropertyPage(tr("Permissions"), parent), bits_(bits), apply_(std::move(apply)) {
   auto* layout = new QVBoxLayout(this);
   const QString groups[] = {tr("User"), tr("Group"), tr("Others")};
   const QString kinds[] = {tr("&Read"), tr("&Write"), tr("E&xecute")};
@@ -151,6 +149,7 @@ void CPermissionsPage::OnOK() {
 
 CItemPropertiesSheet::CItemPropertiesSheet(const PropertiesRequest& request, QWidget* parent)
     : CBasePropertySheet(QString::fromStdString(ItemText(kPropertiesCaption)), parent) {
+  setMinimumWidth(340);
   AddPage(new CGeneralPropertiesPage(request));
   if (request.permissions) {
     permissions_ = new CPermissionsPage(*request.permissions, request.applyPermissions);

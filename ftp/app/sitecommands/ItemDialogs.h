@@ -29,12 +29,6 @@ class CRecentTextDialog final : public framework::CHelpDialog {
 class CGeneralPropertiesPage final : public framework::CBasePropertyPage {
  public:
   explicit CGeneralPropertiesPage(const PropertiesRequest& request, QWidget* parent = nullptr);
-
- protected:
-  void OnInitPage() override;
-
- private:
-  const PropertiesRequest& request_;
 };
 
 class CPermissionsPage final : public framework::CBasePropertyPage {
@@ -45,9 +39,6 @@ class CPermissionsPage final : public framework::CBasePropertyPage {
   QCheckBox* Box(int index) const { return boxes_[static_cast<std::size_t>(index)]; }
   bool TransferFromControls() override;
   void OnOK() override;
-
- protected:
-  void OnInitPage() override;
 
  private:
   PermissionBits bits_;

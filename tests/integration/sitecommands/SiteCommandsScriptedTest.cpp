@@ -88,6 +88,12 @@ TEST(SiteTransferDialogAgainstAStalledServer, TheSecondCancelAsksAndEndsTheSessi
   ASSERT_TRUE(site.Open()) << site.rig.log.Text();
   ASSERT_TRUE(site.StartStalledRetrieve()) << site.rig.log.Text();
   EXPECT_EQ(site.rig.dialog.Progress().Total(), 391) << "400000 bytes are counted in KB";
+  ASSERT_TRUE(RunLoopUntil([&] { return site.rig.dialog.Progress().Done() == 118; }));
+  EXPECT_EQ(site.rig.dialog.Progress().Percent(), 30);
+  // The progress pane of the status bar shows the same percent.
+  const StatusLine& shown = site.rig.doc.listener.statuses.back();
+  EXPECT_EQ(shown.position, 30);
+  EXPECT_EQ(shown.range, 100);
   EXPECT_EQ(site.rig.dialog.windowTitle().toStdString(), ItemText(kReceivingTitle));
 
   site.rig.dialog.CancelButton()->click();

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -65,6 +66,10 @@ TEST_F(SiteCommandsAgainstPyftpdlib, FilesComeAndGoByteForByteAndAFolderIsSentWi
     EXPECT_EQ(entry.check, CheckResult::Clean) << entry.path;
   }
   EXPECT_TRUE(RunLoopUntil([&] { return rig.dialog.isHidden(); })) << "the dialog goes at the command's end";
+  const auto& statuses = rig.doc.listener.statuses;
+  EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(), [](const StatusLine& s) {
+    return s.text.find(" bytes received") != std::string::npos;
+  })) << "a listing's progress goes to the status message";
 
   // A local folder goes with the files directly inside it, a file as itself.
   const std::string local = rig.doc.settings.Folder() + "/outgoing";
@@ -209,6 +214,8 @@ TEST_F(SiteCommandsAgainstPyftpdlib, ATextFileIsViewedFromAPrivateFolderWithoutA
   const auto& [path, text] = rig.viewer.started.front();
   EXPECT_EQ(path.rfind(rig.commands.ViewerFolder(), 0), 0u) << path;
   EXPECT_EQ(text, "line one\nline two\n");
+  EXPECT_EQ(rig.dialog.FromToText().toStdString().find(rig.commands.ViewerFolder()), std::string::npos);
+  EXPECT_THAT(rig.dialog.FromToText().toStdString(), HasSubstr("Text Viewer"));
   EXPECT_TRUE(rig.history.entries.empty());
   EXPECT_FALSE(fs::exists(rig.Download("readme.txt")));
 }
