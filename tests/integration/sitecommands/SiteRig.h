@@ -195,8 +195,9 @@ struct SiteRig {
   RecordingHistory history;
   CTransferReceiver receiver{notifier, opener, history};
   RecordingViewer viewer;
-  CSiteTransferReports reports{doc.doc, &dialog, receiver, viewer, prompter,
-                               [this] { return platform::MakeClamAvScanner(database); }};
+  // The scanner the reports make at their first check; a test may put another in its place.
+  ScannerMaker makeScanner = [this] { return platform::MakeClamAvScanner(database); };
+  CSiteTransferReports reports{doc.doc, &dialog, receiver, viewer, prompter, [this] { return makeScanner(); }};
   CItemCommands commands{doc.doc, prompter};
 };
 
