@@ -135,8 +135,7 @@ TEST(DocumentAgainstServers, ADroppedLoginReconnectsUpToTheRetriesThenAsks) {
     site.loginRetries = c.loginRetries;
     ASSERT_TRUE(rig.doc.DefineSite(site));
     ASSERT_TRUE(RunLoopUntil([&] { return rig.prompter.questions.size() == c.answers.size(); }));
-    RunLoopFor(std::chrono::milliseconds(200));
-    EXPECT_TRUE(server.Finished());
+    EXPECT_TRUE(RunLoopUntil([&] { return server.Finished(); }));
     EXPECT_THAT(server.Failures(), ::testing::IsEmpty());
     EXPECT_EQ(rig.prompter.questions,
               std::vector<std::string>(c.answers.size(), "Connection closed by remote site.  Do you want to reconnect?"));
