@@ -165,6 +165,12 @@ void CBaseFrame::resizeEvent(QResizeEvent* event) {
   }
 }
 
+void CBaseFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The bars show the right state from the first paint, not one update later.
+  UpdateActions();
+}
+
 void CBaseFrame::timerEvent(QTimerEvent* event) {
   if (event->timerId() == updateTimer_.timerId()) {
     // Only what stays on screen needs it: the menus are brought up to date as they open.

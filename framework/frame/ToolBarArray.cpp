@@ -102,13 +102,6 @@ bool CToolBarArray::AreBarsVisible() const {
                      [](const DCToolBar* bar) { return !bar->isHidden(); });
 }
 
-std::optional<std::string> CToolBarArray::GetToolTipText(int id) const {
-  if (!IsButton(id)) return std::nullopt;
-  QAction* action = actions_(id);
-  if (action == nullptr) return std::nullopt;
-  return action->toolTip().toStdString();
-}
-
 bool CToolBarArray::SetBarCommands(int index, std::vector<int> commands) {
   DCToolBar* bar = GetToolBar(index);
   if (bar == nullptr || commands.size() > kMaxEntries) return false;

@@ -53,8 +53,6 @@ class CToolBarArray {
   // -1 toggles, 0 hides, 1 shows every bar.
   void ShowActiveBars(int show);
   bool AreBarsVisible() const;
-  // The tip of a command's button; nothing when the command has no button here.
-  std::optional<std::string> GetToolTipText(int id) const;
 
   const std::vector<int>& Buttons() const { return buttons_; }
   QAction* ActionOf(int id) const { return actions_ ? actions_(id) : nullptr; }

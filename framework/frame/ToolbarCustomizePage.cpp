@@ -69,6 +69,7 @@ MOCompl::MOCompl(CToolBarArray& bars, std::function<std::string(int)> textOf, QW
   grid->addWidget(current_, 3, 2);
   grid->setRowStretch(3, 1);
   barList_->setMaximumHeight(90);
+  for (QListWidget* buttons : {available_, current_}) buttons->setIconSize(QSize(16, 16));
 
   connect(barList_, &QListWidget::currentRowChanged, this, [this] { ShowBar(); });
   connect(barList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {

@@ -25,13 +25,6 @@ class MOCompl : public framework::CBasePropertyPage {
   // the bars rebuilt).
   void ResetBars();
 
-  // For tests: the edited copy.
-  struct BarCopy {
-    std::string title;
-    bool visible;
-    std::vector<int> commands;
-  };
-  const std::vector<BarCopy>& Copy() const { return copy_; }
   QListWidget* BarList() const { return barList_; }
   QListWidget* AvailableList() const { return available_; }
   QListWidget* CurrentList() const { return current_; }
@@ -40,6 +33,13 @@ class MOCompl : public framework::CBasePropertyPage {
   void MoveSelected(int delta);
 
  private:
+  // The edited copy of one bar.
+  struct BarCopy {
+    std::string title;
+    bool visible;
+    std::vector<int> commands;
+  };
+
   void TakeCopy();
   void ShowBar();
   void UpdateButtons();

@@ -39,6 +39,8 @@ CMainFrame::CMainFrame(CBaseApp& app, QWidget* parent)
       notices_(std::make_unique<CTransferNotices>(this)) {
   setObjectName(QStringLiteral("MainFrame"));
   setWindowIcon(SuiteImage("app/ftp"));
+  // Until a placement is stored, a size that shows tree, list and log comfortably.
+  resize(900, 640);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { TrackFocus(now); });
 }
 
@@ -112,10 +114,6 @@ void CMainFrame::CyclePane(int direction) {
   int count = int(panes.size());
   QWidget* next = panes[size_t(((at + direction) % count + count) % count)];
   if (next != nullptr) next->setFocus(direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-}
-
-void CMainFrame::RefreshLog() {
-  if (log_ != nullptr) log_->Refresh();
 }
 
 std::string CMainFrame::CommandText(int id) const {

@@ -46,13 +46,10 @@ class CMainFrame : public CBaseFrame, public CCommandTarget {
 
   CMainSplit& MainSplit() { return *mainSplit_; }
   ViewBase& UpperSplit() { return *viewBase_; }
-  MainCommLog* Log() const { return log_; }
   // The transfer history, sounds and window notices of finished transfers.
   CTransferNotices& Notices() { return *notices_; }
   // F6 and Shift+F6: the focus goes to the next or previous pane.
   void CyclePane(int direction);
-  // The session log's styles were changed elsewhere: it redraws.
-  void RefreshLog();
 
   // CBaseFrame.
   CCommandSink* CommandSink() override { return sink_; }

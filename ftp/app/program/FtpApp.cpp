@@ -83,12 +83,19 @@ class CFtpApp::Rules final : public CCommandTarget {
   CFtpApp& app_;
 };
 
-// The document's commands: New, Close, Save, Save As, site Properties, Stop, Refresh.
+// The document's commands: New, Close, Save, Save As, site Properties, Stop, Refresh, and
+// those it passes to the file list.
 class CFtpApp::DocumentCommands final : public CCommandTarget {
  public:
   explicit DocumentCommands(CFtpApp& app) : app_(app) {}
   bool OnCommand(int id) override {
     CFtpDoc& doc = *app_.doc_;
+    // The file list's look and selection are the document's commands whichever pane has
+    // the focus.
+    if (ViewModeOf(id) >= 0 || SortColumnOf(id) >= 0 || id == kViewAutoArrange || id == kEditSelectAll ||
+        id == kEditInvertSelection) {
+      return app_.list_->OnCommand(id);
+    }
     switch (id) {
       case kFileNew: doc.NewSite(); return true;
       case kFileClose: doc.CloseSite(); return true;
@@ -221,6 +228,9 @@ CFtpApp::~CFtpApp() {
     doc_->SetModelListener(nullptr);
     doc_->SetLogSink(nullptr);
     doc_->SetFtpListener(nullptr);
+    // The prompters go before the document does.
+    doc_->SetPrompter(nullptr);
+    doc_->SetLoginPrompter(nullptr);
   }
   itemTarget_.reset();
   reports_.reset();
@@ -301,7 +311,6 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   doc_->SetModelListener(viewEvents_.get());
   doc_->SetFtpListener(documentEvents_.get());
   doc_->SetPrompter(docPrompter_.get());
-  doc_->SetDocumentPrompter(docPrompter_.get());
   doc_->SetLoginPrompter(&loginPrompter_);
   doc_->SetLogSink(log_);
   CreateItemCommands();
@@ -367,6 +376,10 @@ void CFtpApp::UpOneLevel() {
   if (!item || item->parent == kNoNode || doc_->Model().Tree().IsRootLevel(item->parent)) return;
   // Chosen as the user would choose it, so that its listing follows the usual rules.
   if (QTreeWidgetItem* parent = tree_->Tree()->ItemOf(item->parent)) tree_->Tree()->setCurrentItem(parent);
+}
+
+void CFtpApp::SetDocPrompter(CFtpDocPrompter* prompter) {
+  doc_->SetPrompter(prompter != nullptr ? prompter : docPrompter_.get());
 }
 
 bool CFtpApp::HasMainWindow() const { return frame_ != nullptr; }

@@ -50,6 +50,9 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   bool OnCommand(int id) override;
   bool OnUpdateCommand(int, CommandUi&) override { return false; }
 
+  // Puts another prompter in the place of the message boxes (tests answer the questions).
+  void SetDocPrompter(CFtpDocPrompter* prompter);
+
   // The program's state for the enabling rule.
   ftpcmd::FtpCommandState Snapshot() const;
   CCommandSink& Commands() { return router_; }
