@@ -230,7 +230,8 @@ bool CItemCommands::DeleteTreeFolder(NodeId folder) {
   const std::optional<std::string> path = tree.FullPath(folder, kTreePathLength + 1);
   if (!path) return false;
   const std::size_t cut = path->rfind(tree.Separator());
-  if (cut == std::string::npos) return false;
+  // The top folder itself is never removed.
+  if (cut == std::string::npos || path->size() == 1) return false;
   if (!prompter_.AskYesNo(ItemText(kConfirmRemoveOne))) return false;
   // The parent of a folder straight below the top one is the top folder itself.
   std::string parent = path->substr(0, cut);

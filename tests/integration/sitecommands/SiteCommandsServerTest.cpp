@@ -89,6 +89,25 @@ TEST_F(SiteCommandsAgainstPyftpdlib, FilesComeAndGoByteForByteAndAFolderIsSentWi
   EXPECT_EQ(sent->check, CheckResult::Clean);
 }
 
+TEST_F(SiteCommandsAgainstPyftpdlib, RetrieveAsTakesTheOtherTransferType) {
+  WriteWhole(OnServer("lines.txt"), "a\r\nb\r\n");
+  SiteRig rig;
+  ASSERT_TRUE(rig.Open(Address()));
+  rig.doc.doc.GetSite()->transferType = TransferType::Ascii;
+  rig.Select({"lines.txt"});
+  struct Step {
+    bool otherType;
+    const char* type;
+  };
+  for (const Step& step : {Step{false, "TYPE A"}, Step{true, "TYPE I"}, Step{false, "TYPE A"}}) {
+    const std::size_t before = rig.log.Text().size();
+    const std::size_t entries = rig.history.entries.size();
+    ASSERT_TRUE(rig.commands.Retrieve(step.otherType));
+    ASSERT_TRUE(RunLoopUntil([&] { return rig.history.entries.size() == entries + 1 && rig.Idle(); }));
+    EXPECT_THAT(rig.log.Text().substr(before), HasSubstr(step.type));
+  }
+}
+
 TEST_F(SiteCommandsAgainstPyftpdlib, AFolderAndAFileGoInOneDeleteWithOneRefresh) {
   fs::create_directories(OnServer("old"));
   WriteWhole(OnServer("gone.txt"), "bye\n");
@@ -126,6 +145,26 @@ TEST_F(SiteCommandsAgainstPyftpdlib, AFolderAndAFileGoInOneDeleteWithOneRefresh)
   rig.prompter.yesNo = {false};
   rig.commands.DeleteSelection();
   EXPECT_EQ(rig.prompter.questions.back(), "Are you sure you want to remove this item?");
+}
+
+TEST_F(SiteCommandsAgainstPyftpdlib, TheDeleteKeyInTheTreeRemovesThatFolderButNeverTheTopOne) {
+  fs::create_directories(OnServer("branch"));
+  SiteRig rig;
+  ASSERT_TRUE(rig.Open(Address()));
+  CFolderTree& tree = const_cast<CFolderTree&>(rig.doc.doc.Model().Tree());
+  const NodeId top = tree.FindByPath("/", false).item;
+  const NodeId branch = tree.FindByPath("/branch", false).item;
+  ASSERT_NE(branch, kNoNode);
+
+  EXPECT_FALSE(rig.commands.DeleteTreeFolder(top));
+  EXPECT_TRUE(rig.prompter.questions.empty()) << "the top folder is not even offered";
+
+  rig.prompter.yesNo = {true};
+  ASSERT_TRUE(rig.commands.DeleteTreeFolder(branch));
+  EXPECT_EQ(rig.prompter.questions.back(), "Are you sure you want to remove this item?");
+  ASSERT_TRUE(RunLoopUntil([&] { return rig.Idle() && !rig.Shows("branch"); })) << rig.log.Text();
+  EXPECT_THAT(rig.log.Text(), HasSubstr("RMD /branch"));
+  EXPECT_FALSE(fs::exists(OnServer("branch")));
 }
 
 TEST_F(SiteCommandsAgainstPyftpdlib, PermissionsShowWhatTheServerAgreedToAndSurviveTheRelisting) {
