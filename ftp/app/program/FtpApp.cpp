@@ -38,8 +38,6 @@
 #include <QUrl>
 #include <QWhatsThis>
 
-#include <algorithm>
-
 using namespace ftpcmd;
 
 namespace {
@@ -118,8 +116,7 @@ class CFtpApp::DocumentCommands final : public CCommandTarget {
   CFtpApp& app_;
 };
 
-// The commands on remote items, after the focused view: Select All and Invert Selection
-// reach the file list from the tree too.
+// The commands on remote files and folders.
 class CFtpApp::ItemTarget final : public CCommandTarget {
  public:
   explicit ItemTarget(CFtpApp& app) : app_(app) {}
@@ -136,8 +133,6 @@ class CFtpApp::ItemTarget final : public CCommandTarget {
       case kItemSystemCommand: items.SystemCommand(); return true;
       case kItemProperties: items.ShowProperties(); return true;
       case kItemUpOneLevel: app_.UpOneLevel(); return true;
-      case kEditSelectAll: app_.list_->SelectAll(); return true;
-      case kEditInvertSelection: app_.list_->InvertSelection(); return true;
       default: return false;
     }
   }

@@ -132,12 +132,12 @@ void CSiteTransferReports::FileDone(std::string_view localName, bool retrieved, 
   file.exists = FileExists(file.path);
   if (dialog_) dialog_->SetNormalTitle(QString::fromStdString(ItemText(retrieved ? kReceivingTitle : kSendingTitle)));
   if (last) LoadOptions(*doc_.GetSite());
-  if (!retrieved || !file.exists) {
+  if (!retrieved) {
     Finish(file, CheckResult::Clean);
     return;
   }
   // A download the scanner did not look at is never called clean.
-  if (!doc_.Site().virusCheck) {
+  if (!file.exists || !doc_.Site().virusCheck) {
     Finish(file, CheckResult::NotExamined);
     return;
   }
