@@ -77,7 +77,8 @@ TEST_F(SiteCommandsAgainstPyftpdlib, FilesComeAndGoByteForByteAndAFolderIsSentWi
   WriteWhole(local + "/bundle/inside.bin", BinaryBytes(5000));
   WriteWhole(local + "/single.txt", "sent\n");
   rig.history.entries.clear();
-  ASSERT_TRUE(rig.commands.SendLocalItems({local + "/bundle", local + "/single.txt"}, true));
+  rig.prompter.filesToSend = {local + "/bundle", local + "/single.txt"};
+  ASSERT_TRUE(rig.commands.SendFiles());
   ASSERT_TRUE(RunLoopUntil([&] { return rig.Idle() && rig.Shows("single.txt") && rig.Shows("bundle"); }))
       << rig.log.Text();
   EXPECT_EQ(ReadWhole(OnServer("bundle/inside.bin")), ReadWhole(local + "/bundle/inside.bin"));
