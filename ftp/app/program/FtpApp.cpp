@@ -14,6 +14,7 @@
 #include "ftp/app/document/FtpDocTexts.h"
 #include "ftp/app/frame/MainFrame.h"
 #include "ftp/app/log/MainCommLog.h"
+#include "ftp/app/optionsui/DocumentSheets.h"
 #include "ftp/app/optionsui/OptionsSheet.h"
 #include "ftp/app/optionsui/SiteGeneralPage.h"
 #include "ftp/app/program/ProgramTexts.h"
@@ -477,9 +478,8 @@ void CFtpApp::ShowAbout() {
 }
 
 void CFtpApp::ShowOptions() {
-  SiteSettings options = doc_->Site();
   auto* toolbars = new MOCompl(frame_->Toolbars(), [this](int id) { return frame_->CommandText(id); });
-  ftp_options::RunOptionsSheet(options, ftp_options::StoredOptionsServices(), frame_.get(), {toolbars});
+  ftp_options::EditDocumentOptions(*doc_, frame_.get(), ftp_options::StoredOptionsServices(), {toolbars});
 }
 
 void CFtpApp::OpenHelp(const std::string& fileName) {
