@@ -153,6 +153,6 @@ bool CDragDrop::AcceptsData(const QMimeData* data, Qt::DropActions possible) con
          drop_.CanSend();
 }
 
-void CDragDrop::DropPaths(const std::vector<std::string>& paths, const std::optional<std::string>& folder) {
-  drop_.Send(paths, folder, doc_.Site().refreshHostWhereApplicable);
+bool CDragDrop::DropPaths(const std::vector<std::string>& paths, const std::optional<std::string>& folder) {
+  return drop_.Send(paths, folder, doc_.Site().refreshHostWhereApplicable);
 }

@@ -70,7 +70,7 @@ class CDragDrop final : public CDropSink {
 
   // CDropSink
   bool AcceptsData(const QMimeData* data, Qt::DropActions possible) const override;
-  void DropPaths(const std::vector<std::string>& paths, const std::optional<std::string>& folder) override;
+  bool DropPaths(const std::vector<std::string>& paths, const std::optional<std::string>& folder) override;
 
  private:
   bool ReadyHere() const;

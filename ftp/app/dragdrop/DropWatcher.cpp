@@ -72,14 +72,15 @@ bool CDropWatcher::eventFilter(QObject* watched, QEvent* event) {
           sink_.AcceptsData(drop->mimeData(), drop->possibleActions()) && spot.kind != DropSpot::Kind::Refused
               ? LocalFilePaths(*drop->mimeData())
               : std::vector<std::string>();
-      if (paths.empty()) {
+      const std::optional<std::string> folder =
+          spot.kind == DropSpot::Kind::Folder ? std::optional<std::string>(spot.folder) : std::nullopt;
+      // The source hears of a drop that sent nothing as a failed one.
+      if (paths.empty() || !sink_.DropPaths(paths, folder)) {
         drop->ignore();
         return true;
       }
       drop->setDropAction(Qt::CopyAction);
       drop->accept();
-      sink_.DropPaths(paths, spot.kind == DropSpot::Kind::Folder ? std::optional<std::string>(spot.folder)
-                                                                 : std::nullopt);
       return true;
     }
     default:

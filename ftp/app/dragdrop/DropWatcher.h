@@ -23,8 +23,9 @@ class CDropSink {
   virtual ~CDropSink() = default;
   // Whether data like this may land on the site now (local files, not the program's own).
   virtual bool AcceptsData(const QMimeData* data, Qt::DropActions possible) const = 0;
-  // A drop: the local files, to `folder` or to the current folder.
-  virtual void DropPaths(const std::vector<std::string>& paths, const std::optional<std::string>& folder) = 0;
+  // A drop: the local files, to `folder` or to the current folder; false when nothing is
+  // sent.
+  virtual bool DropPaths(const std::vector<std::string>& paths, const std::optional<std::string>& folder) = 0;
 };
 
 class CDropWatcher final : public QObject {

@@ -88,6 +88,7 @@ class DragDrop : public ::testing::Test {
     for (int i = 0; i < 70000; ++i) binary += static_cast<char>((i * 7) & 0xFF);
     WriteWhole(server_.Root() + "/pub/data.bin", binary);
     local_ = settings_.Folder() + "/local";
+    fs::create_directories(local_);
     downloads_ = settings_.Folder() + "/downloads";
     QDir().mkpath(QString::fromStdString(downloads_));
     CSettingsKey general(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral);
@@ -203,6 +204,8 @@ TEST_F(DragDrop, ADropOnTheHostOrOnAFileGoesToTheCurrentFolderAndDataWithoutLoca
   WriteWhole(local_ + "/note.txt", "dropped on a file row\n");
   QMimeData files;
   files.setUrls({QUrl::fromLocalFile(QString::fromStdString(local_ + "/note.txt"))});
+  QMimeData missing;
+  missing.setUrls({QUrl::fromLocalFile(QString::fromStdString(local_ + "/gone.txt"))});
 
   // Text, and addresses of other machines, never land.
   QMimeData text;
@@ -212,6 +215,7 @@ TEST_F(DragDrop, ADropOnTheHostOrOnAFileGoesToTheCurrentFolderAndDataWithoutLoca
   QWidget* treeViewport = app_.TreeView()->Tree()->viewport();
   EXPECT_FALSE(DropOn(treeViewport, CentreOf(TreeItem("/")), text).enterAccepted);
   EXPECT_FALSE(DropOn(treeViewport, CentreOf(TreeItem("/")), remote).dropAccepted);
+  EXPECT_FALSE(DropOn(treeViewport, CentreOf(TreeItem("/")), missing).dropAccepted) << "nothing there to send";
 
   // The file list: over a file row the drop goes to the current folder.
   FLView& list = *app_.ListView();
@@ -221,7 +225,7 @@ TEST_F(DragDrop, ADropOnTheHostOrOnAFileGoesToTheCurrentFolderAndDataWithoutLoca
   const QRect rect = view->visualRect(list.RowModel()->index(static_cast<int>(*row), 0));
   const DropOutcome outcome = DropOn(view->viewport(), rect.center(), files);
   ASSERT_TRUE(outcome.dropAccepted);
-  ASSERT_TRUE(RunLoopUntil([&] { return fs::exists(server_.Root() + "/pub/note.txt") && Idle(); }));
+  ASSERT_TRUE(RunLoopUntil([&] { return fs::exists(server_.Root() + "/pub/note.txt") && Idle(); })) << LogText();
   EXPECT_EQ(ReadWhole(server_.Root() + "/pub/note.txt"), "dropped on a file row\n");
 }
 
