@@ -28,6 +28,7 @@
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QUrl>
 
@@ -229,6 +230,48 @@ TEST_F(DragDrop, ADropOnTheHostOrOnAFileGoesToTheCurrentFolderAndDataWithoutLoca
   EXPECT_EQ(ReadWhole(server_.Root() + "/pub/note.txt"), "dropped on a file row\n");
 }
 
+TEST_F(DragDrop, ADragOverTheTreeHighlightsTheFolderAndScrollsNearTheEdges) {
+  for (int i = 0; i < 40; ++i) fs::create_directories(server_.Root() + "/pub/folder" + std::to_string(100 + i));
+  StartAt("/pub");
+  app_.Frame()->resize(700, 360);
+  WriteWhole(local_ + "/note.txt", "hovering\n");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(local_ + "/note.txt"))});
+  DList& tree = *app_.TreeView()->Tree();
+  QWidget* viewport = tree.viewport();
+  tree.expandAll();
+  ASSERT_TRUE(RunLoopUntil([&] { return tree.verticalScrollBar()->maximum() > 0; }, std::chrono::seconds(2)))
+      << "the tree needs to scroll: " << viewport->height() << " high, " << tree.topLevelItemCount() << " hosts";
+  tree.verticalScrollBar()->setValue(0);
+
+  // Over a folder near the bottom edge: the folder is the target, and the tree moves down.
+  QTreeWidgetItem* bottom = tree.itemAt(QPoint(40, viewport->height() - 4));
+  ASSERT_NE(bottom, nullptr);
+  const QPoint nearBottom(tree.visualItemRect(bottom).center().x(), viewport->height() - 4);
+  QDragEnterEvent enter(nearBottom, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDragMoveEvent move(nearBottom, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &move);
+  EXPECT_TRUE(move.isAccepted());
+  EXPECT_EQ(bottom->background(0).color(), tree.palette().color(QPalette::Highlight));
+  ASSERT_TRUE(RunLoopUntil([&] { return tree.verticalScrollBar()->value() >= 2; }));
+  testing_support::SaveScreenshot(*app_.Frame(), "drop-target-in-the-folder-tree");
+
+  // Near the top it climbs back, one step at a time.
+  const int before = tree.verticalScrollBar()->value();
+  QDragMoveEvent top(QPoint(40, 2), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &top);
+  ASSERT_TRUE(RunLoopUntil([&] { return tree.verticalScrollBar()->value() < before; }));
+
+  QDragLeaveEvent leave;
+  QCoreApplication::sendEvent(viewport, &leave);
+  EXPECT_EQ(bottom->background(0).style(), Qt::NoBrush) << "the mark goes with the drag";
+  const int after = tree.verticalScrollBar()->value();
+  testing_support::RunLoopFor(std::chrono::milliseconds(250));
+  EXPECT_EQ(tree.verticalScrollBar()->value(), after) << "no scrolling once the drag has left";
+}
+
 TEST_F(DragDrop, DraggedFilesAreFetchedWhenTheTargetAsksAndAMoveLeavesThemOnTheSite) {
   StartAt("/pub");
   SelectInList({"readme.txt", "data.bin", "incoming"});
@@ -245,7 +288,9 @@ TEST_F(DragDrop, DraggedFilesAreFetchedWhenTheTargetAsksAndAMoveLeavesThemOnTheS
     askedAgain = data->data(QStringLiteral("text/uri-list"));
     return Qt::MoveAction;
   });
-  ASSERT_TRUE(app_.DragDrop()->DragSelectedFiles());
+  // As the list's views begin a drag once the mouse has moved far enough.
+  ASSERT_TRUE(app_.ListView()->ListCtrl()->StartDrag());
+  ASSERT_FALSE(uriList.isEmpty());
   EXPECT_FALSE(onOurTree.dropAccepted || onOurTree.enterAccepted);
   EXPECT_FALSE(onOurList.dropAccepted || onOurList.enterAccepted);
 
