@@ -190,8 +190,10 @@ void CSiteTransferReports::ScanEnded(PendingScan* scan, const platform::ScanResu
 void CSiteTransferReports::Finish(const FinishedFile& file, CheckResult result) {
   if (file.forViewer) {
     if (file.exists && !viewer_.Start(file.path)) {
-      prompter_.ShowWarning(kViewerCaption, FormatInserts(ItemText(kCannotLaunchViewer),
-                                                          {CSettingTextViewer::Setting(), NameOf(file.path)}));
+      // Without a usable setting it was the desktop's handler that failed.
+      const std::string setting = CSettingTextViewer::Setting();
+      const std::string viewer = ParseViewerSetting(setting) ? setting : std::string("the desktop's text viewer");
+      prompter_.ShowWarning(kViewerCaption, FormatInserts(ItemText(kCannotLaunchViewer), {viewer, NameOf(file.path)}));
     }
     return;
   }

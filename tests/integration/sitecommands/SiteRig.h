@@ -121,9 +121,10 @@ class RecordingViewer final : public CTextViewerStarter {
  public:
   bool Start(const std::string& path) override {
     started.push_back({path, ReadWhole(path)});
-    return true;
+    return starts;
   }
   std::vector<std::pair<std::string, std::string>> started;
+  bool starts = true;
 };
 
 class FakeClock final : public CTransferClock {

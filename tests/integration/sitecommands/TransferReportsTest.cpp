@@ -115,4 +115,29 @@ TEST(SiteTransferReports, WithoutTheCheckADownloadIsNotExaminedAndAnUploadIsNotS
   EXPECT_TRUE(held.rig.opener.opened.empty());
 }
 
+TEST(SiteTransferReports, AViewerThatCannotStartIsNamedInTheMessage) {
+  struct Case {
+    const char* setting;
+    const char* named;
+  };
+  for (const Case& c : {Case{"", "the desktop's text viewer"}, Case{"Notepad.exe", "the desktop's text viewer"},
+                        Case{"/bin/cat -n", "/bin/cat -n"}}) {
+    SCOPED_TRACE(c.setting);
+    HeldRig held;
+    CSettingsKey program(CSettingsKey::Root::CurrentUser);
+    program.ChangeKey("Settings");
+    program.SetString("UserEditor", c.setting);
+    CSettingsKey(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral).SetDword("ScanFiles", 0);
+    held.rig.doc.doc.GetSite()->virusCheck = false;
+    held.rig.viewer.starts = false;
+    held.rig.reports.FileDone(held.File("notes.txt"), true, true, true, false);
+    ASSERT_EQ(held.rig.viewer.started.size(), 1u);
+    ASSERT_EQ(held.rig.prompter.warnings.size(), 1u);
+    EXPECT_EQ(held.rig.prompter.warnings.front(),
+              std::string("Cannot launch editor: ") + c.named +
+                  " to view: notes.txt!\nPlease check the path in the General options page.");
+    EXPECT_TRUE(held.rig.history.entries.empty()) << "a file for the viewer is never announced";
+  }
+}
+
 }  // namespace
