@@ -29,6 +29,7 @@
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -278,12 +279,15 @@ TEST_F(DragDrop, DraggedFilesAreFetchedWhenTheTargetAsksAndAMoveLeavesThemOnTheS
 
   QByteArray uriList;
   QByteArray askedAgain;
+  std::optional<QByteArray> askedMeanwhile;
   DropOutcome onOurTree;
   DropOutcome onOurList;
   app_.DragDrop()->SetDragRunner([&](std::unique_ptr<CFileDropData> data) {
     // The program's own drag is refused over both of its panes, before any data is made.
     onOurTree = DropOn(app_.TreeView()->Tree()->viewport(), CentreOf(TreeItem("incoming")), *data);
     onOurList = DropOn(app_.ListView()->ListCtrl()->ActiveView()->viewport(), QPoint(5, 5), *data);
+    // A target that asks again while the files are on their way gets nothing.
+    QTimer::singleShot(0, [&] { askedMeanwhile = data->data(QStringLiteral("text/uri-list")); });
     uriList = data->data(QStringLiteral("text/uri-list"));
     askedAgain = data->data(QStringLiteral("text/uri-list"));
     return Qt::MoveAction;
@@ -297,6 +301,8 @@ TEST_F(DragDrop, DraggedFilesAreFetchedWhenTheTargetAsksAndAMoveLeavesThemOnTheS
   const QList<QByteArray> lines = uriList.trimmed().split('\n');
   ASSERT_EQ(lines.size(), 2) << uriList.toStdString();
   EXPECT_EQ(askedAgain, uriList) << "a second request is answered from the files already fetched";
+  ASSERT_TRUE(askedMeanwhile.has_value());
+  EXPECT_TRUE(askedMeanwhile->isEmpty());
   std::map<std::string, std::string> fetched;
   std::string folder;
   for (const QByteArray& line : lines) {
