@@ -34,7 +34,6 @@ DList::DList(const CFolderTree& tree, QWidget* parent) : QTreeWidget(parent), tr
   // Nothing is dragged out of the tree; local files dropped onto a folder are taken by
   // whoever watches the viewport, which names the folder under the cursor through IdOf.
   setDragDropMode(QAbstractItemView::NoDragDrop);
-  viewport()->setAcceptDrops(true);
   connect(this, &QTreeWidget::currentItemChanged, this, &DList::OnCurrentChanged);
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
     expanded_.insert(IdOf(item));

@@ -56,7 +56,6 @@ FLView::FLView(CFolderModel& model, QWidget* parent)
   // and what a drop does is decided by whoever takes the list control's drags and watches
   // the views' viewports.
   details->setDragEnabled(true);
-  details->viewport()->setAcceptDrops(true);
 
   list_->setFocusProxy(details);
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(details), static_cast<QAbstractItemView*>(icons)}) {
