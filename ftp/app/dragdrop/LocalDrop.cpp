@@ -51,8 +51,12 @@ void NoteWhatStaysBehind(const std::string& folder, std::vector<std::string>& no
   notes.insert(notes.end(), lines.begin(), lines.end());
 }
 
-}  // namespace
+struct ExaminedDrop {
+  std::vector<std::string> sendable;  // readable plain files and folders that can be entered
+  std::vector<std::string> notSent;   // log lines for the entries of folders that stay behind
+};
 
+// Sorts the paths as a drop takes them; a path that is neither is skipped without a word.
 ExaminedDrop ExamineDroppedPaths(const std::vector<std::string>& paths) {
   ExaminedDrop drop;
   for (const std::string& path : paths) {
@@ -65,6 +69,8 @@ ExaminedDrop ExamineDroppedPaths(const std::vector<std::string>& paths) {
   }
   return drop;
 }
+
+}  // namespace
 
 CLocalDrop::CLocalDrop(CFtpDoc& doc, CItemCommands& items, CDropTransferWatch& watch)
     : doc_(doc), items_(items), watch_(watch) {}

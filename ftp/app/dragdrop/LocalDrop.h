@@ -11,14 +11,6 @@ class CFtpDoc;
 class CItemCommands;
 class CDropTransferWatch;
 
-struct ExaminedDrop {
-  std::vector<std::string> sendable;  // readable plain files and folders that can be entered
-  std::vector<std::string> notSent;   // log lines for the entries of folders that stay behind
-};
-
-// Sorts the paths as a drop takes them; a path that is neither is skipped without a word.
-ExaminedDrop ExamineDroppedPaths(const std::vector<std::string>& paths);
-
 class CLocalDrop {
  public:
   CLocalDrop(CFtpDoc& doc, CItemCommands& items, CDropTransferWatch& watch);

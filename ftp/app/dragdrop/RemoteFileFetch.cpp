@@ -1,6 +1,5 @@
 #include "ftp/app/dragdrop/RemoteFileFetch.h"
 
-#include "framework/text/ResText.h"
 #include "ftp/app/itemcommands/ItemTexts.h"
 #include "ftp/app/transferui/SiteTransferDialog.h"
 #include "ftp/engine/transfer/TransferRequests.h"
