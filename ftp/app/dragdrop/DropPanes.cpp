@@ -91,7 +91,20 @@ void CListDropPane::Highlight(const DropSpot& spot) {
 }
 
 void CListDropPane::AutoScroll(const QPoint& viewportPos) {
-  const int row = list_.HitTest(viewportPos);
   QAbstractItemView* view = list_.ActiveView();
-  if (row >= 0 && view->model()) view->scrollTo(view->model()->index(row, 0));
+  // Within about a row of an edge the list moves on towards it, also where no item is
+  // under the cursor; elsewhere the item under it comes into view.
+  const int margin = view->fontMetrics().height();
+  const QRect area = view->viewport()->rect();
+  if (viewportPos.y() < margin) {
+    view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  } else if (viewportPos.y() >= area.height() - margin) {
+    view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  } else if (viewportPos.x() < margin) {
+    view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  } else if (viewportPos.x() >= area.width() - margin) {
+    view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  } else if (const int row = list_.HitTest(viewportPos); row >= 0 && view->model()) {
+    view->scrollTo(view->model()->index(row, 0));
+  }
 }

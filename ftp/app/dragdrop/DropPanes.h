@@ -62,7 +62,8 @@ class CListDropPane final : public CDropPane {
       : list_(list), files_(files), engine_(engine), folders_(folders) {}
   DropSpot SpotAt(const QPoint& viewportPos) const override;
   void Highlight(const DropSpot& spot) override;
-  // The item under the cursor comes into view.
+  // Near an edge the list moves towards it; elsewhere the item under the cursor comes
+  // into view.
   void AutoScroll(const QPoint& viewportPos) override;
 
  private:

@@ -231,7 +231,7 @@ TEST_F(DragDrop, ADropOnTheHostOrOnAFileGoesToTheCurrentFolderAndDataWithoutLoca
   EXPECT_EQ(ReadWhole(server_.Root() + "/pub/note.txt"), "dropped on a file row\n");
 }
 
-TEST_F(DragDrop, ADragOverTheTreeHighlightsTheFolderAndScrollsNearTheEdges) {
+TEST_F(DragDrop, ADragOverThePanesMarksTheFolderAndScrollsNearTheEdges) {
   for (int i = 0; i < 40; ++i) fs::create_directories(server_.Root() + "/pub/folder" + std::to_string(100 + i));
   StartAt("/pub");
   app_.Frame()->resize(700, 360);
@@ -271,6 +271,18 @@ TEST_F(DragDrop, ADragOverTheTreeHighlightsTheFolderAndScrollsNearTheEdges) {
   const int after = tree.verticalScrollBar()->value();
   testing_support::RunLoopFor(std::chrono::milliseconds(250));
   EXPECT_EQ(tree.verticalScrollBar()->value(), after) << "no scrolling once the drag has left";
+
+  // The file list moves on near its bottom edge as well.
+  QAbstractItemView* list = app_.ListView()->ListCtrl()->ActiveView();
+  ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+  list->verticalScrollBar()->setValue(0);
+  const QPoint listBottom(20, list->viewport()->height() - 2);
+  QDragEnterEvent listEnter(listBottom, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(list->viewport(), &listEnter);
+  ASSERT_TRUE(listEnter.isAccepted());
+  ASSERT_TRUE(RunLoopUntil([&] { return list->verticalScrollBar()->value() >= 2; }));
+  QDragLeaveEvent listLeave;
+  QCoreApplication::sendEvent(list->viewport(), &listLeave);
 }
 
 TEST_F(DragDrop, DraggedFilesAreFetchedWhenTheTargetAsksAndAMoveLeavesThemOnTheSite) {
