@@ -1,6 +1,6 @@
 #include "ftp/app/program/QtDocPrompter.h"
 
-#include "ftp/app/optionsui/NewSiteDialog.h"
+#include "ftp/app/wizard/NewSiteChooser.h"
 #include "ftp/app/wizard/NewSiteChooser.h"
 
 #include <QMessageBox>
