@@ -138,10 +138,41 @@ constexpr auto kDefaultToolbar = std::to_array<int>({
     kContextHelp,
 });
 
-std::string_view FindText(const std::vector<MenuEntry>& entries, int id) {
+struct CommandImage {
+  int id;
+  ButtonImage image;
+};
+
+constexpr auto kButtonImages = std::to_array<CommandImage>({
+    {kFileNew, {"document-new", "toolbar/new"}},
+    {kFileOpen, {"document-open", "toolbar/open"}},
+    {kFileSave, {"document-save", "toolbar/save"}},
+    {kEditCopy, {"edit-copy", "toolbar/copy"}},
+    {kEditPaste, {"edit-paste", "toolbar/paste"}},
+    {kEditDelete, {"edit-delete", "toolbar/delete"}},
+    {kEditFind, {"edit-find", "toolbar/find"}},
+    {kEditFindNext, {"", "toolbar/find-next"}},
+    {kItemProperties, {"document-properties", "toolbar/properties"}},
+    {kViewLargeIcons, {"view-list-icons", "toolbar/large-icons"}},
+    {kViewSmallIcons, {"", "toolbar/small-icons"}},
+    {kViewList, {"view-list-text", "toolbar/list"}},
+    {kViewDetails, {"view-list-details", "toolbar/details"}},
+    {kPreviousPage, {"go-previous", "toolbar/previous-page"}},
+    {kNextPage, {"go-next", "toolbar/next-page"}},
+    {kItemUpOneLevel, {"go-up", "toolbar/up-one-level"}},
+    {kFileSend, {"mail-send", "toolbar/send"}},
+    {kEditSelectAll, {"edit-select-all", "toolbar/select-all"}},
+    {kStop, {"process-stop", "toolbar/stop"}},
+    {kToolsOpenDownloadFolder, {"folder-download", "toolbar/download-folder"}},
+    {kItemRetrieveFile, {"", "toolbar/retrieve-file"}},
+    {kViewRefresh, {"view-refresh", "toolbar/refresh"}},
+    {kContextHelp, {"", "toolbar/context-help"}},
+});
+
+std::string_view FindText(const std::vector<MenuEntry>& entries, int id, bool withKeys) {
   for (const MenuEntry& entry : entries) {
-    if (entry.id == id && id != 0) return entry.text.substr(0, entry.text.find('\t'));
-    std::string_view inner = FindText(entry.items, id);
+    if (entry.id == id && id != 0) return withKeys ? entry.text : entry.text.substr(0, entry.text.find('\t'));
+    std::string_view inner = FindText(entry.items, id, withKeys);
     if (!inner.empty()) return inner;
   }
   return {};
@@ -168,9 +199,16 @@ std::span<const Accelerator> Accelerators() { return kAccelerators; }
 std::span<const int> ToolbarButtonCommands() { return kToolbarButtons; }
 std::span<const int> DefaultToolbarCommands() { return kDefaultToolbar; }
 
-std::string_view MenuTextOf(int id) {
-  std::string_view text = FindText(MainMenu(), id);
-  if (text.empty()) text = FindText(FilesPopup().items, id);
+ButtonImage ButtonImageOf(int id) {
+  for (const CommandImage& entry : kButtonImages) {
+    if (entry.id == id) return entry.image;
+  }
+  return {};
+}
+
+std::string_view MenuTextOf(int id, bool withKeys) {
+  std::string_view text = FindText(MainMenu(), id, withKeys);
+  if (text.empty()) text = FindText(FilesPopup().items, id, withKeys);
   return text;
 }
 

@@ -38,8 +38,17 @@ std::span<const int> ToolbarButtonCommands();
 // The default "Main" tool bar; 0 is a separator.
 std::span<const int> DefaultToolbarCommands();
 
-// The menu text of `id` as it stands in the menus (without the accelerator after a tab);
-// empty for an id that has no menu item.
-std::string_view MenuTextOf(int id);
+// The picture of a command's button: the desktop theme's standard icon name (empty when
+// the theme has none for it) and the suite's own image ("toolbar/refresh").
+struct ButtonImage {
+  std::string_view themeName;
+  std::string_view imageName;
+};
+// Empty names for a command without a picture.
+ButtonImage ButtonImageOf(int id);
+
+// The menu text of `id` as it stands in the menus, with the accelerator after a tab when
+// `withKeys`; empty for an id that has no menu item.
+std::string_view MenuTextOf(int id, bool withKeys = false);
 
 }  // namespace ftpcmd

@@ -37,6 +37,7 @@ TEST(MenuLayout, TheDefaultBarUsesOnlyButtonsThatHaveImages) {
   std::set<int> images(ToolbarButtonCommands().begin(), ToolbarButtonCommands().end());
   EXPECT_EQ(images.size(), 23u);
   EXPECT_EQ(DefaultToolbarCommands().size(), 26u);
+  for (int id : images) EXPECT_FALSE(ButtonImageOf(id).imageName.empty()) << id;
   for (int id : DefaultToolbarCommands()) {
     if (id != kSeparator) {
       EXPECT_TRUE(images.contains(id)) << id;
