@@ -57,7 +57,6 @@ FLView::FLView(CFolderModel& model, QWidget* parent)
   details->setDragEnabled(false);
   icons->setDragEnabled(false);
 
-  list_->setFocusProxy(details);
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(details), static_cast<QAbstractItemView*>(icons)}) {
     view->installEventFilter(this);
     connect(view, &QAbstractItemView::doubleClicked, this, [this] { Open(); });
@@ -112,6 +111,7 @@ void FLView::ApplyLook() {
     case ListViewMode::List:
     case ListViewMode::Details:
       icons->setGridSize(QSize());
+      icons->setMovement(QListView::Static);
       break;
   }
   if (look_.mode == ListViewMode::LargeIcons || look_.mode == ListViewMode::SmallIcons) {
