@@ -24,7 +24,8 @@ constexpr int kTextNotConnected = 26;
 constexpr int kTextTemporaryExtension = 8;
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a pipe would wait for a writer before fstat could refuse it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = "\"" + path + "\" cannot be opened: " + std::strerror(errno);
     return false;
@@ -167,6 +168,7 @@ void COleBaseDoc::SetPathName(const std::string& path) {
 
 std::string COleBaseDoc::ProposedFileName() const {
   std::string name = SanitizeFileName(title_);
+  if (name.empty()) name = strings_[DocTemplateStrings::kFileNewName];
   // Names are case-sensitive here and the file type is registered as lower-case *.ftp.
   std::string extension = strings_[DocTemplateStrings::kFilterExt];
   for (char& c : extension) c = AsciiLower(c);

@@ -5,6 +5,7 @@
 #include "ftp/app/document/FtpDocTexts.h"
 #include "ftp/app/document/SiteFile.h"
 #include "ftp/app/options/FtpOptions.h"
+#include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpCommand.h"
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "platform/loop/MessageLoop.h"
@@ -158,7 +159,8 @@ void CFtpDoc::SetMainWindowVisible(bool visible) {
 // ---- Small helpers ----
 
 int32_t CFtpDoc::CookieFor(const RequestContext* context) {
-  if (!context) return kNoCookie;
+  // Only the pools' contexts travel: their number is fixed, and so is the table.
+  if (!context || !model_->Contexts().Resolve(context)) return kNoCookie;
   for (std::size_t i = 0; i < cookieContexts_.size(); ++i) {
     if (cookieContexts_[i] == context) return static_cast<int32_t>(i + 1);
   }
@@ -249,6 +251,7 @@ void CFtpDoc::ApplyProperties(const SiteSettings& edited) {
   site_ = edited;
   SyncModelOptions();
   SetModified(2);
+  UpdateTitle();
   if (ftpListener_) ftpListener_->SiteChanged();
 
   const bool critical =
@@ -286,6 +289,10 @@ bool CFtpDoc::OpenFromAddress(std::string_view address, const std::optional<std:
     if (prompter_) prompter_->ShowError("\"" + std::string(address) + "\" is not an address that can be opened.");
     return false;
   }
+  if (plan.target == ftp::OpenTarget::File && !transferWindows_) {
+    if (prompter_) prompter_->ShowError("Single files cannot be retrieved without a transfer window.");
+    return false;
+  }
   ResetSession(true);
   if (plan.downloadFolder) site_.downloadFolder = *plan.downloadFolder;
   site_.hostName = plan.host;
@@ -308,10 +315,6 @@ bool CFtpDoc::OpenFromAddress(std::string_view address, const std::optional<std:
 bool CFtpDoc::RetrieveSingleFile(const ftp::AddressOpenPlan& plan) {
   site_.transferType = plan.transferMode == ftp::TransferMode::Ascii ? TransferType::Ascii : TransferType::Binary;
   MakeParser();
-  if (!transferWindows_) {
-    if (prompter_) prompter_->ShowError("Single files cannot be retrieved without a transfer window.");
-    return false;
-  }
   return transferWindows_->OpenRetrieveWindow(site_, CNameList::Of({plan.remoteName}), CNameList::Of({plan.localPath}),
                                               false, std::string(ftp_doc_text::kReceiving));
 }
@@ -409,11 +412,12 @@ DocumentLoad CFtpDoc::ReadDocument(std::string_view bytes) {
   std::vector<std::string> notices;
   const SiteFileRead read = ReadSiteFile(bytes, FreshSite(), protector_, notices);
   if (!read.ok) return {false, "The site file cannot be opened: " + read.error + "."};
-  SetHeader(read.header);
   if (read.shortcut) {
     if (!OpenFromAddress(read.header.address)) return {false, "The shortcut's address cannot be opened."};
+    SetHeader(read.header);
     return {true, {}};
   }
+  SetHeader(read.header);
   engine_->Disconnect(true);
   engine_->Reset(true);
   site_ = read.site;

@@ -10,11 +10,10 @@
 #include "ftp/app/model/FolderModel.h"
 #include "ftp/app/model/LoopOneShotTimer.h"
 #include "ftp/engine/session/EngineOwner.h"
-#include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/site/SiteSettings.h"
 
-#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +74,8 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   // Properties (57698): takes the edited record; asks to reconnect when a value that
   // identifies the login changed.
   void ApplyProperties(const SiteSettings& edited);
+  // The Options sheet changed the record in place: the folder model takes the new values.
+  void OptionsEdited() { SyncModelOptions(); }
   // Stop (57712).
   bool CanStop() const { return engine_->Current() != nullptr; }
   void Stop();

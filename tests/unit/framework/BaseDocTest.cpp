@@ -10,7 +10,7 @@
 
 #include <QTemporaryDir>
 
-#include <deque>
+#include <sys/stat.h>
 
 namespace {
 
@@ -207,6 +207,10 @@ TEST_F(BaseDocFiles, SaveAsProposesTheSanitisedTitleAndCancelKeepsEverything) {
   EXPECT_TRUE(doc.IsModified());
   EXPECT_TRUE(doc.PathName().empty());
 
+  doc.host = "::";
+  doc.UpdateTitle();
+  EXPECT_EQ(doc.ProposedFileName(), "Site.ftp");
+
   prompter.savePath = Path("saved.ftp");
   ASSERT_TRUE(doc.SaveAs());
   EXPECT_FALSE(doc.IsModified());
@@ -254,7 +258,8 @@ TEST_F(BaseDocFiles, OpensPlainAndCompoundFilesAndRefusesDamagedOnes) {
   EXPECT_EQ(opened.Header().address, "ftp://alpha.beta/;type=d");
   EXPECT_EQ(opened.PathName(), Path("mailed.ftp"));
 
-  for (const std::string name : {"cut.ftp", "nothing-here.ftp"}) {
+  ASSERT_EQ(::mkfifo(Path("pipe.ftp").c_str(), 0600), 0);
+  for (const std::string name : {"cut.ftp", "nothing-here.ftp", "pipe.ftp"}) {
     CTextDoc refused;
     const DocumentLoad load = refused.OpenFile(Path(name));
     EXPECT_FALSE(load.ok) << name;

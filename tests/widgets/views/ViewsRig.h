@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QSplitter>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,21 +38,6 @@ class CRecordingViewPrompter : public CViewPrompter {
 
  private:
   QPointer<QMenu> lastMenu_;
-};
-
-// The program's enabling rule as the first link of the chain, over a snapshot of the rig.
-class CRules : public CCommandTarget {
- public:
-  explicit CRules(std::function<ftpcmd::FtpCommandState()> snapshot) : snapshot_(std::move(snapshot)) {}
-  bool OnCommand(int) override { return false; }
-  bool OnUpdateCommand(int id, CommandUi& ui) override {
-    const std::optional<CommandUi> answer = ftpcmd::EnableCommand(id, snapshot_());
-    if (answer) ui = *answer;
-    return answer.has_value();
-  }
-
- private:
-  std::function<ftpcmd::FtpCommandState()> snapshot_;
 };
 
 // Takes the commands the document would run and keeps their ids.
@@ -92,7 +76,7 @@ struct ViewsRig {
   FLView* list;
   QLineEdit* log;  // where the log pane would be, for Tab
   std::unique_ptr<CFolderViewsListener> listener;
-  CRules rules;
+  ftpcmd::CCommandRules rules;
   CCommandRouter router;
   int transferType = 1;
 };
