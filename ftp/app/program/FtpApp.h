@@ -19,7 +19,14 @@
 #include <memory>
 #include <string>
 
+class CItemCommands;
 class CMainFrame;
+class CQtItemPrompter;
+class CQtTransferPrompter;
+class CSettingTextViewer;
+class CSiteTransferDialog;
+class CSiteTransferReports;
+class CSteadyTransferClock;
 class DLView;
 class FLView;
 class MainCommLog;
@@ -54,6 +61,9 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   DLView* TreeView() const { return tree_; }
   FLView* ListView() const { return list_; }
   MainCommLog* Log() const { return log_; }
+  CItemCommands* ItemCommands() const { return itemCommands_.get(); }
+  CSiteTransferReports* TransferReports() const { return reports_.get(); }
+  CSiteTransferDialog* TransferDialog() const { return transferDialog_; }
 
  private:
   class Rules;
@@ -61,8 +71,13 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   class LogCommands;
   class DocumentEvents;
   class ViewEvents;
+  class ItemTarget;
 
   bool CreateMainWindow(bool startHidden);
+  void CreateItemCommands();
+  bool CanCloseMainWindow();
+  void DeleteTreeFolder(NodeId folder);
+  void UpOneLevel();
   bool StartsHidden() const;
   void OpenSiteFromPrompt();
   void OpenRecentFile(int index);
@@ -83,6 +98,15 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   std::unique_ptr<DocumentCommands> documentCommands_;
   std::unique_ptr<LogCommands> logCommands_;
   std::unique_ptr<Rules> rules_;
+  // The item commands and the site's transfer reports; they go before the window.
+  std::unique_ptr<CSteadyTransferClock> clock_;
+  CSiteTransferDialog* transferDialog_ = nullptr;  // a child of the window
+  std::unique_ptr<CQtItemPrompter> itemPrompter_;
+  std::unique_ptr<CQtTransferPrompter> transferPrompter_;
+  std::unique_ptr<CSettingTextViewer> viewer_;
+  std::unique_ptr<CItemCommands> itemCommands_;
+  std::unique_ptr<CSiteTransferReports> reports_;
+  std::unique_ptr<ItemTarget> itemTarget_;
   CCommandRouter router_;
   std::unique_ptr<CQtFileNamePrompter> files_;
   std::unique_ptr<CQtFtpDocPrompter> docPrompter_;
