@@ -51,15 +51,21 @@ ResTextTable FingerTexts() {
       {31003, "@tilde.town"},
       {31004, "@republic.circumlunar.space"},
 
-      {61000, "Type a user and a host as user@host in the New Finger dialog's site box to "
-              "finger that user at once."},
-      {61001, "Leave the user name empty to see everybody who is logged in at a site."},
-      {61002, "Double-click a user in a table of users to finger that user in a window of "
-              "its own."},
-      {61003, "Right-click a host name or an address in the text to finger it, or to ping "
-              "the host."},
-      {61004, "Save a site with Save As and open the .fgr file later to ask again."},
-      {61005, "Press F5 to ask the site again, and Esc to stop a query that takes too long."},
+      {61000, "You can click the right mouse button on an item or area of the screen to open "
+              "a shortcut menu for quick access to commands."},
+      {61001, "You can save Finger sites to the Almanor for easy retrieval later."},
+      {61002, "Some sites do not accept Finger for security, privacy or for reasons of "
+              "anonymity."},
+      {61003, "Visit the Velmora home page for news about Orbelink Finger and its updates."},
+      {61004, "To look for a person's e-mail address, finger the person's name with the site "
+              "of the person's provider, as in smith@example.org: many servers list every "
+              "user whose name matches."},
+      {61005, "When you use a Finger search for a site, you can double click any URL in the "
+              "text to connect to the address."},
+      {61006, "If you cannot connect to a site, the Ping dialog appears. Click Ping to see if "
+              "the site you want to connect to actually exists."},
+      {61007, "When you finger a whole site, double-click a user name in the list of users to "
+              "finger that person."},
   };
   return kTexts;
 }
