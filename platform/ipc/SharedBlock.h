@@ -1,0 +1,70 @@
+#pragma once
+// Named shared memory and named events between the suite's programs of one user. Names are
+// given without decoration; the system name is "/velmora.<uid>.<name>", so that users never
+// meet each other's blocks. A block keeps the byte layout its users agree on; an opener
+// checks that the block belongs to this user, lets nobody else in, and is as large as
+// expected before it maps it.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// The system name of a block or event called `name`; empty when `name` is not usable (empty,
+// too long, or holding a '/').
+std::string SharedObjectName(const std::string& name);
+
+class SharedBlock {
+ public:
+  // Makes a new block of `size` bytes, zero-filled; none when one of that name exists.
+  static std::unique_ptr<SharedBlock> Create(const std::string& name, size_t size);
+  // Maps an existing block of at least `size` bytes; none when it is missing, too small or
+  // not private to this user.
+  static std::unique_ptr<SharedBlock> Open(const std::string& name, size_t size);
+  ~SharedBlock();
+  SharedBlock(const SharedBlock&) = delete;
+  SharedBlock& operator=(const SharedBlock&) = delete;
+
+  uint8_t* Data() { return static_cast<uint8_t*>(data_); }
+  size_t Size() const { return size_; }
+
+ private:
+  SharedBlock(std::string systemName, void* data, size_t size, bool owner)
+      : systemName_(std::move(systemName)), data_(data), size_(size), owner_(owner) {}
+
+  std::string systemName_;
+  void* data_;
+  size_t size_;
+  bool owner_;  // the creator removes the name when it lets go
+};
+
+// A manual-reset event: set stays set until reset, and every waiter sees it.
+class NamedEvent {
+ public:
+  // Opens the event, making it (not set) when it does not exist yet.
+  static std::unique_ptr<NamedEvent> Open(const std::string& name);
+  ~NamedEvent();
+  NamedEvent(const NamedEvent&) = delete;
+  NamedEvent& operator=(const NamedEvent&) = delete;
+
+  void Set();
+  void Reset();
+  bool IsSet();
+  // Waits at most `limit` for the event to be set; never called on a window's thread with
+  // more than a few milliseconds.
+  bool Wait(std::chrono::milliseconds limit);
+  // Removes the name, so that the next Open makes a fresh event.
+  void Unlink();
+
+ private:
+  NamedEvent(std::string systemName, void* semaphore)
+      : systemName_(std::move(systemName)), semaphore_(semaphore) {}
+
+  std::string systemName_;
+  void* semaphore_;
+};
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+// The transfer history window: entries for files that are there and that are gone, the
+// marks of failed and flagged transfers, renaming on disk, moving to the trash.
+
+#include "framework/history/SummaryWnd.h"
+#include "framework/listctrl/BaseListCtrl.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/Screenshot.h"
+#include "tests/unit/framework/TempSettings.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingOpener : public CShellOpener {
+ public:
+  bool OpenWithShell(const std::string& path) override {
+    opened.push_back(path);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+class ScriptedPrompter : public CHistoryPrompter {
+ public:
+  bool ConfirmMoveToTrash(QWidget*, int count) override {
+    asked.push_back(count);
+    return agree;
+  }
+  void ShowError(QWidget*, const std::string& text) override { errors.push_back(text); }
+  bool agree = true;
+  std::vector<int> asked;
+  std::vector<std::string> errors;
+};
+
+class SummaryWndTest : public ::testing::Test {
+ protected:
+  SummaryWndTest() {
+    // The trash lives in the data folder; keep it inside the test's own folder.
+    qputenv("XDG_DATA_HOME", dir_.filePath("data").toUtf8());
+    main_.resize(800, 500);
+    main_.show();
+    window_ = std::make_unique<CSummaryWnd>(&main_, opener_, prompter_);
+  }
+  ~SummaryWndTest() override { qunsetenv("XDG_DATA_HOME"); }
+
+  std::string File(const std::string& name, const std::string& bytes) {
+    const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
+    WriteWhole(path, bytes);
+    return path;
+  }
+  QString Text(int entry, int column) { return window_->List()->ColumnText(entry, column); }
+  void Select(int entry) { window_->List()->SelectItem(entry, true, true); }
+
+  TempSettings settings_;
+  QTemporaryDir dir_;
+  QWidget main_;
+  RecordingOpener opener_;
+  ScriptedPrompter prompter_;
+  std::unique_ptr<CSummaryWnd> window_;
+};
+
+TEST_F(SummaryWndTest, ShowsEachFileWithItsFolderSizeAndMarks) {
+  const std::string present = File("report.txt", std::string(3000, 'x'));
+  window_->AddEntry(present, CheckResult::Clean, true);
+  window_->AddEntry(File("eicar.com", "x"), CheckResult::Found, true);
+  window_->AddEntry(dir_.filePath("gone.zip").toStdString(), CheckResult::Clean, false);
+
+  EXPECT_TRUE(window_->isVisible()) << "the first entry shows the window";
+  ASSERT_EQ(window_->EntryCount(), 3);
+  EXPECT_EQ(Text(0, 0), "report.txt");
+  EXPECT_EQ(Text(0, 1), dir_.path());
+  EXPECT_FALSE(Text(0, 2).isEmpty());
+  EXPECT_FALSE(Text(0, 4).isEmpty());
+  EXPECT_TRUE(Text(2, 2).isEmpty()) << "a missing file has no size";
+  const QModelIndex flagged = window_->List()->Model()->index(1, 0);
+  EXPECT_FALSE(flagged.data(Qt::DecorationRole).value<QIcon>().isNull());
+  EXPECT_FALSE(flagged.data(Qt::ToolTipRole).toString().isEmpty());
+  testing_support::SaveScreenshot(*window_, "transfer-history");
+}
+
+TEST_F(SummaryWndTest, EnterOpensTheSelectedFiles) {
+  const std::string path = File("a.txt", "a");
+  window_->AddEntry(path, CheckResult::Clean, true);
+  Select(0);
+  window_->activateWindow();
+  QTest::keyClick(window_->List()->DetailsView(), Qt::Key_Return);
+  EXPECT_EQ(opener_.opened, std::vector<std::string>{path});
+}
+
+TEST_F(SummaryWndTest, RenamingAFileRenamesItOnDiskButNeverOverAnother) {
+  const std::string path = File("old.txt", "keep me");
+  const std::string other = File("taken.txt", "other file");
+  window_->AddEntry(path, CheckResult::Clean, true);
+  QAbstractItemModel* model = window_->List()->Model();
+
+  model->setData(model->index(0, 0), "taken.txt");
+  EXPECT_EQ(prompter_.errors.size(), 1u);
+  EXPECT_EQ(ReadWhole(other), "other file");
+  EXPECT_EQ(Text(0, 0), "old.txt");
+
+  model->setData(model->index(0, 0), "new.txt");
+  const std::string renamed = dir_.filePath("new.txt").toStdString();
+  EXPECT_EQ(ReadWhole(renamed), "keep me");
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+  EXPECT_EQ(window_->EntryPath(0), renamed);
+}
+
+TEST_F(SummaryWndTest, DeleteAsksThenMovesTheFilesToTheTrash) {
+  const std::string a = File("a.txt", "a");
+  const std::string b = File("b.txt", "b");
+  window_->AddEntry(a, CheckResult::Clean, true);
+  window_->AddEntry(b, CheckResult::Clean, true);
+  window_->List()->SelectionModel()->select(
+      QItemSelection(window_->List()->Model()->index(0, 0), window_->List()->Model()->index(1, 4)),
+      QItemSelectionModel::Select);
+
+  prompter_.agree = false;
+  window_->RunCommand(CSummaryWnd::kDelete);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(a)));
+  EXPECT_EQ(window_->EntryCount(), 2);
+
+  prompter_.agree = true;
+  window_->RunCommand(CSummaryWnd::kDelete);
+  EXPECT_EQ(prompter_.asked, (std::vector<int>{2, 2}));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(a)));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(b)));
+  EXPECT_EQ(window_->EntryCount(), 0);
+  EXPECT_TRUE(prompter_.errors.empty());
+}
+
+TEST_F(SummaryWndTest, ASettingsChangeDropsEntriesWhoseFileHasGone) {
+  const std::string a = File("a.txt", "a");
+  window_->AddEntry(a, CheckResult::Clean, true);
+  window_->AddEntry(File("b.txt", "b"), CheckResult::Clean, true);
+  QFile::remove(QString::fromStdString(a));
+  window_->RefreshEntries();
+  ASSERT_EQ(window_->EntryCount(), 1);
+  EXPECT_EQ(Text(0, 0), "b.txt");
+}
+
+}  // namespace
