@@ -1,82 +1,87 @@
 #include "finger/document/FingerDoc.h"
 
 #include "finger/query/FingerOutput.h"
-#include "finger/texts/FingerTexts.h"
 #include "finger/site/FingerSiteFile.h"
+#include "finger/texts/FingerTexts.h"
+#include "framework/archive/ArchiveCodec.h"
 #include "framework/text/ResText.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace finger {
 namespace {
 
-constexpr size_t kTitleLimit = 200;
-constexpr int kTitleInFolder = 25;    // "%1 in %2"
-constexpr int kTitleNotOpen = 26;     // "%1 (not connected)"
-constexpr std::string_view kTypeDescription = "Finger Site";
-
-// The name of the folder that holds the file.
-std::string FolderName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return {};
-  const std::string folder = path.substr(0, slash);
-  return folder.substr(folder.rfind('/') + 1);
-}
+constexpr std::int32_t kDocumentVersion = 0;
+constexpr std::string_view kIdleText = "Ready";
 
 }  // namespace
 
-CFingerDoc::CFingerDoc(CFingerDocHost& host, CFingerOutput& output) : host_(host), output_(output) {}
+DocTemplateStrings FingerDocStrings() {
+  return DocTemplateStrings::Parse(LoadResText(FingerTexts(), texts::kDocumentString));
+}
+
+CFingerDoc::CFingerDoc(CFingerDocHost& host, CFingerOutput& output)
+    : COleBaseDoc(FingerDocStrings(), std::string(kIdleText), kDocumentVersion),
+      host_(host),
+      output_(output) {}
 
 CFingerDoc::~CFingerDoc() { FreeSocket(); }
 
 bool CFingerDoc::OpenAddress(const std::string& address) {
   const auto site = ParseFingerAddress(address);
   if (!site) return false;
-  TakeSite(*site);
-  filePath_.clear();
-  modified_ = true;
-  UpdateTitle();
-  StartQuery();
+  OpenSite(*site);
   return true;
 }
 
-bool CFingerDoc::OpenSite(const FingerSite& site) {
-  if (!host_.SaveModified()) return false;
+void CFingerDoc::OpenSite(const FingerSite& site) {
   TakeSite(site);
-  filePath_.clear();
-  modified_ = true;
+  SetPathName(std::string());
+  SetModified(1);
+  StartQuery();
+}
+
+DocumentLoad CFingerDoc::OpenSiteFile(const std::string& path) {
+  DocumentLoad load = OpenFile(path);
+  if (!load.ok) return load;
   UpdateTitle();
   StartQuery();
+  return load;
+}
+
+DocumentLoad CFingerDoc::ReadDocument(std::string_view bytes) {
+  const auto contents = DecodeSiteFile(bytes);
+  if (!contents) return {false, "The file is damaged or does not hold a finger site."};
+  TakeSite(contents->site);
+  // A site handed over by address is new to this program: saving it makes a file of it.
+  SetModified(contents->addressOnly ? 1 : 0);
+  return {true, {}};
+}
+
+bool CFingerDoc::WriteDocument(std::string& out) {
+  CArchiveWriter writer(out);
+  WriteHeader(writer);
+  WriteSiteFields(writer, site_);
   return true;
 }
 
-bool CFingerDoc::OpenFile(const std::string& path, std::string& error) {
-  const auto site = ReadSiteFile(path, error);
+bool CFingerDoc::AskForSite() {
+  const auto site = host_.ChooseSite();
   if (!site) return false;
   TakeSite(*site);
-  filePath_ = path;
-  modified_ = false;
-  UpdateTitle();
-  StartQuery();
-  return true;
-}
-
-bool CFingerDoc::SaveFile(const std::string& path, std::string& error) {
-  if (!WriteSiteFile(path, site_, error)) return false;
-  filePath_ = path;
-  modified_ = false;
-  UpdateTitle();
+  SetPathName(std::string());
+  SetModified(1);
   return true;
 }
 
 bool CFingerDoc::Close() {
-  if (!host_.SaveModified()) return false;
+  if (!SaveIfChanged()) return false;
   FreeSocket();
   ClearSite();
   output_.ClearOutput();
-  filePath_.clear();
-  modified_ = false;
-  UpdateTitle();
-  host_.SetStatus(QueryAnimation::kDisconnected, std::string(" "));
+  SetPathName(std::string());
+  SetModified(0);
+  COleBaseDoc::SetStatus(static_cast<int>(QueryAnimation::kDisconnected), 0, " ", kKeepStatusValue,
+                         kKeepStatusValue);
   return true;
 }
 
@@ -91,13 +96,14 @@ void CFingerDoc::StartQuery() {
 
 void CFingerDoc::StopQuery() {
   FreeSocket();
-  host_.SetStatus(QueryAnimation::kDisconnected, std::string(texts::kDisconnected));
+  SetStatus(QueryAnimation::kDisconnected, std::string(texts::kDisconnected));
 }
 
 void CFingerDoc::EndConnection() { FreeSocket(); }
 
 void CFingerDoc::SetStatus(QueryAnimation animation, std::optional<std::string> text) {
-  host_.SetStatus(animation, text);
+  COleBaseDoc::SetStatus(static_cast<int>(animation), 0, text ? *text : std::string(kKeepStatusText),
+                         kKeepStatusValue, kKeepStatusValue);
 }
 
 void CFingerDoc::QueryFinished(CFingerSocket& query) {
@@ -126,18 +132,5 @@ void CFingerDoc::ClearSite() {
   site_ = FingerSite{};
   displayName_.clear();
 }
-
-std::string CFingerDoc::Title() const {
-  std::string title;
-  if (IsOpen()) {
-    const std::string folder = FolderName(filePath_);
-    title = folder.empty() ? displayName_ : FormatResText(kTitleInFolder, {displayName_, folder});
-  } else {
-    title = FormatResText(kTitleNotOpen, {kTypeDescription});
-  }
-  return CutUtf8(title, kTitleLimit);
-}
-
-void CFingerDoc::UpdateTitle() { host_.TitleChanged(Title()); }
 
 }  // namespace finger

@@ -6,23 +6,27 @@
 
 #include "finger/query/FingerAddress.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+class CArchiveWriter;
+
 namespace finger {
 
+// The fields after the header.
+void WriteSiteFields(CArchiveWriter& out, const FingerSite& site);
+// A whole file as the finger program writes it (version 0).
 std::string EncodeSiteFile(const FingerSite& site);
+
+struct SiteFileContents {
+  FingerSite site;
+  bool addressOnly = false;  // the site came from the header's address
+};
 
 // The site a file holds, or nothing when the file is cut short, its texts do not fit,
 // or the site is not one a query can be made for (no host, a line break or NUL in host
 // or user, a port outside 1 to 65535).
-std::optional<FingerSite> DecodeSiteFile(std::string_view bytes);
-
-// Reading and writing whole files; a write goes to a temporary file that replaces the
-// old one only once it is complete. The error text is empty on success.
-std::optional<FingerSite> ReadSiteFile(const std::string& path, std::string& error);
-bool WriteSiteFile(const std::string& path, const FingerSite& site, std::string& error);
+std::optional<SiteFileContents> DecodeSiteFile(std::string_view bytes);
 
 }  // namespace finger

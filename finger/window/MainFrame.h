@@ -1,7 +1,7 @@
 #pragma once
 // CMainFrame: the finger program's main window. It holds the one document and the view
-// with the output window, builds the menus and the tool bar from the command tables, and
-// is the command target of everything the user can do.
+// with the output window, builds the menus and the tool bar from the command tables, shows
+// what the document reports, and is the command target of everything the user can do.
 
 #include "finger/document/FingerDoc.h"
 #include "finger/site/RecentFiles.h"
@@ -19,11 +19,15 @@ namespace finger {
 class CInPlace;
 class CScrollWnd;
 
-class CMainFrame : public CBaseFrame, public CCommandTarget, public CFingerDocHost {
+class CMainFrame : public CBaseFrame,
+                   public CCommandTarget,
+                   public CFingerDocHost,
+                   public CDocumentListener,
+                   public CDocumentPrompter {
  public:
-  enum class SaveAnswer { kYes, kNo, kCancel };
   // Where the window asks the user; dialogs by default, scripted in tests.
   struct Questions {
+    // The New Finger dialog or the wizard.
     std::function<std::optional<FingerSite>(QWidget* parent)> chooseSite;
     std::function<SaveAnswer(QWidget* parent, const std::string& name)> saveChanges;
     std::function<std::string(QWidget* parent)> openPath;
@@ -39,10 +43,7 @@ class CMainFrame : public CBaseFrame, public CCommandTarget, public CFingerDocHo
   CRecentFiles& RecentFiles() { return recentFiles_; }
   Questions& Ask() { return questions_; }
 
-  // The New command's choice: the New Finger dialog or the wizard, as the Wizard setting
-  // says, until a site is chosen or the user cancels.
-  std::optional<FingerSite> ChooseSite(QWidget* parent);
-  // Opens a site file and adds it to the recent files; tells the user when it cannot.
+  // Opens a site file after the save-if-changed question; tells the user when it cannot.
   bool OpenSiteFile(const std::string& path);
 
   // CBaseFrame.
@@ -56,11 +57,19 @@ class CMainFrame : public CBaseFrame, public CCommandTarget, public CFingerDocHo
   bool OnUpdateCommand(int id, CommandUi& ui) override;
 
   // CFingerDocHost.
-  void SetStatus(QueryAnimation animation, const std::optional<std::string>& text) override;
-  void TitleChanged(const std::string& title) override;
   bool WindowVisible() const override { return isVisible(); }
-  bool SaveModified() override;
+  std::optional<FingerSite> ChooseSite() override;
   void QueryStarting(const FingerSite& site) override;
+
+  // CDocumentListener.
+  void StatusChanged(const StatusLine& shown) override;
+  void TitleChanged(const std::string& title) override;
+  void AddToRecentFiles(const std::string& path) override;
+
+  // CDocumentPrompter.
+  SaveAnswer AskSaveChanges(const std::string& documentName) override;
+  std::optional<std::string> AskSavePath(const std::string& proposal, bool asNewName) override;
+  void ShowError(const std::string& text) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -70,11 +79,10 @@ class CMainFrame : public CBaseFrame, public CCommandTarget, public CFingerDocHo
   void FillRecentFiles(QMenu* menu);
   void NewSite();
   void OpenFromDialog();
-  bool Save(bool askForName);
   void ShowProperties();
   void ShowOptions();
   void OpenDownloadFolder();
-  void ShowAbout();
+  void ToggleWizardSetting();
 
   CCommandRouter router_;
   CInPlace* view_;
@@ -83,7 +91,11 @@ class CMainFrame : public CBaseFrame, public CCommandTarget, public CFingerDocHo
   platform::DetachedProcessLauncher launcher_;
   framework::CRegistryHandlerLookup handlers_;
   Questions questions_;
-  QAction* recentSeparator_ = nullptr;
+  std::vector<QAction*> recentActions_;
 };
+
+// The New Finger dialog, or the wizard, as the Wizard setting says, until a site is chosen
+// or the user cancels.
+std::optional<FingerSite> ChooseSiteInDialogs(QWidget* parent);
 
 }  // namespace finger
