@@ -169,10 +169,10 @@ constexpr auto kButtonImages = std::to_array<CommandImage>({
     {kContextHelp, {"", "toolbar/context-help"}},
 });
 
-std::string_view FindText(const std::vector<MenuEntry>& entries, int id) {
+std::string_view FindText(const std::vector<MenuEntry>& entries, int id, bool withKeys) {
   for (const MenuEntry& entry : entries) {
-    if (entry.id == id && id != 0) return entry.text.substr(0, entry.text.find('\t'));
-    std::string_view inner = FindText(entry.items, id);
+    if (entry.id == id && id != 0) return withKeys ? entry.text : entry.text.substr(0, entry.text.find('\t'));
+    std::string_view inner = FindText(entry.items, id, withKeys);
     if (!inner.empty()) return inner;
   }
   return {};
@@ -206,9 +206,9 @@ ButtonImage ButtonImageOf(int id) {
   return {};
 }
 
-std::string_view MenuTextOf(int id) {
-  std::string_view text = FindText(MainMenu(), id);
-  if (text.empty()) text = FindText(FilesPopup().items, id);
+std::string_view MenuTextOf(int id, bool withKeys) {
+  std::string_view text = FindText(MainMenu(), id, withKeys);
+  if (text.empty()) text = FindText(FilesPopup().items, id, withKeys);
   return text;
 }
 

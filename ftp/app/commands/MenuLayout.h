@@ -47,8 +47,8 @@ struct ButtonImage {
 // Empty names for a command without a picture.
 ButtonImage ButtonImageOf(int id);
 
-// The menu text of `id` as it stands in the menus (without the accelerator after a tab);
-// empty for an id that has no menu item.
-std::string_view MenuTextOf(int id);
+// The menu text of `id` as it stands in the menus, with the accelerator after a tab when
+// `withKeys`; empty for an id that has no menu item.
+std::string_view MenuTextOf(int id, bool withKeys = false);
 
 }  // namespace ftpcmd
