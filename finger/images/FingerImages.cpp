@@ -1,11 +1,11 @@
 #include "finger/images/FingerImages.h"
 
+#include "resources/images/SuiteImages.h"
+
 namespace finger {
 
-QIcon FingerIcon() { return QIcon(QStringLiteral(":/finger/finger.svg")); }
+QIcon FingerIcon() { return SuiteImage(kIconImage); }
 
-QPixmap WizardPicture(const QSize& size) {
-  return QIcon(QStringLiteral(":/finger/wizard.svg")).pixmap(size);
-}
+QPixmap WizardPicture(const QSize& size) { return SuitePixmap(kWizardImage, size); }
 
 }  // namespace finger

@@ -5,12 +5,12 @@
 #include "finger/output/ScrollWnd.h"
 #include "finger/site/RecentSites.h"
 #include "finger/texts/FingerTexts.h"
-#include "finger/window/AboutBox.h"
 #include "finger/window/FingerCommands.h"
 #include "finger/window/InPlace.h"
 #include "finger/window/NewFingerDialog.h"
 #include "finger/window/SiteSheets.h"
 #include "finger/wizard/FingerWizard.h"
+#include "framework/about/AboutBox.h"
 #include "framework/app/BaseApp.h"
 #include "framework/dialogs/WizardSheet.h"
 #include "framework/ping/StartPing.h"
@@ -81,6 +81,10 @@ bool RemovedHere(int id) {
 bool IsRecentFile(int id) { return id >= cmd::kRecentFileFirst && id < cmd::kRecentFileFirst + cmd::kRecentFiles; }
 
 }  // namespace
+
+AboutInfo FingerAboutInfo() {
+  return {std::string(texts::kProgramTitle), std::string(kIconImage), false, "Nov 25 1995", "14:19:12"};
+}
 
 std::optional<FingerSite> ChooseSiteInDialogs(QWidget* parent) {
   for (;;) {
@@ -276,7 +280,11 @@ bool CMainFrame::OnCommand(int id) {
     case cmd::kOptions: ShowOptions(); return true;
     case cmd::kUseWizard: ToggleWizardSetting(); return true;
     case cmd::kTipOfTheDay: App().ShowTip(); return true;
-    case cmd::kAbout: ShowAboutBox(this); return true;
+    case cmd::kAbout: {
+      CAboutBox about(FingerAboutInfo(), this);
+      about.exec();
+      return true;
+    }
     case cmd::kContextHelp: QWhatsThis::enterWhatsThisMode(); return true;
     default: return false;
   }

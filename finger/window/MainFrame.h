@@ -5,6 +5,7 @@
 
 #include "finger/document/FingerDoc.h"
 #include "finger/site/RecentFiles.h"
+#include "framework/about/AboutBox.h"
 #include "framework/command/CommandRouter.h"
 #include "framework/frame/BaseFrame.h"
 #include "framework/textview/RegistryHandlerLookup.h"
@@ -93,6 +94,9 @@ class CMainFrame : public CBaseFrame,
   Questions questions_;
   std::vector<QAction*> recentActions_;
 };
+
+// What the About box shows.
+AboutInfo FingerAboutInfo();
 
 // The New Finger dialog, or the wizard, as the Wizard setting says, until a site is chosen
 // or the user cancels.
