@@ -29,6 +29,8 @@ QString CellText(const std::string& bytes) {
   return text;
 }
 
+constexpr int kCellSlack = 6;
+
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == '_'; }
 
 bool AskManyUsers(QWidget* parent, int count) {
@@ -54,6 +56,7 @@ CScrollWnd::CScrollWnd(QWidget* parent)
   details->setEditTriggers(QAbstractItemView::NoEditTriggers);
   details->setAccessibleName(tr("Users"));
   details->setAllColumnsShowFocus(true);
+  details->header()->setStretchLastSection(true);
   table_->hide();
   connect(details, &QAbstractItemView::doubleClicked, this, [this] { FingerSelectedUsers(); });
   connect(table_, &framework::CBaseListCtrl::ContextMenuRequested, this,
@@ -108,7 +111,8 @@ void CScrollWnd::AddTableRow(const std::vector<std::string>& cells) {
   QHeaderView* header = table_->DetailsView()->header();
   const QFontMetrics metrics(table_->DetailsView()->font());
   for (int column = 0; column < columnCount_; ++column) {
-    const int wanted = metrics.horizontalAdvance(texts[column]) + 10;
+    // The cell's margins take 10 pixels; the rest keeps rounding from eliding the text.
+    const int wanted = metrics.horizontalAdvance(texts[column]) + 10 + kCellSlack;
     if (header->sectionSize(column) < wanted) header->resizeSection(column, wanted);
   }
 }
