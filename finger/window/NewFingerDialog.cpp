@@ -48,7 +48,7 @@ CNewFingerDialog::CNewFingerDialog(CRecentSites recent, QWidget* parent)
   if (site_->count() == 0) site_->setEditText(QString());
   port_->setValidator(new QIntValidator(1, 65535, port_));
   port_->setText(QString::number(kFingerPort));
-  port_->setMaximumWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+  port_->setFixedWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 24);
 
   auto* group = new QGroupBox(tr("Finger site"));
   auto* form = new QFormLayout(group);

@@ -32,7 +32,7 @@ void CGeneralPage::OnInitPage() {
   site_ = ReadOnlyBox(QString::fromStdString(siteData_.host), tr("Site name"));
   user_ = ReadOnlyBox(QString::fromStdString(siteData_.user), tr("User name"));
   port_ = ReadOnlyBox(QString::number(siteData_.port), tr("Port number"));
-  port_->setMaximumWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+  port_->setFixedWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 24);
 
   auto* siteGroup = new QGroupBox(tr("Finger site"));
   auto* form = new QFormLayout(siteGroup);
@@ -56,6 +56,7 @@ void CGeneralPage::OnInitPage() {
   misc_->setLineWrapMode(QPlainTextEdit::NoWrap);
   (new QVBoxLayout(miscGroup))->addWidget(misc_);
 
+  setMinimumWidth(380);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(siteGroup);
   layout->addWidget(miscGroup, 1);

@@ -220,6 +220,8 @@ CFingerWizard::CFingerWizard(QWidget* parent)
   AddPage(new CSiteNamePage(kSiteNamePage, *this));
   AddPage(new CUserNamePage(kUserNamePage, *this));
   AddPage(new CReadyPage(kReadyPage, *this));
+  // The pages were laid out for 276 by 140 dialog units: wide rather than tall.
+  resize(540, 340);
 }
 
 WizardOutcome CFingerWizard::Outcome() const {
