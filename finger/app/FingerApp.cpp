@@ -25,8 +25,11 @@ CFingerApp::~CFingerApp() = default;
 
 void CFingerApp::GetToolbarInfo(int& toolbarResource, std::vector<int>& commands) const {
   toolbarResource = kMainResource;
-  const auto buttons = cmd::ToolbarButtonCommands();
-  commands.assign(buttons.begin(), buttons.end());
+  // A button for a command this window never offers would only ever show disabled.
+  commands.clear();
+  for (const int id : cmd::ToolbarButtonCommands()) {
+    if (!cmd::RemovedHere(id)) commands.push_back(id);
+  }
 }
 
 void CFingerApp::AddDefaultToolbars() {

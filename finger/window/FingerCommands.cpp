@@ -115,6 +115,20 @@ const CommandTexts* TextsOf(int id) {
 
 }  // namespace
 
+bool RemovedHere(int id) {
+  switch (id) {
+    case kSend:
+    case kPreviousPage:
+    case kNextPage:
+    case kUpgrade:
+    case kHelpTopics:
+    case kSuiteHelpTopics:
+      return true;
+    default:
+      return false;
+  }
+}
+
 const std::vector<MenuEntry>& MainMenu() {
   static const std::vector<MenuEntry> menu = BuildMainMenu();
   return menu;

@@ -66,6 +66,11 @@ std::span<const Accelerator> Accelerators();
 std::span<const int> ToolbarButtonCommands();
 std::span<const int> DefaultToolbarCommands();
 
+// Commands of the shared menus that this platform or this window cannot offer: mail comes
+// with the desktop integration, the page commands work only inside another program, and
+// neither the upgrade program nor help pages are part of this suite.
+bool RemovedHere(int id);
+
 // The menu text (with the keys after a tab); empty for an id without a menu item.
 std::string_view MenuTextOf(int id);
 // "status prompt\ntool tip".

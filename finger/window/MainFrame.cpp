@@ -61,23 +61,6 @@ CMainFrame::Questions DefaultQuestions() {
   return questions;
 }
 
-// Commands of the shared menus that this platform or this window cannot offer: mail
-// comes with the desktop integration, the page commands work only inside another
-// program, and neither the upgrade program nor help pages are part of this suite.
-bool RemovedHere(int id) {
-  switch (id) {
-    case cmd::kSend:
-    case cmd::kPreviousPage:
-    case cmd::kNextPage:
-    case cmd::kUpgrade:
-    case cmd::kHelpTopics:
-    case cmd::kSuiteHelpTopics:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsRecentFile(int id) { return id >= cmd::kRecentFileFirst && id < cmd::kRecentFileFirst + cmd::kRecentFiles; }
 
 }  // namespace
@@ -192,7 +175,7 @@ QIcon CMainFrame::CommandIcon(int id) const {
 }
 
 bool CMainFrame::OnUpdateCommand(int id, CommandUi& ui) {
-  if (RemovedHere(id)) {
+  if (cmd::RemovedHere(id)) {
     ui.removed = true;
     return true;
   }

@@ -76,6 +76,7 @@ CToolbarsPage::CToolbarsPage(CToolBarArray& bars, std::function<std::string(int)
 
 void CToolbarsPage::OnInitPage() {
   customizer_ = new MOCompl(bars_, textOf_, this);
+  setMinimumWidth(480);
   (new QVBoxLayout(this))->addWidget(customizer_);
 }
 

@@ -5,7 +5,11 @@
 #include "finger/output/ScrollWnd.h"
 #include "finger/site/FingerSiteFile.h"
 #include "finger/window/FingerCommands.h"
+#include "finger/texts/FingerTexts.h"
 #include "finger/window/MainFrame.h"
+#include "finger/window/SiteSheets.h"
+#include "framework/frame/ToolbarCustomizePage.h"
+#include "framework/tips/TipDialog.h"
 #include "framework/listctrl/BaseListCtrl.h"
 #include "tests/fixtures/finger/RealFingerd.h"
 #include "tests/support/LoopHelpers.h"
@@ -246,6 +250,29 @@ TEST_F(FingerWindowTest, RefreshReplacesTheAnswerAndStopEndsTheQuery) {
   EXPECT_EQ(Doc().Query(), nullptr);
   EXPECT_EQ(frame_->StatusBar()->Animation()->CurrentIndex(), 3);
   EXPECT_EQ(frame_->StatusBar()->MessageText(), "Disconnected.");
+}
+
+TEST_F(FingerWindowTest, OptionsSheetHoldsTheToolbarPage) {
+  auto sheet = MakeOptionsSheet(frame_->Toolbars(), [this](int id) { return frame_->CommandText(id); }, frame_.get());
+  sheet->show();
+  testing_support::RunLoopFor(std::chrono::milliseconds(10));
+  ASSERT_EQ(sheet->PageCount(), 1);
+  auto* page = static_cast<CToolbarsPage*>(sheet->Page(0));
+  ASSERT_NE(page->Customizer(), nullptr);
+  ASSERT_EQ(page->Customizer()->Copy().size(), 1u);
+  EXPECT_EQ(page->Customizer()->Copy()[0].title, "Main");
+  SaveShot(sheet->grab(), "finger-options");
+  sheet->reject();
+}
+
+TEST_F(FingerWindowTest, TipOfTheDayShowsTheProgramsTips) {
+  CTipDialog tip(app_.Tips(), FingerTexts(), "Orbelink Finger", frame_.get());
+  ASSERT_TRUE(tip.HasTips());
+  EXPECT_EQ(tip.Tips().Count(), 8);
+  tip.show();
+  testing_support::RunLoopFor(std::chrono::milliseconds(10));
+  SaveShot(tip.grab(), "finger-tip");
+  tip.reject();
 }
 
 }  // namespace
