@@ -1,6 +1,7 @@
 #include "finger/query/FingerPatterns.h"
 
 #include "finger/texts/FingerTexts.h"
+#include "framework/patterns/PatternMatcher.h"
 
 namespace finger {
 
@@ -22,6 +23,21 @@ void DeclareFingerPatterns(framework::CPatternSet& set) {
   set.AddPattern(2, "[<]*.*{.*}[:#]/%[>]", kHost);
 
   set.AddScheme("finger");
+}
+
+bool IsFingerAddress(std::string_view text) {
+  static const framework::CPatternSet set = [] {
+    framework::CPatternSet declared;
+    DeclareFingerPatterns(declared);
+    return declared;
+  }();
+  const framework::ClassTable classes = set.ClassesForMatching();
+  for (const std::string& published : set.Patterns()) {
+    // The published form starts with the command's label.
+    const auto filter = framework::ParseFilter(std::string_view(published).substr(published.find(',') + 1));
+    if (filter && framework::MatchWholeText(text, *filter, classes).matched) return true;
+  }
+  return false;
 }
 
 }  // namespace finger

@@ -8,4 +8,7 @@ namespace finger {
 
 void DeclareFingerPatterns(framework::CPatternSet& set);
 
+// Whether the whole text is an address of one of those forms.
+bool IsFingerAddress(std::string_view text);
+
 }  // namespace finger

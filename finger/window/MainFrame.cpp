@@ -3,6 +3,7 @@
 #include "finger/document/SiteChoice.h"
 #include "finger/images/FingerImages.h"
 #include "finger/output/ScrollWnd.h"
+#include "finger/query/FingerPatterns.h"
 #include "finger/site/RecentSites.h"
 #include "finger/texts/FingerTexts.h"
 #include "finger/window/FingerCommands.h"
@@ -19,6 +20,9 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +34,16 @@ namespace finger {
 namespace {
 
 QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// The first line of what was dropped: a site file's path, or an address.
+std::string DroppedText(const QMimeData* data) {
+  if (data->hasUrls() && !data->urls().isEmpty()) {
+    const QUrl url = data->urls().front();
+    return (url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString();
+  }
+  const QString text = data->text().trimmed();
+  return text.left(text.indexOf('\n')).trimmed().toStdString();
+}
 
 QString FileFilter() { return FromView(texts::kFileFilter); }
 
@@ -97,6 +111,7 @@ CMainFrame::CMainFrame(CBaseApp& app, QWidget* parent)
       questions_(DefaultQuestions()) {
   setCentralWidget(view_);
   setWindowIcon(FingerIcon());
+  setAcceptDrops(true);
   CScrollWnd* output = view_->Output();
   output->SetHandlerLookup(&handlers_);
   output->SetPingStarter([](QWidget* parent, const std::string& host) { framework::StartPing(parent, host, false); });
@@ -291,6 +306,21 @@ bool CMainFrame::OpenSiteFile(const std::string& path) {
   recentFiles_.Remove(path);
   ShowError(load.error);
   return false;
+}
+
+bool CMainFrame::OpenDroppedAddress(const std::string& text) {
+  if (!IsFingerAddress(text) || !doc_->SaveIfChanged()) return false;
+  return doc_->OpenAddress(text);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const std::string text = DroppedText(event->mimeData());
+  const bool siteFile = event->mimeData()->hasUrls() && event->mimeData()->urls().front().isLocalFile();
+  if (siteFile ? OpenSiteFile(text) : OpenDroppedAddress(text)) event->acceptProposedAction();
 }
 
 void CMainFrame::ShowProperties() {

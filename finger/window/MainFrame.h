@@ -46,6 +46,9 @@ class CMainFrame : public CBaseFrame,
 
   // Opens a site file after the save-if-changed question; tells the user when it cannot.
   bool OpenSiteFile(const std::string& path);
+  // Opens an address dropped on the window or followed from elsewhere, after the
+  // save-if-changed question; false when it names no site.
+  bool OpenDroppedAddress(const std::string& text);
 
   // CBaseFrame.
   CCommandSink* CommandSink() override { return &router_; }
@@ -74,6 +77,8 @@ class CMainFrame : public CBaseFrame,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildMenus();

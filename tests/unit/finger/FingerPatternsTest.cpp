@@ -29,10 +29,12 @@ TEST(FingerPatternsTest, PublishedPatternsTakeFingerWordsAndTheirHost) {
       {"jo@alpha.example", "Finger User", "alpha.example"},
       {"alpha.example:79/jo", "Finger User", "alpha.example"},
       {"no-dot-here", "", ""},
+      {"not an address at all", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
     const framework::HandlerLookup found = framework::FindHandlers(c.word);
+    EXPECT_EQ(IsFingerAddress(c.word), *c.command != '\0');
     if (*c.command == '\0') {
       EXPECT_TRUE(found.handlers.empty());
       continue;

@@ -252,6 +252,16 @@ TEST_F(FingerWindowTest, RefreshReplacesTheAnswerAndStopEndsTheQuery) {
   EXPECT_EQ(frame_->StatusBar()->MessageText(), "Disconnected.");
 }
 
+TEST_F(FingerWindowTest, DroppedAddressIsFingeredAndOtherTextIsRefused) {
+  fingerd_.SetUserAnswer("ann", "Login: ann\n");
+  EXPECT_FALSE(frame_->OpenDroppedAddress("not an address at all"));
+  EXPECT_FALSE(Doc().IsOpen());
+  EXPECT_TRUE(frame_->OpenDroppedAddress(Address("ann")));
+  EXPECT_EQ(Doc().Site().user, "ann");
+  WaitForAnswer();
+  EXPECT_THAT(fingerd_.Requests(), ElementsAre("ann"));
+}
+
 TEST_F(FingerWindowTest, OptionsSheetHoldsTheToolbarPage) {
   auto sheet = MakeOptionsSheet(frame_->Toolbars(), [this](int id) { return frame_->CommandText(id); }, frame_.get());
   sheet->show();
