@@ -8,6 +8,8 @@
 
 #include "faxhost/datetime/PackedDateTime.h"
 #include "faxhost/datetime/TimeDateControls.h"
+#include "faxhost/ui/Prompter.h"
+#include "faxwizard/WizardTexts.h"
 
 namespace pagewing {
 
@@ -65,7 +67,31 @@ void CDeliveryDialog::Choose(int option) {
 
 void CDeliveryDialog::done(int result) {
   ReadBack();
+  // A schedule that is no time or no date would send the fax at once; the user is told,
+  // and the dialog stays open on the field to mend.
+  if (result == QDialog::Accepted && option_ == 1 && !ScheduleReadable()) return;
   CHelpDialog::done(result);
+}
+
+bool CDeliveryDialog::ScheduleReadable() {
+  QLineEdit* field = nullptr;
+  QString message;
+  if (packedTime_ == 0) {
+    field = time_;
+    message = time_->text().trimmed().isEmpty() ? text::kTimeMissing
+                                                : QString(text::kTimeInvalid).arg(time_->text());
+  } else if (packedDate_ == 0) {
+    field = date_;
+    message = date_->text().trimmed().isEmpty() ? text::kDateMissing
+                                                : QString(text::kDateInvalid).arg(date_->text());
+  } else {
+    return true;
+  }
+  faxtide::Prompter().ShowMessage(this, message.toStdString(), text::kDeliveryCaption,
+                                  faxtide::MessageIcon::Warning);
+  field->setFocus();
+  field->selectAll();
+  return false;
 }
 
 void CDeliveryDialog::ReadBack() {

@@ -34,6 +34,8 @@ class CDeliveryDialog : public faxtide::CHelpDialog {
  private:
   void Choose(int option);
   void ReadBack();
+  // With "Schedule:" chosen: whether the time and the date were read; if not, says so.
+  bool ScheduleReadable();
 
   int option_;
   uint16_t packedDate_, packedTime_;

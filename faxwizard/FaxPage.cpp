@@ -10,17 +10,21 @@ namespace pagewing {
 
 CFxWizSheet* CFaxPage::FaxSheet() const { return static_cast<CFxWizSheet*>(Sheet()); }
 
-QPixmap CFaxPage::LoadBitmap(int bitmapId) const { return PagePicture(bitmapId); }
+QPixmap CFaxPage::LoadBitmap(int bitmapId, QSize size) const {
+  return PagePicture(bitmapId, size);
+}
 
-QPixmap PagePicture(int bitmapId) {
-  if (bitmapId != 26821 && bitmapId != 26822) return {};
-  QPixmap picture(110, 220);
+QPixmap PagePicture(int bitmapId, QSize size) {
+  if ((bitmapId != 26821 && bitmapId != 26822) || size.isEmpty()) return {};
+  QPixmap picture(size);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient sky(0, 0, 0, 220);
+  QLinearGradient sky(0, 0, 0, size.height());
   sky.setColorAt(0, QColor(0, 96, 128));
   sky.setColorAt(1, QColor(0, 160, 160));
   p.fillRect(picture.rect(), sky);
+  // The drawing below is laid out on 110 by 220.
+  p.translate((size.width() - 110) / 2.0, (size.height() - 220) / 2.0);
   // A sheet of paper with lines of text.
   QRectF sheet(22, 40, 66, 86);
   p.setPen(QPen(QColor(40, 40, 40), 1.5));

@@ -13,10 +13,11 @@ class CFaxPage : public faxtide::CWizardPageBase {
   CFxWizSheet* FaxSheet() const;
 
  protected:
-  QPixmap LoadBitmap(int bitmapId) const override;
+  QPixmap LoadBitmap(int bitmapId, QSize size) const override;
 };
 
-// The wizard's pictures: 26822 for the working pages, 26821 for the last one.
-QPixmap PagePicture(int bitmapId);
+// The wizard's pictures: 26822 for the working pages, 26821 for the last one; the sky
+// fills `size`, the sheet of paper and its mark stay in the middle.
+QPixmap PagePicture(int bitmapId, QSize size);
 
 }  // namespace pagewing

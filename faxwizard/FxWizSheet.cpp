@@ -85,6 +85,15 @@ void CFxWizSheet::OnBack() {
   SetActivePage(current - 1);
 }
 
+void CFxWizSheet::ReturnToPage(CWizardPageBase* page) {
+  int index = 0;
+  while (index < PageCount() && Page(index) != page) ++index;
+  if (index == PageCount() || index == CurrentIndex()) return;
+  EnableBack(index > 0);
+  EnableNext(index < PageCount() - 1);
+  SetActivePage(index);
+}
+
 void CFxWizSheet::FillSummary() {
   std::string subject;
   if (two_->Shown()) {
@@ -134,6 +143,18 @@ void CFxWizSheet::OnFinishPressed() {
     WriteSetting(kSettingsStore, kWizardOffSectionId, kWizardOffKeyId, 1);
     PostRegisteredMessage(parentWidget(), kShowSendDialogMessage, 0, 0);
     FinishSheet();
+    return;
+  }
+  // Input that cannot go out as it stands sends the user back to its page with
+  // everything kept, rather than ending the run with a fax that fails.
+  if (!one_->NumberDiallable()) {
+    ReturnToPage(one_);
+    one_->ReportUndiallable();
+    return;
+  }
+  if (int line = three_->Shown() ? three_->MissingAttachment() : -1; line >= 0) {
+    ReturnToPage(three_);
+    three_->ReportMissingAttachment(line);
     return;
   }
   submitted_ = true;

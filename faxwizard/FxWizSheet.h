@@ -53,6 +53,8 @@ class CFxWizSheet : public faxtide::CWizardSheetBase {
 
  private:
   void FillSummary();
+  // Shows `page` again, from a later or an earlier one, with Back and Next to suit it.
+  void ReturnToPage(faxtide::CWizardPageBase* page);
   void ShowError(const char* text);
 
   faxtide::CDispatchDriver sendFax_;

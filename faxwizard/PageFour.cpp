@@ -62,10 +62,14 @@ CPageFour::CPageFour() : CFaxPage(26826, 26821, 26909, 110, 2) {
   const char* names[5] = {"summaryTo", "summaryNumber", "summarySubject", "summaryDelivery",
                           "summaryAttachments"};
   for (int i = 0; i < 5; ++i) {
-    values_[static_cast<size_t>(i)] = new CSummaryValue(Body());
-    values_[static_cast<size_t>(i)]->setObjectName(names[i]);
-    grid->addWidget(new QLabel(labels[i], Body()), i + 1, 0, Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(values_[static_cast<size_t>(i)], i + 1, 1);
+    // The label comes first, so that a screen reader reads it before its value, and is
+    // tied to the value.
+    auto* label = new QLabel(labels[i], Body());
+    QLabel* value = values_[static_cast<size_t>(i)] = new CSummaryValue(Body());
+    value->setObjectName(names[i]);
+    label->setBuddy(value);
+    grid->addWidget(label, i + 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(value, i + 1, 1);
   }
   preview_ = new QCheckBox("&Preview the fax before sending", Body());
   preview_->setObjectName("preview");

@@ -11,13 +11,17 @@
 #include "faxhost/dialing/DialingLocation.h"
 #include "faxhost/dialing/PhoneNumbers.h"
 #include "faxhost/phonebook/PhonebookDialing.h"
+#include "faxhost/phonebook/PhonebookGridControl.h"
 #include "faxhost/settings/FaxSettings.h"
 #include "faxhost/settings/FaxtideSettings.h"
+#include "faxhost/ui/ControlLabels.h"
+#include "faxhost/ui/Prompter.h"
 #include "faxwizard/FxWizSheet.h"
 #include "faxwizard/NumberText.h"
 #include "faxwizard/NumberWarningDialog.h"
 #include "faxwizard/PrefixEdit.h"
 #include "faxwizard/WizardSettings.h"
+#include "faxwizard/WizardTexts.h"
 
 namespace pagewing {
 
@@ -35,7 +39,7 @@ CPageOne::CPageOne() : CFaxPage(26824, 26822, 26901, 0, 0) {
   areaEdit_ = new QLineEdit(Body());
   localEdit_ = new QLineEdit(Body());
   folderCombo_ = new QComboBox(Body());
-  gridControl_ = new QTableWidget(Body());
+  gridControl_ = new CPhonebookGridControl(Body());
   addBox_ = new QCheckBox("&Add to open phonebook", Body());
   toEdit_->setObjectName("to");
   numberEdit_->setObjectName("number");
@@ -44,14 +48,21 @@ CPageOne::CPageOne() : CFaxPage(26824, 26822, 26901, 0, 0) {
   localEdit_->setObjectName("localNumber");
   folderCombo_->setObjectName("phonebookFolders");
   gridControl_->setObjectName("phonebookGrid");
-  gridControl_->setProperty("windowClass", "FaxtideTBSpread");
   addBox_->setObjectName("addToPhonebook");
   countryEdit_->setMaximumWidth(40);
 
   auto* toLabel = new QLabel("&To:", Body());
-  toLabel->setBuddy(toEdit_);
-  auto* numberLabel = new QLabel("&Number:", Body());
-  numberLabel->setBuddy(numberEdit_);
+  LabelControl(toLabel, toEdit_);
+  // Alt+N belongs to "Next >".
+  numberLabel_ = new QLabel("N&umber:", Body());
+  LabelControl(numberLabel_, numberEdit_);
+  // The three fields of a split number share the number's label; each says its part.
+  countryEdit_->setAccessibleName("Country code");
+  areaEdit_->setAccessibleName("Area code");
+  localEdit_->setAccessibleName("Local number");
+  auto* folderLabel = new QLabel("Phonebook:", Body());
+  LabelControl(folderLabel, folderCombo_);
+  gridControl_->setAccessibleName("Phonebook entries");
   auto* numberRow = new QHBoxLayout;
   numberRow->addWidget(numberEdit_, 1);
   numberRow->addWidget(countryEdit_);
@@ -59,9 +70,9 @@ CPageOne::CPageOne() : CFaxPage(26824, 26822, 26901, 0, 0) {
   numberRow->addWidget(localEdit_, 2);
   grid->addWidget(toLabel, 0, 0);
   grid->addWidget(toEdit_, 0, 1);
-  grid->addWidget(numberLabel, 1, 0);
+  grid->addWidget(numberLabel_, 1, 0);
   grid->addLayout(numberRow, 1, 1);
-  grid->addWidget(new QLabel("Phonebook:", Body()), 2, 0);
+  grid->addWidget(folderLabel, 2, 0);
   grid->addWidget(folderCombo_, 2, 1);
   grid->addWidget(gridControl_, 3, 0, 1, 2);
   grid->addWidget(addBox_, 4, 0, 1, 2);
@@ -104,6 +115,7 @@ void CPageOne::OnSetUp() {
     splitMode_ = true;
     numberEdit_->hide();
     for (QLineEdit* edit : {countryEdit_, areaEdit_, localEdit_}) edit->show();
+    numberLabel_->setBuddy(countryEdit_);
   }
   CDispatchDriver& fax = FaxSheet()->SendFaxObject();
   prefixActive_ = fax.Call(kMemberPrefixInForce).Short(0);
@@ -260,8 +272,28 @@ void CPageOne::OnSelectionEmptied() {
   FaxSheet()->UpdateFinish();
 }
 
+bool CPageOne::NumberDiallable() {
+  if (kind_ != kTypedRecipient) return true;
+  ReadControls();
+  // An empty number is the number warning's business.
+  return NumberToSend().empty() || IsDialString(ShownNumber());
+}
+
+void CPageOne::ReportUndiallable() {
+  faxtide::Prompter().ShowMessage(
+      this, QString(text::kNotDiallable).arg(QString::fromStdString(ShownNumber())).toStdString(),
+      text::kNotDiallableCaption, faxtide::MessageIcon::Warning);
+  QLineEdit* field = splitMode_ ? localEdit_ : numberEdit_;
+  field->setFocus();
+  field->selectAll();
+}
+
 bool CPageOne::OnNextPressed() {
   CFxWizSheet* sheet = FaxSheet();
+  if (!NumberDiallable()) {
+    ReportUndiallable();
+    return false;
+  }
   sheet->UpdateFinish();
   if (sheet->NumberValid()) return true;
   int32_t suppressed = 0;

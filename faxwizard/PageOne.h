@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QTableWidget;
 
@@ -44,6 +45,11 @@ class CPageOne : public CFaxPage,
   // Whether a typed recipient goes into the open folder, and doing it.
   bool WillAddToPhonebook() const;
   bool AddTypedToPhonebook();
+
+  // A typed number that no modem can dial is refused before it reaches the fax program:
+  // whether the page may be left with it, and telling the user (focus on the number).
+  bool NumberDiallable();
+  void ReportUndiallable();
 
   // The dialing set-up command.
   void OnDialingSetup();
@@ -84,6 +90,7 @@ class CPageOne : public CFaxPage,
   bool addToPhonebook_ = false;
 
   QLineEdit* toEdit_;
+  QLabel* numberLabel_;
   CPrefixEdit* numberEdit_;
   QLineEdit *countryEdit_, *areaEdit_, *localEdit_;
   QComboBox* folderCombo_;

@@ -1,12 +1,16 @@
 #include "faxwizard/PageThree.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "faxhost/datetime/PackedDateTime.h"
+#include "faxhost/ui/ControlLabels.h"
 #include "faxhost/ui/MultiFileDialog.h"
 #include "faxhost/ui/Prompter.h"
 #include "faxwizard/DeliveryDialog.h"
@@ -14,6 +18,24 @@
 #include "faxwizard/WizardTexts.h"
 
 namespace pagewing {
+namespace {
+
+// Lines no wider than the list, so that a long path is shortened in its middle and the
+// file's name at its end stays in sight; the whole path is the line's tool tip.
+class CFitToWidth : public QStyledItemDelegate {
+ public:
+  explicit CFitToWidth(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setWidth(std::min(size.width(), list_->viewport()->width()));
+    return size;
+  }
+
+ private:
+  QListWidget* list_;
+};
+
+}  // namespace
 
 CPageThree::CPageThree() : CFaxPage(26827, 26822, 26908, 0, 0) {
   auto* grid = new QGridLayout(Body());
@@ -25,8 +47,12 @@ CPageThree::CPageThree() : CFaxPage(26827, 26822, 26908, 0, 0) {
   list_ = new QListWidget(Body());
   list_->setObjectName("files");
   list_->setEnabled(false);
+  list_->setTextElideMode(Qt::ElideMiddle);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setResizeMode(QListView::Adjust);
+  list_->setItemDelegate(new CFitToWidth(list_));
   auto* listLabel = new QLabel("&Files to send:", Body());
-  listLabel->setBuddy(list_);
+  faxtide::LabelControl(listLabel, list_);
   add_ = new QPushButton("&Add File", Body());
   remove_ = new QPushButton("&Remove ", Body());
   delivery_ = new QPushButton("&Delivery...", Body());
@@ -70,6 +96,25 @@ std::vector<std::string> CPageThree::Lines() const {
   return lines;
 }
 
+int CPageThree::MissingAttachment() const {
+  for (int i = FaxSheet()->PrintItem() ? 1 : 0; i < list_->count(); ++i) {
+    QFileInfo file(list_->item(i)->text());
+    if (!file.isFile() || !file.isReadable()) return i;
+  }
+  return -1;
+}
+
+void CPageThree::ReportMissingAttachment(int line) {
+  QString path = list_->item(line)->text();
+  qWarning("Pagewing: the attachment %s cannot be read; the fax waits for the user",
+           qUtf8Printable(path));
+  list_->setCurrentRow(line);
+  faxtide::Prompter().ShowMessage(this, QString(text::kAttachmentMissing).arg(path).toStdString(),
+                                  text::kAttachmentMissingCaption,
+                                  faxtide::MessageIcon::Warning);
+  list_->setFocus();
+}
+
 void CPageThree::OnAddFile() {
   faxtide::CMultiFileDialog dialog(
       true, "", "",
@@ -79,7 +124,8 @@ void CPageThree::OnAddFile() {
   dialog.SetTitle(text::kAttachTitle);
   if (dialog.DoModal() == 1) {
     for (std::string file = dialog.FirstFile(); !file.empty(); file = dialog.NextFile()) {
-      list_->addItem(QString::fromStdString(file));
+      auto* line = new QListWidgetItem(QString::fromStdString(file), list_);
+      line->setToolTip(line->text());
       list_->setCurrentRow(list_->count() - 1);
     }
   }

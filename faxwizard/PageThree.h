@@ -27,6 +27,11 @@ class CPageThree : public CFaxPage {
   const std::string& DateText() const { return dateText_; }
   const std::string& TimeText() const { return timeText_; }
 
+  // The first attached file (the print item aside) that is gone or cannot be read, or -1.
+  int MissingAttachment() const;
+  // Logs it, selects its line and tells the user which file it is.
+  void ReportMissingAttachment(int line);
+
   void OnAddFile();
   void OnRemove();
   void OnDelivery();

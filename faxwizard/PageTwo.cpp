@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "faxhost/settings/FaxSettings.h"
+#include "faxhost/ui/ControlLabels.h"
 #include "faxhost/ui/Prompter.h"
 #include "faxwizard/FxWizSheet.h"
 #include "faxwizard/WizardTexts.h"
@@ -25,17 +26,19 @@ CPageTwo::CPageTwo() : CFaxPage(26825, 26822, 26907, 0, 0) {
   subjectEdit_->setObjectName("subject");
   subjectEdit_->setMaxLength(79);
   auto* subjectLabel = new QLabel("Type a &subject, if required:", Body());
-  subjectLabel->setBuddy(subjectEdit_);
+  faxtide::LabelControl(subjectLabel, subjectEdit_);
   coverBox_ = new QCheckBox("Send a &cover page", Body());
   coverBox_->setObjectName("sendCover");
   coverCombo_ = new QComboBox(Body());
   coverCombo_->setObjectName("coverPages");
   coverCombo_->setEnabled(false);
+  // The cover check box above it says what it holds.
+  coverCombo_->setAccessibleName("Cover page");
   messageEdit_ = new QPlainTextEdit(Body());
   messageEdit_->setObjectName("message");
   messageEdit_->setEnabled(false);
   auto* messageLabel = new QLabel("&Message:", Body());
-  messageLabel->setBuddy(messageEdit_);
+  faxtide::LabelControl(messageLabel, messageEdit_);
   column->addWidget(subjectLabel);
   column->addWidget(subjectEdit_);
   column->addWidget(coverBox_);

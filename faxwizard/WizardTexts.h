@@ -44,6 +44,27 @@ inline constexpr const char* kNumberWarning =
 inline constexpr const char* kRecipientsLeftOut =
     "Not every recipient picked in the phonebook could be added to the fax. The fax was sent "
     "only to the recipients added before the first one that was refused.";
+// A typed number with characters no modem dials (%1: the number as shown).
+inline constexpr const char* kNotDiallableCaption = "Faxtide PRO";
+inline constexpr const char* kNotDiallable =
+    "\"%1\" is not a fax number that can be dialled.\n\nA fax number holds digits and may "
+    "also hold blanks, the signs + - ( ) . , # * and the dialling letters W, P and T.";
+// An attachment that went away after it was added (%1: its path).
+inline constexpr const char* kAttachmentMissingCaption = "Attachment missing";
+inline constexpr const char* kAttachmentMissing =
+    "The attachment \"%1\" cannot be found or read. It may have been moved, renamed or "
+    "deleted.\n\nRemove it from the list or add it again, then click Finish.";
+// A scheduled delivery whose time or date is none (%1: the text as typed).
+inline constexpr const char* kDeliveryCaption = "Delivery Options";
+inline constexpr const char* kTimeMissing =
+    "Type the time at which the fax is to be sent, as HH:MM:SS (24 hours).";
+inline constexpr const char* kTimeInvalid =
+    "\"%1\" is not a time of day. Type the time as HH:MM:SS (24 hours), for example 14:30:00.";
+inline constexpr const char* kDateMissing =
+    "Type the date on which the fax is to be sent, as YYYY-MM-DD.";
+inline constexpr const char* kDateInvalid =
+    "\"%1\" is not a date on which the fax can be sent. Type the date as YYYY-MM-DD, for "
+    "example 2027-01-15.";
 // Shown when a typed recipient could not be kept in the open phonebook folder.
 inline constexpr const char* kNotAddedToPhonebook =
     "The recipient could not be added to the open phonebook.";

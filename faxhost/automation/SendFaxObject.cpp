@@ -118,6 +118,9 @@ int16_t CSendFaxObject::Method(int dispId, std::span<const CDispatchValue> args,
       return 0;
     case kMemberRecipientNumber:
       if (!wants(1, true)) return 1;
+      // Whatever the back end, a number no modem can dial never goes into a job. An
+      // empty one is taken here and refused by the send, which names the reason.
+      if (!text->empty() && !IsDialString(*text)) return 1;
       pending_.number = *text;
       pending_.typed = true;
       return 0;
@@ -256,7 +259,8 @@ bool CSendFaxObject::ResolvePerson(const EntryId& id, FaxRecipient* recipient) {
   return ComposeDialString(person->GetText(kTagCountryCode).value_or(""),
                            person->GetText(kTagAreaCode).value_or(""),
                            person->GetText(kTagLocalNumber).value_or(""), DialOptionsOf(*person),
-                           &recipient->number);
+                           &recipient->number) &&
+         IsDialString(recipient->number);
 }
 
 bool CSendFaxObject::AddPicked() {
@@ -305,17 +309,21 @@ int16_t CSendFaxObject::Send() {
     typed.delivery = pending_.delivery;
     job.recipients.push_back(std::move(typed));
   }
+  if (std::optional<CDialingLocation> here = CDialingLocation::Current())
+    job.dialPrefix = here->outsidePrefix;
   std::string problem;
   if (job.recipients.empty()) problem = "the fax has no recipient";
-  for (const FaxRecipient& r : job.recipients)
-    if (r.number.empty()) problem = "a recipient has no fax number";
+  for (const FaxRecipient& r : job.recipients) {
+    if (r.number.empty())
+      problem = "a recipient has no fax number";
+    else if (!IsDialString(job.dialPrefix + r.number))
+      problem = "\"" + job.dialPrefix + r.number + "\" is no fax number that can be dialled";
+  }
   for (const std::string& file : job.attachments)
     if (!QFileInfo(QString::fromStdString(file)).isReadable())
       problem = "the attachment " + file + " is gone";
   if (job.printJob > 0 && !QFileInfo(QString::fromStdString(job.printFile)).isReadable())
     problem = "the printed document " + job.printFile + " is gone";
-  if (std::optional<CDialingLocation> here = CDialingLocation::Current())
-    job.dialPrefix = here->outsidePrefix;
   if (problem.empty()) {
     SubmitOutcome outcome = FaxBackEnd().Submit(job);
     if (outcome.ok) {

@@ -1,38 +1,26 @@
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 #include "faxhost/backend/FaxBackEnd.h"
+#include "faxhost/files/PrivateData.h"
 
 namespace faxtide {
 
 COutboxBackEnd::COutboxBackEnd(std::string folder) : folder_(std::move(folder)) {}
 
-std::string COutboxBackEnd::DefaultFolder() {
-  return (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-          "/velmora/outbox")
-      .toStdString();
-}
+std::string COutboxBackEnd::DefaultFolder() { return ProgramDataFolder() + "/outbox"; }
 
 SubmitOutcome COutboxBackEnd::Submit(const FaxJob& job) {
+  std::string error;
+  if (!MakePrivateFolder(folder_, &error)) return {false, error};
   QString folder = QString::fromStdString(folder_);
-  if (!QDir().mkpath(folder))
-    return {false, "cannot create the outbox folder " + folder_};
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QString name = QString("fax-%1-%2.json")
                      .arg(QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"))
                      .arg(QRandomGenerator::system()->generate(), 8, 16, QChar('0'));
-  QString path = QDir(folder).filePath(name);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return {false, "cannot write " + path.toStdString() + ": " + file.errorString().toStdString()};
-  QByteArray json = JobToJson(job);
-  if (file.write(json) != json.size() || !file.commit())
-    return {false, "cannot write " + path.toStdString() + ": " + file.errorString().toStdString()};
-  return {true, path.toStdString()};
+  std::string path = QDir(folder).filePath(name).toStdString();
+  if (!WritePrivateFile(path, JobToJson(job), &error)) return {false, error};
+  return {true, path};
 }
 
 }  // namespace faxtide

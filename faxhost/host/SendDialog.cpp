@@ -2,12 +2,16 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "faxhost/automation/Dispatch.h"
 #include "faxhost/automation/SendFaxObject.h"
+#include "faxhost/dialing/PhoneNumbers.h"
+#include "faxhost/ui/ControlLabels.h"
 #include "faxhost/ui/MultiFileDialog.h"
 #include "faxhost/ui/Prompter.h"
 
@@ -28,9 +32,14 @@ CSendDialog::CSendDialog(QWidget* parent, int printJob)
   auto* add = new QPushButton("&Add File...", this);
   form->addRow("&To:", to_);
   form->addRow("&Number:", number_);
-  form->addRow("&Subject:", subject_);
+  // Alt+S belongs to Send.
+  form->addRow("S&ubject:", subject_);
   form->addRow("&Files:", files_);
-  form->addRow(QString(), add);
+  LabelControl(qobject_cast<QLabel*>(form->labelForField(files_)), files_);
+  auto* addRow = new QHBoxLayout;
+  addRow->addWidget(add);
+  addRow->addStretch(1);
+  form->addRow(QString(), addRow);
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton("&Send", QDialogButtonBox::AcceptRole);
   buttons->addButton(QDialogButtonBox::Cancel);
@@ -51,13 +60,19 @@ CSendDialog::CSendDialog(QWidget* parent, int printJob)
 }
 
 bool CSendDialog::Send() {
+  std::string number = number_->text().trimmed().toStdString();
+  std::string to = to_->text().trimmed().toStdString();
+  if (!number.empty() && !IsDialString(number)) {
+    Prompter().ShowMessage(this, "\"" + number + "\" is no fax number that can be dialled.",
+                           "Error", MessageIcon::Error);
+    number_->setFocus();
+    return false;
+  }
   CDispatchDriver fax(CreateAutomationObject(kSendFaxProgId));
   auto failed = [](const DispatchResult& r) { return !r.ok() || r.Short() != 0; };
   bool filled = fax.IsAttached();
   if (filled && printJob_ > 0)
     filled = !failed(fax.Call(kMemberPrintJob, {static_cast<int16_t>(printJob_)}));
-  std::string number = number_->text().trimmed().toStdString();
-  std::string to = to_->text().trimmed().toStdString();
   if (filled) {
     filled = !failed(fax.Call(kMemberRecipientName, {to.empty() ? "Fax#" + number : to})) &&
              !failed(fax.Call(kMemberRecipientNumber, {number})) &&

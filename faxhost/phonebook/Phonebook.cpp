@@ -2,11 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QStandardPaths>
+
+#include "faxhost/files/PrivateData.h"
 
 namespace faxtide {
 namespace {
@@ -142,17 +142,17 @@ bool CPhonebookObject::SaveChanges() { return book_->Save(*this); }
 
 CPhonebook::~CPhonebook() { sqlite3_close(db_); }
 
-std::string CPhonebook::DefaultPath() {
-  QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  return (data + "/velmora/phonebook.db").toStdString();
-}
+std::string CPhonebook::DefaultPath() { return ProgramDataFolder() + "/phonebook.db"; }
 
 std::unique_ptr<CPhonebook> CPhonebook::Open(const std::string& path, std::string* error) {
+  // The contacts are the user's alone. SQLite gives its journal, WAL and shared-memory
+  // files the mode of the database, so a private database keeps them private; ones left
+  // by an earlier, wider run are narrowed too.
   QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
-  if (!QDir().mkpath(folder)) {
-    *error = "cannot create the folder " + folder.toStdString();
+  if (!MakePrivateFolder(folder.toStdString(), error) || !MakePrivateFile(path, error))
     return nullptr;
-  }
+  for (const char* companion : {"-journal", "-wal", "-shm"})
+    if (!NarrowToOwner(path + companion, error)) return nullptr;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {

@@ -60,7 +60,7 @@ CWizardPageBase::CWizardPageBase(int dialogId, int bitmapId, int placeholderId,
 void CWizardPageBase::Activate() {
   if (!setUp_) {
     setUp_ = true;
-    QPixmap picture = LoadBitmap(bitmapId_);
+    QPixmap picture = LoadBitmap(bitmapId_, placeholder_->size() - QSize(2, 2));
     if (!picture.isNull()) placeholder_->setPixmap(FramedPicture(picture, placeholder_->size()));
     OnSetUp();
   }

@@ -43,8 +43,9 @@ class CWizardPageBase : public QWidget {
  protected:
   // The page's first showing: build state that needs the sheet.
   virtual void OnSetUp() {}
-  // The picture for the bitmap id; none leaves the placeholder empty.
-  virtual QPixmap LoadBitmap(int /*bitmapId*/) const { return {}; }
+  // The picture for the bitmap id, drawn to fill `size` (the inside of the placeholder's
+  // frame); none leaves the placeholder empty.
+  virtual QPixmap LoadBitmap(int /*bitmapId*/, QSize /*size*/) const { return {}; }
 
  private:
   friend class CWizardSheetBase;

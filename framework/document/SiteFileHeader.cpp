@@ -9,6 +9,16 @@ void WriteSiteFileHeader(CArchiveWriter& out, const SiteFileHeader& header) {
   out.Text(header.displayName);
 }
 
+void WriteShortcutHeader(CArchiveWriter& out, const std::string& address,
+                         const std::string& hostName, const std::string& displayName) {
+  out.I32(kSiteFileMarker);
+  out.I32(-1);
+  out.I32(1);
+  out.Text(address);
+  out.Text(hostName);
+  out.Text(displayName);
+}
+
 bool ReadSiteFileHeader(CArchiveReader& in, SiteFileHeader& header) {
   SiteFileHeader read;
   std::int32_t first = 0;

@@ -20,5 +20,9 @@ struct SiteFileHeader {
 
 // Writes the current layout; the address-only flag is always written as 0.
 void WriteSiteFileHeader(CArchiveWriter& out, const SiteFileHeader& header);
+// The header of a shortcut: no version, the address-only flag set, so that whoever opens
+// it opens the address rather than reading a site.
+void WriteShortcutHeader(CArchiveWriter& out, const std::string& address,
+                         const std::string& hostName, const std::string& displayName);
 // Reads either layout; false when the input ends inside the header.
 bool ReadSiteFileHeader(CArchiveReader& in, SiteFileHeader& header);

@@ -70,8 +70,49 @@ CompoundStream ReadCompoundStream(std::string_view fileBytes, const std::string&
   return result;
 }
 
+std::optional<std::array<std::uint8_t, 16>> ClassIdBytes(const std::string& classId) {
+  // {Data1-Data2-Data3-Data4a-Data4b}: the first three groups are stored little-endian, the
+  // last two as they are written.
+  static constexpr int kGroupDigits[] = {8, 4, 4, 4, 12};
+  if (classId.size() != 38 || classId.front() != '{' || classId.back() != '}') return std::nullopt;
+  std::array<std::uint8_t, 16> bytes{};
+  size_t at = 1;
+  size_t out = 0;
+  for (int group = 0; group < 5; ++group) {
+    if (group > 0 && classId[at++] != '-') return std::nullopt;
+    std::array<std::uint8_t, 6> groupBytes{};
+    const int count = kGroupDigits[group] / 2;
+    for (int i = 0; i < count; ++i) {
+      unsigned value = 0;
+      for (int d = 0; d < 2; ++d) {
+        const char c = classId[at++];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + static_cast<unsigned>(digit);
+      }
+      groupBytes[static_cast<size_t>(i)] = static_cast<std::uint8_t>(value);
+    }
+    for (int i = 0; i < count; ++i) {
+      const int from = group < 3 ? count - 1 - i : i;
+      bytes[out++] = groupBytes[static_cast<size_t>(from)];
+    }
+  }
+  return bytes;
+}
+
 bool WriteCompoundFile(const std::string& path, const std::string& name, std::string_view bytes,
-                       std::string* errorText) {
+                       std::string* errorText, const std::string& classId) {
+  std::optional<std::array<std::uint8_t, 16>> classBytes;
+  if (!classId.empty()) {
+    classBytes = ClassIdBytes(classId);
+    if (!classBytes) {
+      if (errorText) *errorText = "the class identifier is not valid";
+      return false;
+    }
+  }
   EnsureGsf();
   GError* error = nullptr;
   GsfPtr<GsfOutput> file(gsf_output_stdio_new(path.c_str(), &error));
@@ -80,6 +121,9 @@ bool WriteCompoundFile(const std::string& path, const std::string& name, std::st
     return false;
   }
   GsfPtr<GsfOutfile> storage(gsf_outfile_msole_new(file.get()));
+  if (storage && classBytes) {
+    gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(storage.get()), classBytes->data());
+  }
   GsfPtr<GsfOutput> stream(storage ? gsf_outfile_new_child(storage.get(), name.c_str(), FALSE) : nullptr);
   bool ok = stream && gsf_output_write(stream.get(), bytes.size(), reinterpret_cast<const guint8*>(bytes.data()));
   if (stream) ok = gsf_output_close(stream.get()) && ok;

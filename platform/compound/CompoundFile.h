@@ -2,7 +2,10 @@
 // Structured storage ("compound") files as mail programs of the other platform attach
 // them: one named stream inside is the document. Read and write through libgsf.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +25,13 @@ struct CompoundStream {
 CompoundStream ReadCompoundStream(std::string_view fileBytes, const std::string& name,
                                   std::size_t maxBytes);
 
-// A compound file at `path` holding `bytes` as the stream `name`.
+// A compound file at `path` holding `bytes` as the stream `name`. A class identifier
+// ("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}") marks the root storage with the program that
+// opens it; an empty one leaves the root unmarked.
 bool WriteCompoundFile(const std::string& path, const std::string& name, std::string_view bytes,
-                       std::string* error = nullptr);
+                       std::string* error = nullptr, const std::string& classId = {});
+
+// The 16 bytes a class identifier is stored as, or none when the text is not one.
+std::optional<std::array<std::uint8_t, 16>> ClassIdBytes(const std::string& classId);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "ftp/app/document/FtpDocTexts.h"
 #include "ftp/app/document/SiteFile.h"
 #include "ftp/app/options/FtpOptions.h"
+#include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpCommand.h"
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "platform/loop/MessageLoop.h"

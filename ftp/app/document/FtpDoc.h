@@ -10,11 +10,10 @@
 #include "ftp/app/model/FolderModel.h"
 #include "ftp/app/model/LoopOneShotTimer.h"
 #include "ftp/engine/session/EngineOwner.h"
-#include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/site/SiteSettings.h"
 
-#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

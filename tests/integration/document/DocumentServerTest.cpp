@@ -63,6 +63,8 @@ void BrowseSaveAndReopen(Server& server, const std::string& contentsRoot) {
            rig.doc.Model().ShownFolder() == Find(rig.doc, "/pub/sub");
   }));
   EXPECT_TRUE(rig.doc.IsModified()) << "listings change what the file keeps";
+  EXPECT_THAT(rig.listener.connections, ::testing::Contains(std::pair{true, std::string("127.0.0.1")}));
+  EXPECT_GE(rig.listener.logResets, 1) << "connecting starts the session log afresh";
   EXPECT_EQ(rig.doc.GetAddress(), "ftp://127.0.0.1:" + std::to_string(server.Port()) + "/pub/sub;type=d");
 
   const std::string path = rig.Path("browsed.ftp");
@@ -133,8 +135,7 @@ TEST(DocumentAgainstServers, ADroppedLoginReconnectsUpToTheRetriesThenAsks) {
     site.loginRetries = c.loginRetries;
     ASSERT_TRUE(rig.doc.DefineSite(site));
     ASSERT_TRUE(RunLoopUntil([&] { return rig.prompter.questions.size() == c.answers.size(); }));
-    RunLoopFor(std::chrono::milliseconds(200));
-    EXPECT_TRUE(server.Finished());
+    EXPECT_TRUE(RunLoopUntil([&] { return server.Finished(); }));
     EXPECT_THAT(server.Failures(), ::testing::IsEmpty());
     EXPECT_EQ(rig.prompter.questions,
               std::vector<std::string>(c.answers.size(), "Connection closed by remote site.  Do you want to reconnect?"));

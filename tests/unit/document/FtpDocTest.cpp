@@ -248,6 +248,7 @@ TEST_F(DocumentRules, NewSiteGetsADescriptionAndIsCriticallyModified) {
   EXPECT_TRUE(doc.IsCriticalChange());
   EXPECT_TRUE(doc.PathName().empty());
   EXPECT_EQ(doc.Title(), "ftp.alpha.beta");
+  EXPECT_EQ(listener.titles.back(), "ftp.alpha.beta");
 
   // Another site: the save check comes first, and Cancel keeps the first one.
   prompter.newSite = "other.org";

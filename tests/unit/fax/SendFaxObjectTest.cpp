@@ -59,6 +59,7 @@ TEST_F(SendFaxObjectTest, RefusesValuesItCannotUse) {
       {"an empty entry id", kMemberEntryIdLength, {int16_t{0}}},
       {"a byte before any length", kMemberEntryIdByte, {int16_t{0}, int16_t{1}}},
       {"adding without an entry", kMemberAddRecipient, {}},
+      {"a number no modem dials", kMemberRecipientNumber, {std::string("call me maybe 12ab")}},
   };
   for (Case& c : cases) EXPECT_EQ(Result(fax.Call(c.id, c.args)), 1) << c.name;
   ASSERT_EQ(Result(fax.Call(kMemberEntryIdLength, {int16_t{2}})), 0);
@@ -85,6 +86,30 @@ TEST_F(SendFaxObjectTest, NeverSendsAFaxWithoutRecipientsOrWithALostAttachment) 
     CDispatchDriver fax = NewFax();
     fax.Call(kMemberRecipientName, {std::string("Ann")});
     EXPECT_EQ(Result(fax.Call(kMemberSend)), 1) << "a recipient without a number";
+  }
+  EXPECT_TRUE(fx_.Recorder().sent.empty());
+}
+
+TEST_F(SendFaxObjectTest, NoJobHoldsANumberThatCannotBeDialled) {
+  // The dial characters are checked whatever the back end: the recorder takes anything.
+  CPhonebook& book = fx_.Phonebook();
+  EntryId junk = book.AddPerson(fx_.Folder(), "Junk", "", "", "call me maybe 12ab");
+  {
+    CDispatchDriver fax = NewFax();
+    fax.Call(kMemberEntryIdLength, {static_cast<int16_t>(junk.size())});
+    for (size_t i = 0; i < junk.size(); ++i)
+      fax.Call(kMemberEntryIdByte, {static_cast<int16_t>(i), static_cast<int16_t>(junk[i])});
+    fax.Call(kMemberRecipientIsPerson);
+    EXPECT_EQ(Result(fax.Call(kMemberAddRecipient)), 1) << "a phonebook entry's number";
+  }
+  {
+    CDialingLocation here;
+    here.name = "Office";
+    here.outsidePrefix = "dial 9";
+    ASSERT_TRUE(here.Save());
+    CDispatchDriver fax = NewFax();
+    ASSERT_EQ(Result(fax.Call(kMemberRecipientNumber, {std::string("555-0100")})), 0);
+    EXPECT_EQ(Result(fax.Call(kMemberSend)), 1) << "the number behind the location's prefix";
   }
   EXPECT_TRUE(fx_.Recorder().sent.empty());
 }

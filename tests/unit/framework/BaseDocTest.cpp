@@ -12,8 +12,6 @@
 
 #include <sys/stat.h>
 
-#include <deque>
-
 namespace {
 
 std::string Bytes(std::initializer_list<int> values) {

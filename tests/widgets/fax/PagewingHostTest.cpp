@@ -21,6 +21,7 @@
 #include "faxhost/automation/SendFaxObject.h"
 #include "faxhost/host/FaxHost.h"
 #include "faxhost/host/HostOptions.h"
+#include "faxhost/host/SendDialog.h"
 #include "faxhost/settings/FaxtideSettings.h"
 #include "faxhost/settings/RegistrySettingsStore.h"
 #include "tests/widgets/fax/WizardDriver.h"
@@ -38,8 +39,7 @@ T* Child(QWidget* parent, const char* name) {
 
 // A picture of each page for a person to look at; not compared with anything.
 void SaveScreenshot(QWidget& sheet, int page) {
-  QDir().mkpath(VELMORA_BINARY_DIR "/screenshots");
-  sheet.grab().save(QString(VELMORA_BINARY_DIR "/screenshots/fax-wizard-page%1.png").arg(page));
+  faxtest::SaveScreenshot(&sheet, QString("fax-wizard-page%1").arg(page));
 }
 
 class PagewingHostTest : public ::testing::Test {
@@ -201,6 +201,15 @@ TEST_F(PagewingHostTest, TurningTheWizardOffBringsTheHostsOwnSendDialog) {
   prompter_->dialogs.push_back([](QDialog&) { return QDialog::Rejected; });
   EXPECT_EQ(host_->SendFax(), -1);
   EXPECT_EQ(host_->SendDialogsShown(), 2);
+}
+
+TEST_F(PagewingHostTest, TheSendDialogRefusesANumberThatCannotBeDialled) {
+  CSendDialog send(host_.get(), 0);
+  QTest::keyClicks(Child<QLineEdit>(&send, "number"), "call me maybe 12ab");
+  EXPECT_FALSE(send.Send());
+  ASSERT_EQ(prompter_->messages.size(), 1u);
+  EXPECT_NE(prompter_->messages[0].text.find("call me maybe 12ab"), std::string::npos);
+  EXPECT_TRUE(QDir(QString::fromStdString(outbox_)).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(PagewingHostTest, AMissingWizardLibraryIsReported) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +76,38 @@ inline void ClickRow(QTableWidget* grid, int row, Qt::KeyboardModifiers modifier
                     grid->visualItemRect(grid->item(row, 0)).center());
 }
 
+// The Alt+letters that more than one visible, enabled control of `window` answers to (a
+// label counts when its buddy is visible and enabled), as "N: &Number:, &Next >".
+QStringList MnemonicClashes(QWidget* window);
+// The visible controls of `window` that take the focus but give a screen reader no name.
+QStringList UnnamedControls(QWidget* window);
+// A picture of `widget` under build/screenshots/`name`.png for a person to look at.
+void SaveScreenshot(QWidget* widget, const QString& name);
+
+// Makes `window` the active one, where keys and mnemonics go; the offscreen platform
+// activates no window by itself.
+inline void Activate(QWidget* window) {
+  window->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  // A dialog shown over a running modal sheet becomes the platform's active window but
+  // not always the widgets' one.
+  if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+}
+
+// A key pressed and released on the widget that has the focus, as a user types it.
+inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_TRUE(focused) << "nothing has the focus";
+  QTest::keyClick(focused, key, modifiers);
+}
+
+// Runs the event loop until `done` holds or two seconds have passed; a button pressed by
+// its Alt+letter clicks only once its pressed look has been shown.
+inline bool WaitFor(const std::function<bool()>& done) {
+  for (int waited = 0; !done() && waited < 2000; waited += 10) QTest::qWait(10);
+  return done();
+}
+
 inline QPushButton* SheetButton(QWidget* sheet, const char* name) {
   return sheet->findChild<QPushButton*>(name);
 }
@@ -91,6 +124,7 @@ auto WhileModal(std::function<void(T&)> script, const std::function<int()>& run)
       ADD_FAILURE() << "no modal window of the expected kind";
       return;
     }
+    Activate(modal);
     script(*modal);
     if (modal->isVisible()) {
       ADD_FAILURE() << "the script left the window open";

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +18,8 @@
 
 #include "faxhost/datetime/TimeDateControls.h"
 #include "faxhost/dialing/DialingLocation.h"
+#include "faxhost/host/FaxHost.h"
+#include "faxhost/host/SendDialog.h"
 #include "faxhost/settings/FaxSettings.h"
 #include "faxwizard/DeliveryDialog.h"
 #include "faxwizard/FxWizSheet.h"
@@ -659,22 +663,87 @@ TEST_F(WizardTest, ARefusedSendIsAnErrorTheUserSees) {
   EXPECT_EQ(prompter_->messages[0].text, "Error occurred during fax submission.");
 }
 
-TEST_F(WizardTest, ALostAttachmentIsNeverSent) {
-  std::string a = fx_.MakeFile("a.txt");
-  prompter_->files.push_back({a});
+std::vector<std::string>& LoggedWarnings() {
+  static std::vector<std::string> warnings;
+  return warnings;
+}
+
+TEST_F(WizardTest, ALostAttachmentSendsTheUserBackWithEverythingKept) {
+  std::string a = fx_.MakeFile("a.txt"), b = fx_.MakeFile("b.txt");
+  prompter_->files.push_back({a, b});
+  LoggedWarnings().clear();
+  QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg) LoggedWarnings().push_back(text.toStdString());
+      });
   int result = Run(0, [&](CFxWizSheet& s) {
     TypeRecipient(s, "Ann", "555-0100");
     Next(s);
+    QTest::keyClicks(s.Two()->SubjectEdit(), "Plans");
     Next(s);
     faxtest::Click(s.Three()->AddButton());
+    Next(s);
     QFile::remove(QString::fromStdString(a));
     Finish(s);
+    ASSERT_TRUE(s.isVisible()) << "the wizard stays open";
+    EXPECT_EQ(s.CurrentIndex(), 3) << "back on the attachments page";
+    EXPECT_TRUE(s.IsNextEnabled());
+    EXPECT_TRUE(fx_.Recorder().sent.empty());
+    EXPECT_TRUE(fx_.Recorder().discarded.empty()) << "nothing was given up";
+    ASSERT_EQ(prompter_->messages.size(), 1u);
+    EXPECT_NE(prompter_->messages[0].text.find(a), std::string::npos)
+        << "the message names the file: " << prompter_->messages[0].text;
+    EXPECT_EQ(s.Three()->List()->count(), 2);
+    EXPECT_EQ(s.Three()->List()->currentRow(), 0) << "the lost file's line is selected";
+    EXPECT_EQ(s.One()->ToEdit()->text(), "Ann");
+    EXPECT_EQ(s.Two()->SubjectEdit()->text(), "Plans");
+    faxtest::Click(s.Three()->RemoveButton());
+    Finish(s);
   });
-  EXPECT_EQ(result, 0);
-  EXPECT_TRUE(fx_.Recorder().sent.empty());
-  ASSERT_EQ(fx_.Recorder().discarded.size(), 1u) << "the half-filled fax is discarded";
-  ASSERT_EQ(prompter_->messages.size(), 1u);
-  EXPECT_EQ(prompter_->messages[0].text, "Error occurred during fax submission.");
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(fx_.Recorder().sent.size(), 1u);
+  EXPECT_EQ(fx_.Recorder().sent[0].attachments, std::vector<std::string>{b});
+  EXPECT_EQ(fx_.Recorder().sent[0].subject, "Plans");
+  bool logged = std::any_of(LoggedWarnings().begin(), LoggedWarnings().end(),
+                            [&](const std::string& w) { return w.find(a) != std::string::npos; });
+  EXPECT_TRUE(logged) << "the lost file is in the log";
+}
+
+TEST_F(WizardTest, AnUndiallableNumberIsRefusedOnItsPage) {
+  const std::string bad = "call me maybe 12ab";
+  struct Case {
+    const char* name;
+    void (*leave)(CFxWizSheet&);
+  } cases[] = {{"Next", Next}, {"Finish", Finish}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter_->messages.clear();
+    fx_.Recorder().sent.clear();
+    Run(0, [&](CFxWizSheet& s) {
+      // A cover page first, so that Finish is open on the recipient page too.
+      TypeRecipient(s, "Ann", "555");
+      Next(s);
+      faxtest::Click(s.Two()->CoverBox());
+      Back(s);
+      s.One()->NumberEdit()->clear();
+      QTest::keyClicks(s.One()->NumberEdit(), bad.c_str());
+      c.leave(s);
+      ASSERT_TRUE(s.isVisible());
+      EXPECT_EQ(s.CurrentIndex(), 1);
+      EXPECT_TRUE(fx_.Recorder().discarded.empty());
+      ASSERT_EQ(prompter_->messages.size(), 1u);
+      EXPECT_NE(prompter_->messages[0].text.find(bad), std::string::npos)
+          << prompter_->messages[0].text;
+      EXPECT_EQ(QApplication::focusWidget(), s.One()->NumberEdit());
+      EXPECT_EQ(s.One()->NumberEdit()->text().toStdString(), bad) << "the input is kept";
+      s.One()->NumberEdit()->clear();
+      QTest::keyClicks(s.One()->NumberEdit(), "555-0100");
+      Finish(s);
+    });
+    ASSERT_EQ(fx_.Recorder().sent.size(), 1u);
+    EXPECT_EQ(fx_.Recorder().sent[0].recipients.at(0).number, "555-0100");
+  }
 }
 
 TEST_F(WizardTest, AMissingCoverPageListIsReportedOnce) {
@@ -718,6 +787,215 @@ TEST_F(WizardTest, RemovingAttachmentsKeepsThePrintItem) {
     EXPECT_EQ(three->List()->count(), 1) << "the print item cannot be removed";
     Cancel(s);
   });
+}
+
+TEST_F(WizardTest, TheKeyboardMovesThroughTheGridWithoutPicking) {
+  fx_.Phonebook().AddPerson(fx_.Folder(), "Ann", "", "", "555-0100");
+  fx_.Phonebook().AddPerson(fx_.Folder(), "Bob", "", "", "555-0199");
+  Run(0, [](CFxWizSheet& s) {
+    Next(s);
+    pagewing::CPageOne* one = s.One();
+    QTableWidget* grid = one->Grid();
+    one->ToEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), "Cy");
+    faxtest::Press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "555-0123");
+    for (int i = 0; i < 5 && QApplication::focusWidget() != grid; ++i) faxtest::Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grid) << "Tab reaches the grid";
+
+    struct Way {
+      const char* name;
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+    } ways[] = {{"Tab", Qt::Key_Tab, {}},
+                {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+                {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+                {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}};
+    for (const Way& way : ways) {
+      SCOPED_TRACE(way.name);
+      grid->setFocus(Qt::TabFocusReason);
+      faxtest::Press(way.key, way.modifiers);
+      EXPECT_NE(QApplication::focusWidget(), grid) << "the key leaves the grid";
+      EXPECT_EQ(one->ToEdit()->text(), "Cy");
+      EXPECT_EQ(one->NumberEdit()->text(), "555-0123");
+      EXPECT_EQ(one->Kind(), pagewing::kTypedRecipient);
+      EXPECT_TRUE(one->PickedEntries().empty());
+    }
+
+    grid->setFocus(Qt::TabFocusReason);
+    faxtest::Press(Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(one->ToEdit()->text(), "Cy") << "moving through the rows picks no one";
+    faxtest::SaveScreenshot(&s, "fax-wizard-grid-focus-row");
+    faxtest::Press(Qt::Key_Space);
+    EXPECT_EQ(one->ToEdit()->text(), "Bob") << "Space picks the focus row";
+    EXPECT_EQ(one->Kind(), pagewing::kPickedPerson);
+    faxtest::Press(Qt::Key_Up);
+    EXPECT_EQ(one->ToEdit()->text(), "Bob");
+    faxtest::Press(Qt::Key_Return);
+    EXPECT_EQ(one->ToEdit()->text(), "Ann") << "Return picks the focus row";
+    EXPECT_EQ(one->PickedEntries().size(), 1u);
+    EXPECT_EQ(s.CurrentIndex(), 1);
+    faxtest::Press(Qt::Key_Return);
+    EXPECT_EQ(s.CurrentIndex(), 2) << "Return on the picked row goes on, as the default button";
+    Cancel(s);
+  });
+}
+
+TEST_F(WizardTest, EachAltLetterReachesOneControlAndEveryControlHasAName) {
+  fx_.Phonebook().AddPerson(fx_.Folder(), "Ann", "", "", "555-0100");
+  std::string file = fx_.MakeFile("a.txt");
+  prompter_->files.push_back({file});
+  auto check = [](QWidget* window, const QString& shot) {
+    SCOPED_TRACE(shot.toStdString());
+    EXPECT_EQ(faxtest::MnemonicClashes(window).join("; ").toStdString(), "");
+    EXPECT_EQ(faxtest::UnnamedControls(window).join("; ").toStdString(), "");
+    faxtest::SaveScreenshot(window, shot);
+  };
+  auto walkDialog = [&](const QString& shot, int result) {
+    prompter_->dialogs.push_back([=](QDialog& d) {
+      check(&d, shot);
+      return result;
+    });
+  };
+  walkDialog("fax-number-warning", pagewing::CNumberWarningDialog::kRedo);
+  walkDialog("fax-dialing-setup", QDialog::Rejected);
+  prompter_->dialogs.push_back([&](QDialog& d) {
+    faxtest::Click(dynamic_cast<pagewing::CDeliveryDialog&>(d).OptionButton(1));
+    check(&d, "fax-delivery-options");
+    return QDialog::Rejected;
+  });
+  Run(0, [&](CFxWizSheet& s) {
+    check(&s, "fax-wizard-intro");
+    Next(s);
+    Next(s);  // no number yet: the warning
+    s.One()->OnDialingSetup();
+    s.One()->ToEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), "Ann");
+    faxtest::Press(Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), s.One()->NumberEdit()) << "Alt+U: the number";
+    QTest::keyClicks(QApplication::focusWidget(), "555-0100");
+    check(&s, "fax-wizard-recipient");
+    faxtest::Press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(faxtest::WaitFor([&] { return s.CurrentIndex() == 2; })) << "Alt+N: Next";
+    faxtest::Click(s.Two()->CoverBox());
+    check(&s, "fax-wizard-cover");
+    faxtest::Press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(faxtest::WaitFor([&] { return s.CurrentIndex() == 3; }));
+    faxtest::Click(s.Three()->AddButton());
+    faxtest::Click(s.Three()->DeliveryButton());
+    check(&s, "fax-wizard-attachments");
+    faxtest::Press(Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(faxtest::WaitFor([&] { return s.CurrentIndex() == 4; }));
+    check(&s, "fax-wizard-summary");
+    Cancel(s);
+  });
+  EXPECT_TRUE(prompter_->dialogs.empty()) << "every dialog was walked";
+
+  CFaxHost host(&fx_.Phonebook(), "", 0);
+  host.show();
+  check(&host, "fax-host");
+  CSendDialog send(&host, 0);
+  send.show();
+  faxtest::Activate(&send);
+  check(&send, "fax-send-dialog");
+  send.findChild<QLineEdit*>("to")->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(QApplication::focusWidget(), "Ann");
+  faxtest::Press(Qt::Key_N, Qt::AltModifier);
+  QTest::keyClicks(QApplication::focusWidget(), "555-0100");
+  faxtest::Press(Qt::Key_U, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), send.findChild<QLineEdit*>("subject")) << "Alt+U";
+  QTest::keyClicks(QApplication::focusWidget(), "Hi");
+  faxtest::Press(Qt::Key_S, Qt::AltModifier);
+  EXPECT_TRUE(faxtest::WaitFor([&] { return !send.isVisible(); })) << "Alt+S: Send";
+  ASSERT_EQ(fx_.Recorder().sent.size(), 1u);
+  EXPECT_EQ(fx_.Recorder().sent[0].subject, "Hi");
+  EXPECT_EQ(fx_.Recorder().sent[0].recipients.at(0).number, "555-0100");
+}
+
+TEST_F(WizardTest, ListsAreNamedAndSummaryValuesReadAfterTheirLabels) {
+  auto name = [](QWidget* w) {
+    return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+  };
+  Run(0, [&](CFxWizSheet& s) {
+    TypeRecipient(s, "Ann", "555-0100");
+    EXPECT_FALSE(name(s.One()->Grid()).isEmpty());
+    Next(s);
+    faxtest::Click(s.Two()->CoverBox());
+    Next(s);
+    EXPECT_EQ(name(s.Three()->List()), "Files to send:");
+    Next(s);
+    const char* labels[] = {"To:", "Number:", "Subject:", "Delivery time:", "Attachments:"};
+    for (int line = 0; line < 5; ++line) {
+      SCOPED_TRACE(labels[line]);
+      QLabel* value = s.Four()->SummaryLabel(static_cast<pagewing::CPageFour::SummaryLine>(line));
+      QAccessibleInterface* valueFace = QAccessible::queryAccessibleInterface(value);
+      auto related = valueFace->relations(QAccessible::Label);
+      ASSERT_EQ(related.size(), 1) << "the value is tied to its label";
+      QAccessibleInterface* labelFace = related[0].first;
+      EXPECT_EQ(labelFace->text(QAccessible::Name), labels[line]);
+      QAccessibleInterface* page = valueFace->parent();
+      EXPECT_LT(page->indexOfChild(labelFace), page->indexOfChild(valueFace))
+          << "the label is read first";
+    }
+    Cancel(s);
+  });
+  CSendDialog send(nullptr, 0);
+  EXPECT_EQ(name(send.findChild<QListWidget*>("files")), "Files:");
+}
+
+TEST_F(WizardTest, AScheduleThatIsNoTimeOrDateKeepsTheDialogOpen) {
+  struct Case {
+    const char* time;
+    const char* date;
+    const char* badField;
+  } cases[] = {
+      {"25:99:00", "2027-01-15", "time"},
+      {"12:00:00", "1975-02-30", "date"},
+      {"", "2027-01-15", "time"},
+      {"12:00", "", "date"},
+      {"12:00", "2108-01-01", "date"},
+  };
+  for (const Case& c : cases) {
+    prompter_->dialogs.push_back([this, &c](QDialog& d) {
+      SCOPED_TRACE(std::string(c.time) + " " + c.date);
+      auto& delivery = dynamic_cast<pagewing::CDeliveryDialog&>(d);
+      faxtest::Click(delivery.OptionButton(1));
+      delivery.TimeControl()->setText(c.time);
+      delivery.DateControl()->setText(c.date);
+      size_t before = prompter_->messages.size();
+      faxtest::Click(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+      EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+      EXPECT_EQ(prompter_->messages.size(), before + 1);
+      if (prompter_->messages.size() > before) {
+        EXPECT_EQ(prompter_->messages.back().caption, "Delivery Options");
+        if (*c.time && std::string(c.badField) == "time") {
+          EXPECT_NE(prompter_->messages.back().text.find(c.time), std::string::npos);
+        }
+      }
+      EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.badField);
+      delivery.TimeControl()->setText("23:30:00");
+      delivery.DateControl()->setText("2027-01-15");
+      faxtest::Click(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+      EXPECT_FALSE(d.isVisible());
+      return d.result();
+    });
+  }
+  Run(0, [&](CFxWizSheet& s) {
+    TypeRecipient(s, "Ann", "555-0100");
+    Next(s);
+    faxtest::Click(s.Two()->CoverBox());
+    Next(s);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      faxtest::Click(s.Three()->DeliveryButton());
+      EXPECT_EQ(s.Three()->DeliveryMode(), 1);
+      EXPECT_EQ(s.Three()->TimeText(), "23:30:00");
+    }
+    Next(s);
+    EXPECT_EQ(s.Four()->Summary(pagewing::CPageFour::kDeliveryTime), "23:30:00 on 2027-01-15");
+    Cancel(s);
+  });
+  EXPECT_EQ(prompter_->unexpectedDialogs, 0);
 }
 
 }  // namespace
