@@ -2,7 +2,7 @@
 
 #include "framework/app/BaseApp.h"
 #include "framework/command/CommandTarget.h"
-#include "framework/frame/StatusText.h"
+#include "framework/document/StatusLine.h"
 #include "framework/frame/ToolbarCustomizePage.h"
 #include "framework/frame/WindowPlacement.h"
 #include "framework/settings/SettingsKey.h"
@@ -163,6 +163,12 @@ void CBaseFrame::resizeEvent(QResizeEvent* event) {
     holes_ = QRegion();
     ApplyHoles();
   }
+}
+
+void CBaseFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The bars show the right state from the first paint, not one update later.
+  UpdateActions();
 }
 
 void CBaseFrame::timerEvent(QTimerEvent* event) {

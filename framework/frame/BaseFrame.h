@@ -70,6 +70,7 @@ class CBaseFrame : public QMainWindow {
   void StorePosition();
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   QMenu* createPopupMenu() override;
 

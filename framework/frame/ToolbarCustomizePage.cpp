@@ -36,7 +36,7 @@ QListWidgetItem* CommandItem(int id, const std::function<std::string(int)>& text
 }  // namespace
 
 MOCompl::MOCompl(CToolBarArray& bars, std::function<std::string(int)> textOf, QWidget* parent)
-    : QWidget(parent),
+    : framework::CBasePropertyPage(QStringLiteral("Toolbars"), parent),
       bars_(bars),
       textOf_(std::move(textOf)),
       barList_(new QListWidget(this)),
@@ -46,7 +46,6 @@ MOCompl::MOCompl(CToolBarArray& bars, std::function<std::string(int)> textOf, QW
       remove_(new QPushButton(QStringLiteral("<- &Remove"), this)),
       up_(new QPushButton(QStringLiteral("Move &Up"), this)),
       down_(new QPushButton(QStringLiteral("Move &Down"), this)) {
-  setWindowTitle(QStringLiteral("Toolbars"));
   auto* reset = new QPushButton(QStringLiteral("R&eset"), this);
 
   auto label = [this](const char* text, QWidget* buddy) {
@@ -70,11 +69,14 @@ MOCompl::MOCompl(CToolBarArray& bars, std::function<std::string(int)> textOf, QW
   grid->addWidget(current_, 3, 2);
   grid->setRowStretch(3, 1);
   barList_->setMaximumHeight(90);
+  for (QListWidget* buttons : {available_, current_}) buttons->setIconSize(QSize(16, 16));
 
   connect(barList_, &QListWidget::currentRowChanged, this, [this] { ShowBar(); });
   connect(barList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     int row = barList_->row(item);
-    if (row >= 0 && row < int(copy_.size())) copy_[size_t(row)].visible = item->checkState() == Qt::Checked;
+    if (row < 0 || row >= int(copy_.size())) return;
+    copy_[size_t(row)].visible = item->checkState() == Qt::Checked;
+    SetModified();
   });
   connect(available_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
   connect(current_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
@@ -145,6 +147,7 @@ void MOCompl::AddSelected() {
   // The new button goes after the selected current one, or at the end.
   int at = current_->currentRow() >= 0 ? current_->currentRow() + 1 : int(commands.size());
   commands.insert(commands.begin() + at, item->data(kCommandRole).toInt());
+  SetModified();
   ShowBar();
   current_->setCurrentRow(at);
 }
@@ -155,6 +158,7 @@ void MOCompl::RemoveSelected() {
   if (bar < 0 || row < 0) return;
   std::vector<int>& commands = copy_[size_t(bar)].commands;
   commands.erase(commands.begin() + row);
+  SetModified();
   ShowBar();
   current_->setCurrentRow(std::min(row, current_->count() - 1));
 }
@@ -167,6 +171,7 @@ void MOCompl::MoveSelected(int delta) {
   int to = row + delta;
   if (to < 0 || to >= int(commands.size())) return;
   std::swap(commands[size_t(row)], commands[size_t(to)]);
+  SetModified();
   ShowBar();
   current_->setCurrentRow(to);
 }

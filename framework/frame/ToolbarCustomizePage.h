@@ -3,7 +3,7 @@
 // of the bars (which are shown, and which buttons each has in which order); Apply hands
 // the copy to the tool bar array, Reset brings back the program's default bars.
 
-#include <QWidget>
+#include "framework/dialogs/PropertySheet.h"
 
 #include <functional>
 #include <string>
@@ -13,12 +13,14 @@ class CToolBarArray;
 class QListWidget;
 class QPushButton;
 
-class MOCompl : public QWidget {
+class MOCompl : public framework::CBasePropertyPage {
  public:
   // `textOf` names a command for the lists (its menu or tip text).
   MOCompl(CToolBarArray& bars, std::function<std::string(int)> textOf, QWidget* parent = nullptr);
 
   void Apply();
+  // On the options sheet, OK and Apply hand the edits over.
+  void OnOK() override { Apply(); }
   // Throws away the edits and shows the default bars (applied at once: the defaults need
   // the bars rebuilt).
   void ResetBars();

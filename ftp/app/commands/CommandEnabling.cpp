@@ -124,11 +124,4 @@ std::optional<CommandUi> EnableCommand(int id, const FtpCommandState& s) {
   }
 }
 
-bool CCommandRules::OnUpdateCommand(int id, CommandUi& ui) {
-  std::optional<CommandUi> answer = EnableCommand(id, snapshot_());
-  if (!answer) return false;
-  ui = *answer;
-  return true;
-}
-
 }  // namespace ftpcmd

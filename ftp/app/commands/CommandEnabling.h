@@ -7,7 +7,6 @@
 #include "framework/command/CommandTarget.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace ftpcmd {
@@ -45,18 +44,5 @@ struct FtpCommandState {
 // The state of `id`; nothing for an id this rule does not know (the text view's own
 // popup items, for one), which the chain then asks further.
 std::optional<CommandUi> EnableCommand(int id, const FtpCommandState& state);
-
-// The first link of the program's chain: answers every update from the rule over a fresh
-// snapshot and runs nothing itself.
-class CCommandRules : public CCommandTarget {
- public:
-  explicit CCommandRules(std::function<FtpCommandState()> snapshot)
-      : snapshot_(std::move(snapshot)) {}
-  bool OnCommand(int) override { return false; }
-  bool OnUpdateCommand(int id, CommandUi& ui) override;
-
- private:
-  std::function<FtpCommandState()> snapshot_;
-};
 
 }  // namespace ftpcmd

@@ -35,6 +35,8 @@ CMainFrame::CMainFrame(CBaseApp& app, QWidget* parent)
     : CBaseFrame(app, parent), mainSplit_(new CMainSplit(this)), viewBase_(new ViewBase(mainSplit_)) {
   setObjectName(QStringLiteral("MainFrame"));
   setWindowIcon(SuiteImage("app/ftp"));
+  // Until a placement is stored, a size that shows tree, list and log comfortably.
+  resize(900, 640);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { TrackFocus(now); });
 }
 
@@ -108,10 +110,6 @@ void CMainFrame::CyclePane(int direction) {
   int count = int(panes.size());
   QWidget* next = panes[size_t(((at + direction) % count + count) % count)];
   if (next != nullptr) next->setFocus(direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-}
-
-void CMainFrame::RefreshLog() {
-  if (log_ != nullptr) log_->Refresh();
 }
 
 std::string CMainFrame::CommandText(int id) const {
@@ -219,6 +217,10 @@ bool CMainFrame::OnUpdateCommand(int, CommandUi&) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!closing_ && closeCheck_ && !closeCheck_()) {
+    event->ignore();
+    return;
+  }
   if (!closing_) {
     closing_ = true;
     viewBase_->StoreProportion();

@@ -39,14 +39,14 @@ class CMainFrame : public CBaseFrame, public CCommandTarget {
   ftpcmd::FocusPane FocusedPane() const { return focusedPane_; }
   // The recent files the FTP Site menu lists.
   void SetRecentFiles(std::function<std::vector<std::string>()> recent) { recent_ = std::move(recent); }
+  // Asked before the window closes (the document's save question); false keeps it open.
+  void SetCloseCheck(std::function<bool()> check) { closeCheck_ = std::move(check); }
 
   CMainSplit& MainSplit() { return *mainSplit_; }
   ViewBase& UpperSplit() { return *viewBase_; }
   MainCommLog* Log() const { return log_; }
   // F6 and Shift+F6: the focus goes to the next or previous pane.
   void CyclePane(int direction);
-  // The session log's styles were changed elsewhere: it redraws.
-  void RefreshLog();
 
   // CBaseFrame.
   CCommandSink* CommandSink() override { return sink_; }
@@ -82,5 +82,6 @@ class CMainFrame : public CBaseFrame, public CCommandTarget {
   CCommandSink* sink_ = nullptr;
   std::function<std::vector<std::string>()> recent_;
   std::vector<QAction*> recentActions_;
+  std::function<bool()> closeCheck_;
   bool closing_ = false;
 };

@@ -73,8 +73,18 @@ class CMinSplitHandle : public QSplitterHandle {
     }
     event->accept();
   }
+  bool event(QEvent* event) override {
+    // While the bar moves, its keys are its own, not the window's accelerators (Esc is
+    // Stop there).
+    if (event->type() == QEvent::ShortcutOverride && owner_->KeyboardMoveActive()) {
+      event->accept();
+      return true;
+    }
+    return QSplitterHandle::event(event);
+  }
   void focusOutEvent(QFocusEvent* event) override {
-    if (owner_->KeyboardMoveActive()) owner_->EndKeyboardMove(true);
+    // The focus went elsewhere (a click): the bar stays where it is and the focus there.
+    if (owner_->KeyboardMoveActive()) owner_->EndKeyboardMove(true, false);
     QSplitterHandle::focusOutEvent(event);
   }
   void paintEvent(QPaintEvent* event) override {
@@ -125,7 +135,7 @@ void CMinSplit::StartKeyboardMove() {
   bar->update();
 }
 
-void CMinSplit::EndKeyboardMove(bool keep) {
+void CMinSplit::EndKeyboardMove(bool keep, bool restoreFocus) {
   if (!keyboardMove_) return;
   keyboardMove_ = false;
   if (!keep) MoveBarTo(keyboardStart_);
@@ -133,7 +143,7 @@ void CMinSplit::EndKeyboardMove(bool keep) {
     bar->setFocusPolicy(Qt::NoFocus);
     bar->update();
   }
-  if (focusBeforeMove_ != nullptr) focusBeforeMove_->setFocus(Qt::OtherFocusReason);
+  if (restoreFocus && focusBeforeMove_ != nullptr) focusBeforeMove_->setFocus(Qt::OtherFocusReason);
   focusBeforeMove_ = nullptr;
 }
 

@@ -5,6 +5,7 @@
 // upper row) and ViewBase (tree beside list) apply their stored proportion at their
 // first layout and store it again when the window closes.
 
+#include <QPointer>
 #include <QSplitter>
 
 class CMinSplit : public QSplitter {
@@ -26,7 +27,8 @@ class CMinSplit : public QSplitter {
   // Keyboard movement of the bar.
   void StartKeyboardMove();
   bool KeyboardMoveActive() const { return keyboardMove_; }
-  void EndKeyboardMove(bool keep);
+  // `keep`: the bar stays (Enter) or goes back (Esc); the focus returns to where it was.
+  void EndKeyboardMove(bool keep, bool restoreFocus = true);
 
  protected:
   QSplitterHandle* createHandle() override;
@@ -43,7 +45,7 @@ class CMinSplit : public QSplitter {
   bool laidOut_ = false;
   bool keyboardMove_ = false;
   int keyboardStart_ = 0;
-  QWidget* focusBeforeMove_ = nullptr;
+  QPointer<QWidget> focusBeforeMove_;
 };
 
 // A splitter whose first pane takes a stored percentage of the client at the first layout.
