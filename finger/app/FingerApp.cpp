@@ -7,6 +7,8 @@
 #include "finger/window/MainFrame.h"
 #include "framework/frame/ToolBarArray.h"
 #include "framework/handlers/HandlerRegistry.h"
+#include "framework/mail/SiteMail.h"
+#include "framework/registration/ProgramRegistration.h"
 #include "framework/settings/SettingsKey.h"
 #include "framework/text/ResText.h"
 #include "framework/tips/TipDialog.h"
@@ -21,7 +23,22 @@ CFingerApp::CFingerApp() : CBaseApp("Finger") {
   SetMainResourceId(kMainResource);
 }
 
-CFingerApp::~CFingerApp() = default;
+CFingerApp::~CFingerApp() {
+  frame_.reset();
+  RemoveMailFolders();
+}
+
+namespace {
+
+ProgramIdentity Identity() {
+  return FingerProgramIdentity(QCoreApplication::applicationFilePath().toStdString());
+}
+
+}  // namespace
+
+void CFingerApp::RegisterServer(const std::string&) { RegisterProgram(Identity(), Arguments().registerServer); }
+
+void CFingerApp::UnregisterServer() { UnregisterProgram(Identity()); }
 
 void CFingerApp::GetToolbarInfo(int& toolbarResource, std::vector<int>& commands) const {
   toolbarResource = kMainResource;
@@ -56,8 +73,8 @@ bool CFingerApp::StartProgram() {
   if (NoMainWindow()) return true;
 
   // Other programs of the suite hand finger addresses in their text to this program.
-  framework::RegisterPatterns(patterns_, texts::kTypeName,
-                              QCoreApplication::applicationFilePath().toStdString(), true);
+  framework::RegisterPatterns(patterns_, texts::kTypeName, Identity().classId, true);
+  SweepStaleMailFolders();
 
   frame_ = std::make_unique<CMainFrame>(*this);
   if (!frame_->CreateFrame()) frame_.reset();

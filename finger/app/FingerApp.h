@@ -28,6 +28,9 @@ class CFingerApp : public CBaseApp {
   bool MainWindowVisible() const override;
   void RepaintMainWindow() override;
   void ShowTip() override;
+  // The program's class, document type, desktop entry and address scheme.
+  void RegisterServer(const std::string& name) override;
+  void UnregisterServer() override;
 
   CMainFrame* Frame() const { return frame_.get(); }
   const framework::CPatternSet& Patterns() const { return patterns_; }

@@ -88,6 +88,7 @@ constexpr auto kCommandTexts = std::to_array<CommandTexts>({
     {kPingSite, "Ping the finger site's host\nPing Site", ""},
     {kOpenDownloadFolder, "Open the download folder\nOpen Download Folder", "toolbar/download-folder"},
     {kOptions, "Change the options for Finger\nOptions", ""},
+    {kUpgrade, "Get a new version of the suite\nUpgrade", ""},
     {kUseWizard, "Use the Finger Connect Wizard for new sites\nUse Wizard", ""},
     {kTipOfTheDay, "Show a tip\nTip of the Day", ""},
     {kAbout, "Show the program's version\nAbout", ""},
@@ -117,10 +118,8 @@ const CommandTexts* TextsOf(int id) {
 
 bool RemovedHere(int id) {
   switch (id) {
-    case kSend:
     case kPreviousPage:
     case kNextPage:
-    case kUpgrade:
     case kHelpTopics:
     case kSuiteHelpTopics:
       return true;

@@ -66,9 +66,8 @@ std::span<const Accelerator> Accelerators();
 std::span<const int> ToolbarButtonCommands();
 std::span<const int> DefaultToolbarCommands();
 
-// Commands of the shared menus that this platform or this window cannot offer: mail comes
-// with the desktop integration, the page commands work only inside another program, and
-// neither the upgrade program nor help pages are part of this suite.
+// Commands of the shared menus that this window cannot offer: the page commands work only
+// inside another program, and the suite has no help pages.
 bool RemovedHere(int id);
 
 // The menu text (with the keys after a tab); empty for an id without a menu item.

@@ -14,8 +14,13 @@
 #include "framework/about/AboutBox.h"
 #include "framework/app/BaseApp.h"
 #include "framework/dialogs/WizardSheet.h"
+#include "framework/filedialog/FileNamePrompt.h"
+#include "framework/mail/SiteMail.h"
 #include "framework/ping/StartPing.h"
-#include "framework/settings/SettingsKey.h"
+#include "framework/registration/ProgramIdentity.h"
+#include "framework/sharedcommands/SharedCommands.h"
+#include "framework/sitebook/SiteBook.h"
+#include "platform/mail/MailClient.h"
 #include "resources/images/SuiteImages.h"
 
 #include <QCloseEvent>
@@ -23,7 +28,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -45,7 +49,11 @@ std::string DroppedText(const QMimeData* data) {
   return text.left(text.indexOf('\n')).trimmed().toStdString();
 }
 
-QString FileFilter() { return FromView(texts::kFileFilter); }
+DocumentFileType SiteFileType() {
+  return {std::string(texts::kFileFilter), std::string(texts::kFileExtension)};
+}
+
+std::string ClassId() { return FingerProgramIdentity({}).classId; }
 
 CMainFrame::Questions DefaultQuestions() {
   CMainFrame::Questions questions;
@@ -60,14 +68,15 @@ CMainFrame::Questions DefaultQuestions() {
                                        : CDocumentPrompter::SaveAnswer::Cancel;
   };
   questions.openPath = [](QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QObject::tr("Open"), QString(), FileFilter(), nullptr,
-                                        QFileDialog::DontUseNativeDialog)
-        .toStdString();
+    std::string path;
+    CQtFileNamePrompter(parent, SiteBookFolder()).PromptFileName(path, FilePromptKind::kOpen, true, SiteFileType());
+    return path;
   };
   questions.savePath = [](QWidget* parent, const std::string& proposal) {
-    return QFileDialog::getSaveFileName(parent, QObject::tr("Save As"), QString::fromStdString(proposal),
-                                        FileFilter(), nullptr, QFileDialog::DontUseNativeDialog)
-        .toStdString();
+    std::string path = proposal;
+    if (!CQtFileNamePrompter(parent, SiteBookFolder()).PromptFileName(path, FilePromptKind::kSaveAs, false, SiteFileType()))
+      path.clear();
+    return path;
   };
   questions.error = [](QWidget* parent, const std::string& text) {
     QMessageBox::warning(parent, FromView(texts::kProgramTitle), QString::fromStdString(text));
@@ -201,6 +210,13 @@ bool CMainFrame::OnUpdateCommand(int id, CommandUi& ui) {
     return true;
   }
   switch (id) {
+    case cmd::kSend:
+      ui.removed = !platform::IsMailAvailable();
+      ui.enabled = !ui.removed && doc_->IsOpen();
+      return true;
+    case cmd::kUpgrade:
+      ui.enabled = !UpgradeProgram().empty();
+      return true;
     case cmd::kNew:
     case cmd::kOpen:
     case cmd::kOptions:
@@ -275,6 +291,12 @@ bool CMainFrame::OnCommand(int id) {
     case cmd::kStop: doc_->StopQuery(); return true;
     case cmd::kPingSite: framework::StartPing(this, doc_->GetHostName(), doc_->GetHostName().empty()); return true;
     case cmd::kOpenDownloadFolder: OpenDownloadFolder(); return true;
+    case cmd::kSend:
+      MailSite(*doc_, {ClassId(), "Finger.fgr"}, [this](const std::string& error) {
+        if (!error.empty()) ShowError(error);
+      });
+      return true;
+    case cmd::kUpgrade: StartUpgrade(launcher_); return true;
     case cmd::kOptions: ShowOptions(); return true;
     case cmd::kUseWizard: ToggleWizardSetting(); return true;
     case cmd::kTipOfTheDay: App().ShowTip(); return true;
@@ -331,12 +353,6 @@ void CMainFrame::ShowOptions() {
   MakeOptionsSheet(Toolbars(), [this](int id) { return CommandText(id); }, this)->DoModal();
 }
 
-void CMainFrame::OpenDownloadFolder() {
-  CSettingsKey general(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral);
-  const std::string folder = general.GetString("DownloadPath");
-  if (!folder.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
-}
-
 void CMainFrame::ToggleWizardSetting() {
   framework::WriteWizardSetting(framework::ReadWizardSetting() == 1 ? 0 : 1);
 }
@@ -354,6 +370,8 @@ void CMainFrame::TitleChanged(const std::string& title) {
 }
 
 void CMainFrame::AddToRecentFiles(const std::string& path) { recentFiles_.Add(path); }
+
+void CMainFrame::DocumentSaved(const std::string& path) { AnnounceSavedSite(path, *doc_, ClassId()); }
 
 CDocumentPrompter::SaveAnswer CMainFrame::AskSaveChanges(const std::string& documentName) {
   return questions_.saveChanges(this, documentName);

@@ -69,6 +69,7 @@ class CMainFrame : public CBaseFrame,
   void StatusChanged(const StatusLine& shown) override;
   void TitleChanged(const std::string& title) override;
   void AddToRecentFiles(const std::string& path) override;
+  void DocumentSaved(const std::string& path) override;
 
   // CDocumentPrompter.
   SaveAnswer AskSaveChanges(const std::string& documentName) override;
@@ -87,7 +88,6 @@ class CMainFrame : public CBaseFrame,
   void OpenFromDialog();
   void ShowProperties();
   void ShowOptions();
-  void OpenDownloadFolder();
   void ToggleWizardSetting();
 
   CCommandRouter router_;

@@ -2,6 +2,7 @@
 // and an address that names no site.
 #include "finger/app/FingerApp.h"
 #include "finger/output/ScrollWnd.h"
+#include "finger/output/UserFollower.h"
 #include "finger/site/FingerSiteFile.h"
 #include "finger/window/MainFrame.h"
 #include "framework/settings/SettingsKey.h"
@@ -32,6 +33,19 @@ class RecordingAppPrompter : public CAppPrompter {
   std::vector<Icon> icons;
 };
 
+// Every start refreshes the program's desktop registration: it goes into a private home.
+class PrivateHome {
+ public:
+  PrivateHome() {
+    setenv("XDG_DATA_HOME", dir_.filePath("data").toUtf8().constData(), 1);
+  }
+  ~PrivateHome() { unsetenv("XDG_DATA_HOME"); }
+  std::string DataHome() const { return dir_.filePath("data").toStdString(); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
 class FingerAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,6 +62,7 @@ class FingerAppTest : public ::testing::Test {
     return settings.GetDword("Site List Size");
   }
 
+  PrivateHome home_;
   TempSettings settings_;
   CFingerApp app_;
   RecordingAppPrompter prompter_;
@@ -59,6 +74,8 @@ TEST_F(FingerAppTest, FirstStartWritesTheSiteListSizeAndKeepsAStoredOne) {
   ASSERT_NE(app_.Frame(), nullptr);
   EXPECT_TRUE(app_.Frame()->isVisible());
   EXPECT_FALSE(app_.Frame()->Document().IsOpen());
+  // Followed users start the registered program.
+  EXPECT_EQ(FingerProgramIdentifier(), "{5CEE3E10-8EA7-11CE-9BC0-0000C0ABBFB6}");
 }
 
 TEST_F(FingerAppTest, StoredSiteListSizeIsKept) {
