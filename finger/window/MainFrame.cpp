@@ -117,7 +117,8 @@ CMainFrame::CMainFrame(CBaseApp& app, QWidget* parent)
       doc_(std::make_unique<CFingerDoc>(*this, *view_->Output())),
       recentFiles_(cmd::kRecentFiles),
       handlers_(launcher_),
-      questions_(DefaultQuestions()) {
+      questions_(DefaultQuestions()),
+      mailAvailable_(platform::IsMailAvailable()) {
   setCentralWidget(view_);
   setWindowIcon(FingerIcon());
   setAcceptDrops(true);
@@ -211,7 +212,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandUi& ui) {
   }
   switch (id) {
     case cmd::kSend:
-      ui.removed = !platform::IsMailAvailable();
+      ui.removed = !mailAvailable_;
       ui.enabled = !ui.removed && doc_->IsOpen();
       return true;
     case cmd::kUpgrade:

@@ -98,6 +98,8 @@ class CMainFrame : public CBaseFrame,
   framework::CRegistryHandlerLookup handlers_;
   Questions questions_;
   std::vector<QAction*> recentActions_;
+  // Looked up once: the tool bar asks several times a second.
+  bool mailAvailable_;
 };
 
 // What the About box shows.
