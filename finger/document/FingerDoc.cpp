@@ -43,6 +43,8 @@ void CFingerDoc::OpenSite(const FingerSite& site) {
 DocumentLoad CFingerDoc::OpenSiteFile(const std::string& path) {
   DocumentLoad load = OpenFile(path);
   if (!load.ok) return load;
+  // A file that only hands a site over by its address is not the site's own file.
+  if (readAddressOnly_) SetPathName(std::string());
   UpdateTitle();
   StartQuery();
   return load;
@@ -52,6 +54,7 @@ DocumentLoad CFingerDoc::ReadDocument(std::string_view bytes) {
   const auto contents = DecodeSiteFile(bytes);
   if (!contents) return {false, "The file is damaged or does not hold a finger site."};
   TakeSite(contents->site);
+  readAddressOnly_ = contents->addressOnly;
   // A site handed over by address is new to this program: saving it makes a file of it.
   SetModified(contents->addressOnly ? 1 : 0);
   return {true, {}};

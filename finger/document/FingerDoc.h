@@ -79,6 +79,7 @@ class CFingerDoc : public COleBaseDoc, public CFingerQueryOwner {
   FingerSite site_;
   std::string displayName_;
   std::unique_ptr<CFingerSocket> socket_;
+  bool readAddressOnly_ = false;
 };
 
 // The document string of the finger program's document template.

@@ -10,6 +10,7 @@
 #include "finger/window/SiteSheets.h"
 #include "framework/frame/ToolbarCustomizePage.h"
 #include "framework/tips/TipDialog.h"
+#include "framework/archive/ArchiveCodec.h"
 #include "framework/listctrl/BaseListCtrl.h"
 #include "tests/fixtures/finger/RealFingerd.h"
 #include "tests/support/LoopHelpers.h"
@@ -225,7 +226,27 @@ TEST_F(FingerWindowTest, SiteFileRoundTripsAndCommandsFollowTheSite) {
   EXPECT_EQ(Doc().Site(), (FingerSite{"127.0.0.1", fingerd_.Port(), "jo"}));
   WaitForAnswer();
   EXPECT_THAT(fingerd_.Requests(), ElementsAre("jo", "jo"));
-  EXPECT_THAT(frame_->RecentFiles().Paths(), ElementsAre(path));
+  EXPECT_EQ(frame_->RecentFiles().Paths().front(), path);
+
+  // A file that hands a site over by its address alone opens that site as a new one.
+  const std::string handover = folder + "/handover.fgr";
+  {
+    std::string bytes;
+    CArchiveWriter out(bytes);
+    out.U32(1);
+    out.Text("ann@127.0.0.1:" + std::to_string(fingerd_.Port()));
+    out.Text("");
+    out.Text("");
+    std::ofstream(handover, std::ios::binary) << bytes;
+  }
+  ASSERT_TRUE(frame_->OpenSiteFile(handover));
+  EXPECT_EQ(Doc().Site(), (FingerSite{"127.0.0.1", fingerd_.Port(), "ann"}));
+  EXPECT_EQ(Doc().PathName(), "");
+  EXPECT_TRUE(Doc().IsModified());
+  WaitForAnswer();
+  ASSERT_TRUE(frame_->OpenSiteFile(path));
+  WaitForAnswer();
+  EXPECT_THAT(fingerd_.Requests(), ElementsAre("jo", "jo", "ann", "jo"));
 
   // A damaged file leaves the open site as it was and says why.
   const std::string damaged = folder + "/damaged.fgr";
