@@ -7,6 +7,7 @@
 #include "finger/window/MainFrame.h"
 #include "framework/settings/SettingsKey.h"
 #include "tests/fixtures/finger/RealFingerd.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LoopHelpers.h"
 #include "tests/unit/framework/TempSettings.h"
 
@@ -15,7 +16,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 namespace finger {
 namespace {
@@ -121,7 +121,7 @@ TEST_F(FingerAppWithServerTest, CommandLineAddressIsFingeredAtOnce) {
 TEST_F(FingerAppWithServerTest, CommandLineSiteFileIsOpened) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("jo.fgr").toStdString();
-  std::ofstream(path, std::ios::binary) << EncodeSiteFile({"127.0.0.1", fingerd_.Port(), "jo"});
+  WriteWhole(path, EncodeSiteFile({"127.0.0.1", fingerd_.Port(), "jo"}));
   ASSERT_TRUE(Start({path}));
   CFingerDoc& doc = app_.Frame()->Document();
   EXPECT_EQ(doc.PathName(), path);

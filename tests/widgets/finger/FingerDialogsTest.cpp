@@ -9,8 +9,8 @@
 #include "framework/dialogs/WizardSheet.h"
 #include "framework/settings/SettingsKey.h"
 #include "tests/support/LoopHelpers.h"
+#include "tests/support/Screenshot.h"
 #include "tests/unit/framework/TempSettings.h"
-#include "tests/widgets/finger/FingerTestSupport.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,7 +31,7 @@ namespace finger {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
+using testing_support::SaveScreenshot;
 
 void StoreRecentSites(std::vector<std::string> sites) {
   CSettingsKey settings(CSettingsKey::Root::CurrentUser);
@@ -58,7 +58,7 @@ TEST_F(FingerDialogsTest, NewFingerDialogOffersTheRecentSitesAndKeepsTheTypedOne
   EXPECT_EQ(dialog.SiteBox()->accessibleName(), "Site name");
   dialog.UserBox()->setText("jo");
   dialog.show();
-  SaveShot(dialog.grab(), "finger-new-dialog");
+  SaveScreenshot(dialog.grab(), "finger-new-dialog");
 
   dialog.SiteBox()->setEditText("");
   dialog.accept();
@@ -120,7 +120,7 @@ class WizardDriver {
     }
     return nullptr;
   }
-  void Shot(const QString& name) { SaveShot(wizard.grab(), name); }
+  void Shot(const QString& name) { SaveScreenshot(wizard.grab(), name); }
 
   CFingerWizard wizard;
   std::vector<QString> warnings;
@@ -216,7 +216,7 @@ TEST_F(FingerDialogsTest, PropertiesShowTheSiteAndTheLeftoverTextReadOnly) {
   EXPECT_TRUE(page->MiscellaneousBox()->isReadOnly());
   EXPECT_TRUE(page->MiscellaneousBox()->toPlainText().startsWith("Welcome."));
   EXPECT_FALSE(sheet->CancelButton()->isVisible());
-  SaveShot(sheet->grab(), "finger-properties");
+  SaveScreenshot(sheet->grab(), "finger-properties");
 }
 
 TEST_F(FingerDialogsTest, AboutBoxShowsTheProgram) {
@@ -224,7 +224,7 @@ TEST_F(FingerDialogsTest, AboutBoxShowsTheProgram) {
   about.show();
   testing_support::RunLoopFor(std::chrono::milliseconds(10));
   EXPECT_EQ(about.windowTitle(), "About Orbelink Finger");
-  SaveShot(about.grab(), "finger-about");
+  SaveScreenshot(about.grab(), "finger-about");
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include "framework/archive/ArchiveCodec.h"
 #include "framework/listctrl/BaseListCtrl.h"
 #include "tests/fixtures/finger/RealFingerd.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LoopHelpers.h"
+#include "tests/support/Screenshot.h"
+#include "tests/unit/address/FakeLauncher.h"
 #include "tests/unit/framework/TempSettings.h"
-#include "tests/widgets/finger/FingerTestSupport.h"
 #include "tests/widgets/textview/FakeTextViewPrompter.h"
 
 #include <QApplication>
@@ -30,14 +32,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace finger {
 namespace {
 
 using ::testing::ElementsAre;
 using testing_support::RunLoopUntil;
+using testing_support::SaveScreenshot;
 
 constexpr const char* kListing =
     "Welcome to the loopback finger server.\n"
@@ -47,13 +48,6 @@ constexpr const char* kListing =
     "bob      Bob Stone            p2  1:05 Wed 11:30\n"
     "\n"
     "3 users logged in.\n";
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class FingerWindowTest : public ::testing::Test {
  protected:
@@ -84,7 +78,7 @@ class FingerWindowTest : public ::testing::Test {
   TempSettings settings_;
   CFingerApp app_;
   test_servers::RealFingerd fingerd_;
-  RecordingLauncher launcher_;
+  FakeLauncher launcher_;
   framework::FakeTextViewPrompter viewPrompter_;
   std::vector<std::string> errors_;
   std::unique_ptr<CMainFrame> frame_;
@@ -106,7 +100,7 @@ TEST_F(FingerWindowTest, UserAnswerIsShownInTheTextView) {
   EXPECT_FALSE(Enabled(cmd::kStop));
   EXPECT_EQ(frame_->windowTitle().toStdString(), "jo@127.0.0.1 - Orbelink Finger");
   EXPECT_EQ(frame_->StatusBar()->Animation()->CurrentIndex(), 3);
-  SaveShot(frame_->grab(), "finger-answer");
+  SaveScreenshot(frame_->grab(), "finger-answer");
 }
 
 TEST_F(FingerWindowTest, ListingBecomesATableWhoseUsersAreFingeredInNewProcesses) {
@@ -127,11 +121,11 @@ TEST_F(FingerWindowTest, ListingBecomesATableWhoseUsersAreFingeredInNewProcesses
   const QPoint onLogin(row.left() + 6, row.center().y());
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onLogin);
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, onLogin);
-  ASSERT_EQ(launcher_.launches.size(), 1u);
-  EXPECT_EQ(launcher_.launches[0].program, "/usr/bin/finger");
-  EXPECT_THAT(launcher_.launches[0].arguments,
+  ASSERT_EQ(launcher_.starts.size(), 1u);
+  EXPECT_EQ(launcher_.starts[0].program, "/usr/bin/finger");
+  EXPECT_THAT(launcher_.starts[0].arguments,
               ElementsAre("--", "finger://127.0.0.1:" + std::to_string(fingerd_.Port()) + "/jo"));
-  SaveShot(frame_->grab(), "finger-table");
+  SaveScreenshot(frame_->grab(), "finger-table");
 
   // Copy: each selected row's cells joined by one blank, CR LF after each.
   frame_->CommandSink()->SendCommand(cmd::kSelectAll);
@@ -172,8 +166,8 @@ TEST_F(FingerWindowTest, FindNextSearchesTheRowsAndTheContextMenuFingers) {
   QApplication::sendEvent(view->viewport(), &menu);
   ASSERT_EQ(viewPrompter_.menus.size(), 1u);
   EXPECT_EQ(viewPrompter_.menus[0][0], (framework::MenuItemSeen{"Finger", true, true}));
-  ASSERT_EQ(launcher_.launches.size(), 1u);
-  EXPECT_EQ(launcher_.launches[0].arguments[1], "finger://127.0.0.1:" + std::to_string(fingerd_.Port()) + "/ann");
+  ASSERT_EQ(launcher_.starts.size(), 1u);
+  EXPECT_EQ(launcher_.starts[0].arguments[1], "finger://127.0.0.1:" + std::to_string(fingerd_.Port()) + "/ann");
 }
 
 TEST_F(FingerWindowTest, ManyUsersAreFingeredOnlyAfterAsking) {
@@ -214,7 +208,7 @@ TEST_F(FingerWindowTest, SiteFileRoundTripsAndCommandsFollowTheSite) {
     return path;
   };
   ASSERT_TRUE(Doc().Save());
-  EXPECT_EQ(ReadAll(path), EncodeSiteFile({"127.0.0.1", fingerd_.Port(), "jo"}));
+  EXPECT_EQ(ReadWhole(path), EncodeSiteFile({"127.0.0.1", fingerd_.Port(), "jo"}));
   EXPECT_EQ(frame_->windowTitle().toStdString(), "jo@127.0.0.1 in Sites - Orbelink Finger");
 
   ASSERT_TRUE(Doc().Close());
@@ -237,7 +231,7 @@ TEST_F(FingerWindowTest, SiteFileRoundTripsAndCommandsFollowTheSite) {
     out.Text("ann@127.0.0.1:" + std::to_string(fingerd_.Port()));
     out.Text("");
     out.Text("");
-    std::ofstream(handover, std::ios::binary) << bytes;
+    WriteWhole(handover, bytes);
   }
   ASSERT_TRUE(frame_->OpenSiteFile(handover));
   EXPECT_EQ(Doc().Site(), (FingerSite{"127.0.0.1", fingerd_.Port(), "ann"}));
@@ -250,7 +244,7 @@ TEST_F(FingerWindowTest, SiteFileRoundTripsAndCommandsFollowTheSite) {
 
   // A damaged file leaves the open site as it was and says why.
   const std::string damaged = folder + "/damaged.fgr";
-  std::ofstream(damaged, std::ios::binary) << std::string("\xFF\xFF\xFF\xFF\x00", 5);
+  WriteWhole(damaged, std::string("\xFF\xFF\xFF\xFF\x00", 5));
   EXPECT_FALSE(frame_->OpenSiteFile(damaged));
   EXPECT_EQ(errors_.size(), 1u);
   EXPECT_EQ(Doc().Site().user, "jo");
@@ -292,7 +286,7 @@ TEST_F(FingerWindowTest, OptionsSheetHoldsTheToolbarPage) {
   ASSERT_NE(page->Customizer(), nullptr);
   ASSERT_EQ(page->Customizer()->Copy().size(), 1u);
   EXPECT_EQ(page->Customizer()->Copy()[0].title, "Main");
-  SaveShot(sheet->grab(), "finger-options");
+  SaveScreenshot(sheet->grab(), "finger-options");
   sheet->reject();
 }
 
@@ -302,7 +296,7 @@ TEST_F(FingerWindowTest, TipOfTheDayShowsTheProgramsTips) {
   EXPECT_EQ(tip.Tips().Count(), 8);
   tip.show();
   testing_support::RunLoopFor(std::chrono::milliseconds(10));
-  SaveShot(tip.grab(), "finger-tip");
+  SaveScreenshot(tip.grab(), "finger-tip");
   tip.reject();
 }
 
