@@ -91,6 +91,14 @@ TEST_F(RealFingerdTest, UserAnswerIsShownWhole) {
   EXPECT_EQ(host.statuses.front(), std::make_pair(1, "Attempting to connect to: 127.0.0.1: " +
                                                          std::to_string(fingerd_.Port())));
   EXPECT_EQ(host.statuses.back(), std::make_pair(3, std::string("Disconnected.")));
+  // Connecting, connected, one report per read (keeping the text), disconnected.
+  std::vector<int> animations;
+  for (const auto& [animation, text] : host.statuses) {
+    if (animations.empty() || animations.back() != animation) animations.push_back(animation);
+  }
+  EXPECT_THAT(animations, ElementsAre(1, 7, 4, 3));
+  EXPECT_EQ(host.statuses[1].second, "Connected to: 127.0.0.1");
+  EXPECT_EQ(host.statuses[2].second, "(kept)");
 }
 
 TEST_F(RealFingerdTest, ListingOfAllUsersBecomesATable) {
