@@ -1,5 +1,7 @@
 #include "ftp/app/model/FolderModel.h"
 
+#include "ftp/engine/listing/MlsdListParser.h"
+
 namespace {
 
 constexpr std::chrono::milliseconds kSelectionDelay{100};
@@ -36,7 +38,7 @@ void CFolderModel::NotifyFiles() {
 
 void CFolderModel::EndActiveListing() {
   if (!listingActive_) return;
-  parser_->EndListing();
+  listingParser_->EndListing();
   listingActive_ = false;
   sink_.SetTarget(kNoNode);
 }
@@ -173,6 +175,37 @@ bool CFolderModel::Refresh() {
   return true;
 }
 
+std::optional<std::string> CFolderModel::ListingLineOf(NodeId folder, std::string_view name, bool isFolder) const {
+  if (isFolder) {
+    const FolderNode* record = tree_.RecordIfAny(tree_.FindChild(folder, name));
+    if (!record) return std::nullopt;
+    return record->rawLine;
+  }
+  if (const FolderNode* record = tree_.RecordIfAny(folder)) {
+    for (const FileNode& file : record->files) {
+      if (file.name == name) return file.rawLine;
+    }
+  }
+  return std::nullopt;
+}
+
+bool CFolderModel::SetListingLine(NodeId folder, std::string_view name, bool isFolder, std::string line) {
+  if (isFolder) {
+    FolderNode* record = tree_.RecordIfAny(tree_.FindChild(folder, name));
+    if (!record) return false;
+    record->rawLine = std::move(line);
+    return true;
+  }
+  if (FolderNode* record = tree_.RecordIfAny(folder)) {
+    for (FileNode& file : record->files) {
+      if (file.name != name) continue;
+      file.rawLine = std::move(line);
+      return true;
+    }
+  }
+  return false;
+}
+
 void CFolderModel::DeleteFolder(NodeId item) {
   if (!tree_.Contains(item)) return;
   const NodeId parent = tree_.Item(item)->parent;
@@ -240,13 +273,20 @@ void CFolderModel::ListingData(std::string_view data, int flags, const RequestCo
       }
     }
     sink_.SetTarget(folder);
-    parser_->BeginListing(sink_);
+    if (flags & kListingMachineBatch) {
+      if (!machineParser_) machineParser_ = std::make_unique<CMlsdListParser>();
+      machineParser_->SetThousandsSeparator(parser_->ThousandsSeparator());
+      listingParser_ = machineParser_.get();
+    } else {
+      listingParser_ = parser_.get();
+    }
+    listingParser_->BeginListing(sink_);
     listingActive_ = true;
   }
   if (!listingActive_) return;
 
   const bool last = (flags & kListingLastBatch) != 0;
-  parser_->Feed(data, last);
+  listingParser_->Feed(data, last);
   const NodeId folder = sink_.Target();
   if (tree_.Contains(folder)) {
     tree_.RecordOf(folder).state = FolderState::Listed;

@@ -27,6 +27,8 @@ struct FolderModelOptions {
 // Flags of a listing batch.
 inline constexpr int kListingFirstBatch = 0x1;
 inline constexpr int kListingLastBatch = 0x4;
+// With the first batch: the listing is in MLSD's machine format, whatever the host type.
+inline constexpr int kListingMachineBatch = 0x8;
 
 inline constexpr char kInaccessibleFolderText[] = "This directory is inaccessible.";
 
@@ -77,6 +79,12 @@ class CFolderModel {
   bool Refresh();
   // Removes a folder item and everything below it.
   void DeleteFolder(NodeId item);
+  // The listing line of the file or subfolder `name` of `folder`; none when the item or
+  // its line is not known.
+  std::optional<std::string> ListingLineOf(NodeId folder, std::string_view name, bool isFolder) const;
+  // Replaces that line, so that a change the server confirmed shows before the folder is
+  // listed again. False when the item is gone.
+  bool SetListingLine(NodeId folder, std::string_view name, bool isFolder, std::string line);
   // The file name to select in the list after the next fill.
   void SetNameToSelect(std::string name) { nameToSelect_ = std::move(name); }
 
@@ -110,6 +118,9 @@ class CFolderModel {
   COneShotTimer& timer_;
   CFolderPrompter& prompter_;
   std::unique_ptr<CListParser> parser_;
+  std::unique_ptr<CListParser> machineParser_;
+  // The parser of the listing under way: the host type's or the machine format's.
+  CListParser* listingParser_ = nullptr;
   CFolderModelListener* listener_ = nullptr;
   FolderModelOptions options_;
 
