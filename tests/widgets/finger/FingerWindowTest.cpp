@@ -32,6 +32,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+
 
 namespace finger {
 namespace {
@@ -284,8 +286,8 @@ TEST_F(FingerWindowTest, OptionsSheetHoldsTheToolbarPage) {
   ASSERT_EQ(sheet->PageCount(), 1);
   auto* page = static_cast<CToolbarsPage*>(sheet->Page(0));
   ASSERT_NE(page->Customizer(), nullptr);
-  ASSERT_EQ(page->Customizer()->Copy().size(), 1u);
-  EXPECT_EQ(page->Customizer()->Copy()[0].title, "Main");
+  ASSERT_EQ(page->Customizer()->BarList()->count(), 1);
+  EXPECT_EQ(page->Customizer()->BarList()->item(0)->text(), "Main");
   SaveScreenshot(sheet->grab(), "finger-options");
   sheet->reject();
 }
