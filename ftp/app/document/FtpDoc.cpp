@@ -445,7 +445,9 @@ DocumentLoad CFtpDoc::ReadDocument(std::string_view bytes) {
   if (!read.ok) return {false, "The site file cannot be opened: " + read.error + "."};
   if (read.shortcut) {
     // A shortcut is a site file from before like any other: without a stored entry it stays plain.
-    if (!OpenAddress(read.header.address, std::nullopt, false)) return {false, "The shortcut's address cannot be opened."};
+    if (!OpenAddress(read.header.address, std::nullopt, false)) {
+      return {false, "The shortcut's address cannot be opened."};
+    }
     SetHeader(read.header);
     return {true, {}};
   }

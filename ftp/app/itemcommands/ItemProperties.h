@@ -42,6 +42,6 @@ std::optional<PermissionBits> PermissionsOfLine(const std::string& listingLine);
 std::string PermissionText(const PermissionBits& bits);
 // "750" for the switches.
 std::string OctalDigits(const PermissionBits& bits);
-// The line with its nine permission characters (or its "unix.mode" fact) replaced, so that the item shows its new
-// permissions before the folder is listed again.
+// The line with its nine permission characters (or its "unix.mode" fact) replaced, so that
+// the item shows its new permissions before the folder is listed again.
 std::string WithPermissions(const std::string& listingLine, const PermissionBits& bits);

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -197,7 +196,8 @@ struct TlsSite {
 };
 
 bool Lists(const CFtpDoc& doc, std::string_view folder, std::string_view name) {
-  const TreeItem* item = doc.Model().Tree().Item(const_cast<CFolderTree&>(doc.Model().Tree()).FindByPath(folder, false).item);
+  CFolderTree& tree = const_cast<CFolderTree&>(doc.Model().Tree());
+  const TreeItem* item = tree.Item(tree.FindByPath(folder, false).item);
   if (!item || !item->record) return false;
   for (const FileNode& file : item->record->files) {
     if (file.name == name) return true;

@@ -33,8 +33,9 @@ TEST(MachineFacts, TheLoginTurnsOnTheModeFactOnlyWhereItIsOfferedAndOff) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Script script = {Reply("220 ready"), Expect("USER anonymous"), Reply("331 e-mail please"), ExpectPrefix("PASS "),
-                     Reply("230 in"), Expect("FEAT"), Send("211-Features:\r\n" + std::string(c.features) + "211 End\r\n")};
+    Script script = {Reply("220 ready"), Expect("USER anonymous"), Reply("331 e-mail please"),
+                     ExpectPrefix("PASS "), Reply("230 in"), Expect("FEAT"),
+                     Send("211-Features:\r\n" + std::string(c.features) + "211 End\r\n")};
     script.insert(script.end(), c.afterFeatures.begin(), c.afterFeatures.end());
     ScriptedFtpServer server(script);
     ASSERT_NE(server.Port(), 0);
