@@ -3,6 +3,9 @@
 #include "framework/about/AboutBox.h"
 #include "platform/secrets/PasswordProtector.h"
 #include "framework/frame/ToolbarCustomizePage.h"
+#include "framework/mail/SiteMail.h"
+#include "framework/registration/ProgramRegistration.h"
+#include "framework/sitebook/SiteBook.h"
 #include "framework/net/SocketErrorPrompter.h"
 #include "framework/sharedcommands/SharedCommands.h"
 #include "framework/ping/StartPing.h"
@@ -29,6 +32,7 @@
 #include "ftp/app/views/DLView.h"
 #include "ftp/app/views/FLView.h"
 #include "ftp/app/views/FolderViewsListener.h"
+#include "platform/mail/MailClient.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,6 +40,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <QWhatsThis>
 
@@ -58,8 +63,13 @@ DocumentFileType SiteFileType(const CFtpDoc& doc) {
   return {doc.Strings()[DocTemplateStrings::kFilterName], doc.Strings()[DocTemplateStrings::kFilterExt]};
 }
 
-std::string BookFolder() {
-  return CSettingsKey(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral).GetString("AlmanorPath");
+ProgramIdentity Identity() {
+  return FtpProgramIdentity(QCoreApplication::applicationFilePath().toStdString());
+}
+
+// What the desktop passes for a double-clicked site file ("Exec=ftp -- %u") is a file: URL.
+bool IsFileUrl(const std::string& argument) {
+  return QString::fromStdString(argument).startsWith(QStringLiteral("file:"), Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -98,6 +108,7 @@ class CFtpApp::DocumentCommands final : public CCommandTarget {
       case kFileClose: doc.CloseSite(); return true;
       case kFileSave: doc.Save(); return true;
       case kFileSaveAs: doc.SaveAs(); return true;
+      case kFileSend: app_.SendSite(); return true;
       case kStop: doc.Stop(); return true;
       case kViewRefresh: doc.Model().Refresh(); return true;
       case kFileSiteProperties: {
@@ -194,6 +205,9 @@ class CFtpApp::DocumentEvents final : public CFtpDocListener {
     if (app_.frame_) app_.frame_->setWindowTitle(QString::fromStdString(title));
   }
   void AddToRecentFiles(const std::string& path) override { app_.recent_.Add(path); }
+  void DocumentSaved(const std::string& path) override {
+    AnnounceSavedSite(path, *app_.doc_, Identity().classId);
+  }
   void ResetLog() override {
     if (app_.log_) app_.log_->Reset();
   }
@@ -225,12 +239,18 @@ CFtpApp::~CFtpApp() {
     // The prompters go before the document does.
     doc_->SetPrompter(nullptr);
     doc_->SetLoginPrompter(nullptr);
+    doc_->Engine().SetCertificatePrompter(nullptr);
   }
   itemTarget_.reset();
   reports_.reset();
   itemCommands_.reset();
   frame_.reset();
+  RemoveMailFolders();
 }
+
+void CFtpApp::RegisterServer(const std::string&) { RegisterProgram(Identity(), Arguments().registerServer); }
+
+void CFtpApp::UnregisterServer() { UnregisterProgram(Identity()); }
 
 void CFtpApp::GetToolbarInfo(int& toolbarResource, std::vector<int>& commands) const {
   toolbarResource = kToolbarResource;
@@ -253,12 +273,18 @@ bool CFtpApp::StartProgram() {
   recent_.Load();
   ChooseRunMode(LoadResText(FtpProgramTexts(), ftp_program_text::kBrowseVerb));
   if (NoMainWindow()) return true;
+  SweepStaleMailFolders();
+  mailAvailable_ = platform::IsMailAvailable();
   if (!CreateMainWindow(StartsHidden())) {
     frame_.reset();
     ReportNoMainWindow();
     return false;
   }
   if (Argument().empty()) return true;
+  if (IsFileUrl(Argument())) {
+    doc_->OpenSiteFile(QUrl(QString::fromStdString(Argument())).toLocalFile().toStdString());
+    return true;
+  }
   if (OpenAsFile()) {
     doc_->OpenSiteFile(Argument());
     return true;
@@ -291,11 +317,12 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   viewsListener_ = std::make_unique<CFolderViewsListener>(*tree_, *list_);
   viewEvents_ = std::make_unique<ViewEvents>(*viewsListener_, *doc_);
   documentEvents_ = std::make_unique<DocumentEvents>(*this);
-  files_ = std::make_unique<CQtFileNamePrompter>(&frame, BookFolder());
+  files_ = std::make_unique<CQtFileNamePrompter>(&frame, SiteBookFolder());
   docPrompter_ = std::make_unique<CQtFtpDocPrompter>(&frame, SiteFileType(*doc_), *files_,
                                                      platform::CPasswordProtector::Default());
   loginPrompter_.SetParent(&frame);
   socketPrompter_.SetParent(&frame);
+  certificatePrompter_.SetParent(&frame);
   // The retry box of a connection that failed offers Ping for the host.
   socketPrompter_.SetPingOpener([this](const std::string& host) {
     framework::StartPing(frame_.get(), host, false);
@@ -306,6 +333,7 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   doc_->SetFtpListener(documentEvents_.get());
   doc_->SetPrompter(docPrompter_.get());
   doc_->SetLoginPrompter(&loginPrompter_);
+  doc_->Engine().SetCertificatePrompter(&certificatePrompter_);
   doc_->SetLogSink(log_);
   CreateItemCommands();
 
@@ -418,6 +446,7 @@ FtpCommandState CFtpApp::Snapshot() const {
   s.viewMode = static_cast<int>(list_->ViewMode());
   s.autoArrange = list_->AutoArrange();
   s.transferType = doc.Site().transferType == TransferType::Ascii ? 0 : 1;
+  s.mailAvailable = mailAvailable_;
   return s;
 }
 
@@ -449,6 +478,14 @@ bool CFtpApp::OnCommand(int id) {
     }
     default: return false;
   }
+}
+
+void CFtpApp::SendSite() {
+  // The mail program may answer after the window has gone.
+  MailSite(*doc_, {Identity().classId, "Site.FTP"}, [this, frame = QPointer<CMainFrame>(frame_.get())](
+                                                         const std::string& error) {
+    if (!error.empty() && frame) docPrompter_->ShowError(error);
+  });
 }
 
 void CFtpApp::OpenSiteFromPrompt() {

@@ -15,6 +15,7 @@
 #include "ftp/app/loginprompt/QtLoginPrompter.h"
 #include "ftp/app/program/QtDocPrompter.h"
 #include "ftp/app/program/RecentFiles.h"
+#include "ftp/app/tlsprompt/QtCertificatePrompter.h"
 
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   bool MainWindowVisible() const override;
   void RepaintMainWindow() override;
   void ShowTip() override;
+  // The desktop entry, the site file type and the ftp: scheme, refreshed at every start.
+  void RegisterServer(const std::string& name) override;
+  void UnregisterServer() override;
 
   // The application's own commands.
   bool OnCommand(int id) override;
@@ -84,6 +88,7 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   void ShowAbout();
   void ShowOptions();
   void OpenHelp(const std::string& fileName);
+  void SendSite();
 
   CRecentFileList recent_{4};
   std::unique_ptr<CFtpDoc> doc_;
@@ -112,4 +117,7 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   std::unique_ptr<CQtFtpDocPrompter> docPrompter_;
   CQtLoginPrompter loginPrompter_;
   CQtSocketErrorPrompter socketPrompter_;
+  CQtCertificatePrompter certificatePrompter_;
+  // Looked up once: the Send command is there or not for the whole run.
+  bool mailAvailable_ = false;
 };
