@@ -98,7 +98,8 @@ void CTransferWindow::StartRetrieve(const CNameList& remoteNames, const CNameLis
   request.cookie = kRetrieveCookie;
   request.prompter = services_.transferPrompter;
   request.imageFeed = imageFeed_.get();
-  if (transfer::Retrieve(engine_, std::move(request)) == 0) FailBeforeTransfer();
+  // Queued behind the login; a fresh engine's queue always takes it.
+  transfer::Retrieve(engine_, std::move(request));
 }
 
 QString CTransferWindow::StatusText() const { return statusLabel_->text(); }
@@ -204,17 +205,19 @@ void CTransferWindow::SendNotice(const FinishedFile& file, CheckResult result) {
   const NoticeSent sent = SendTransferNotice(requester_, notice);
   if (sent == NoticeSent::Sent) return;
   log_->LogCategory(::LogCategory::Error);
+  // The reason first: the log cuts long lines, and the path is the long part.
   log_->LogFormat(sent == NoticeSent::PathTooLong
-                      ? "The program that asked for %s was not told: the path is too long"
-                      : "The program that asked for %s could not be told: it does not answer",
+                      ? "Path too long to tell the requesting program about: %s"
+                      : "The requesting program does not answer; not told about: %s",
                   {file.path});
 }
 
 void CTransferWindow::ShowWarning(const QString& text) {
+  // A window of its own: the transfer window may close before the user has read it.
   auto* box = new QMessageBox(QMessageBox::Warning, Q(LoadResText(kVirusCaptionText)), text,
-                              QMessageBox::Ok, this);
+                              QMessageBox::Ok);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();
+  box->show();
 }
 
 void CTransferWindow::CommandDone(bool failed, int32_t) {
