@@ -82,7 +82,8 @@ CTransferWindow::~CTransferWindow() {
 
 void CTransferWindow::SetImageFeed(std::unique_ptr<CImageFeedHook> feed) { imageFeed_ = std::move(feed); }
 
-void CTransferWindow::StartRetrieve(const CNameList& remoteNames, const CNameList& localNames) {
+void CTransferWindow::StartRetrieve(const CNameList& remoteNames, const CNameList& localNames,
+                                    int type) {
   ShowForTransfer();
   filesToCome_ = static_cast<int>(remoteNames.Size());
   engine_.OpenSite(false, false, kLoginCookie);
@@ -96,6 +97,7 @@ void CTransferWindow::StartRetrieve(const CNameList& remoteNames, const CNameLis
     }
   }
   request.cookie = kRetrieveCookie;
+  request.type = type;
   request.prompter = services_.transferPrompter;
   request.imageFeed = imageFeed_.get();
   // Queued behind the login; a fresh engine's queue always takes it.

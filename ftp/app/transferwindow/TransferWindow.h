@@ -9,6 +9,7 @@
 #include "ftp/engine/session/EngineOwner.h"
 #include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/site/SiteSettings.h"
+#include "ftp/engine/transfer/TransferRequests.h"
 
 #include "framework/history/TransferNotice.h"
 
@@ -50,8 +51,10 @@ class CTransferWindow final : public CTransferDialog, public CEngineOwner {
   // Called once, when the window has closed; the owner deletes it later, never inside.
   void SetClosedCallback(std::function<void(CTransferWindow&)> closed) { closed_ = std::move(closed); }
 
-  // Logs in and retrieves each remote name into the local name of the same index.
-  void StartRetrieve(const CNameList& remoteNames, const CNameList& localNames);
+  // Logs in and retrieves each remote name into the local name of the same index; `type`
+  // 0 ASCII, 1 binary, or the site's default.
+  void StartRetrieve(const CNameList& remoteNames, const CNameList& localNames,
+                     int type = transfer::kSiteDefaultType);
 
   BkTrnLog& Log() const { return *log_; }
   bool IsClosed() const { return windowClosed_; }

@@ -9,16 +9,14 @@ CTransferWindowList::CTransferWindowList(TransferWindowServices services, ImageF
 
 CTransferWindowList::~CTransferWindowList() = default;
 
-CTransferWindow& CTransferWindowList::Start(const SiteSettings& site, bool quiet, uint32_t requester,
-                                            const CNameList& remoteNames,
-                                            const CNameList& localNames) {
-  auto window = std::make_unique<CTransferWindow>(site, quiet, services_);
-  window->SetRequester(requester);
+CTransferWindow& CTransferWindowList::Start(const Retrieve& retrieve) {
+  auto window = std::make_unique<CTransferWindow>(retrieve.site, retrieve.quiet, services_);
+  window->SetRequester(retrieve.requester);
   if (imageFeeds_) window->SetImageFeed(imageFeeds_());
   window->SetClosedCallback([this](CTransferWindow& closed) { Closed(closed); });
   CTransferWindow& started = *window;
   windows_.push_back(std::move(window));
-  started.StartRetrieve(remoteNames, localNames);
+  started.StartRetrieve(retrieve.remoteNames, retrieve.localNames, retrieve.type);
   return started;
 }
 

@@ -17,9 +17,17 @@ class CTransferWindowList {
   CTransferWindowList(const CTransferWindowList&) = delete;
   CTransferWindowList& operator=(const CTransferWindowList&) = delete;
 
-  // Makes a window for `site`, keeps it and starts its retrieve.
-  CTransferWindow& Start(const SiteSettings& site, bool quiet, uint32_t requester,
-                         const CNameList& remoteNames, const CNameList& localNames);
+  struct Retrieve {
+    SiteSettings site;
+    bool quiet = false;
+    uint32_t requester = 0;  // the window told about each finished file; 0 none
+    CNameList remoteNames;
+    CNameList localNames;
+    int type = transfer::kSiteDefaultType;
+  };
+
+  // Makes a window for the request's site, keeps it and starts its retrieve.
+  CTransferWindow& Start(const Retrieve& retrieve);
 
   // Called each time the list becomes empty, once it has been set; the program sets it
   // when it was started only for these windows.

@@ -138,6 +138,15 @@ class TransferWindowTest : public ::testing::Test {
     DeleteLaterObjects();
   }
 
+  CTransferWindowList::Retrieve Request(uint16_t port, bool quiet, CNameList remote, CNameList local) {
+    CTransferWindowList::Retrieve retrieve;
+    retrieve.site = Site(port);
+    retrieve.quiet = quiet;
+    retrieve.requester = requester_.Id();
+    retrieve.remoteNames = std::move(remote);
+    retrieve.localNames = std::move(local);
+    return retrieve;
+  }
   SiteSettings Site(uint16_t port) {
     SiteSettings site;
     site.hostName = "127.0.0.1";
@@ -185,9 +194,8 @@ TEST_F(TransferWindowTest, RetrievesEveryFileAnnouncesEachAndClosesAfterTheLast)
   CTransferWindowList list(Services(nullptr));
   int lastClosed = 0;
   list.SetLastClosed([&] { ++lastClosed; });
-  CTransferWindow& window = list.Start(Site(server.Port()), false, requester_.Id(),
-                                       CNameList::Of({"big.bin", "missing.bin", "small.txt"}),
-                                       LocalNames({"big.bin", "missing.bin", "small.txt"}));
+  CTransferWindow& window = list.Start(Request(server.Port(), false, CNameList::Of({"big.bin", "missing.bin", "small.txt"}),
+                                       LocalNames({"big.bin", "missing.bin", "small.txt"})));
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.windowTitle(), "Retrieving...");
   ASSERT_TRUE(testing_support::RunLoopUntil([&] { return lastClosed == 1; }))
@@ -212,8 +220,7 @@ TEST_F(TransferWindowTest, AQuietWindowShowsBareNamesAndAnnouncesNothing) {
   if (!server.Start()) GTEST_SKIP() << server.Error();
   WriteWhole(server.Root() + "/a.txt", "quiet");
   CTransferWindowList list(Services(nullptr));
-  CTransferWindow& window = list.Start(Site(server.Port()), true, requester_.Id(),
-                                       CNameList::Of({"a.txt"}), LocalNames({"a.txt"}));
+  CTransferWindow& window = list.Start(Request(server.Port(), true, CNameList::Of({"a.txt"}), LocalNames({"a.txt"})));
   QPointer<CTransferWindow> watched(&window);
   ASSERT_TRUE(testing_support::RunLoopUntil([&] { return list.Count() == 0; }));
   EXPECT_EQ(ReadWhole(Local("a.txt")), "quiet");
@@ -228,9 +235,8 @@ TEST_F(TransferWindowTest, AProgramIsCheckedWithCancelHeldAndTheWindowWaitsForTh
   WriteWhole(server.Root() + "/readme.txt", "text");
   HeldScanner scanner;
   CTransferWindowList list(Services(&scanner));
-  CTransferWindow& window = list.Start(Site(server.Port()), false, requester_.Id(),
-                                       CNameList::Of({"setup.EXE", "readme.txt"}),
-                                       LocalNames({"setup.EXE", "readme.txt"}));
+  CTransferWindow& window = list.Start(Request(server.Port(), false, CNameList::Of({"setup.EXE", "readme.txt"}),
+                                       LocalNames({"setup.EXE", "readme.txt"})));
   ASSERT_TRUE(testing_support::RunLoopUntil([&] { return scanner.pending != nullptr; }))
       << LogText(window);
   EXPECT_EQ(scanner.scanned, std::vector<std::string>{Local("setup.EXE")}) << "a text file is not checked";
@@ -274,9 +280,8 @@ TEST_F(TransferWindowTest, ClamAvFlagsATestVirusAndWhatCannotBeCheckedIsNeverCle
     requester_.notices.clear();
     auto scanner = platform::MakeClamAvScanner(c.databaseFolder);
     CTransferWindowList list(Services(scanner.get()));
-    CTransferWindow& window = list.Start(Site(server.Port()), false, requester_.Id(),
-                                         CNameList::Of({"eicar.com", "tool.dll"}),
-                                         LocalNames({"eicar.com", "tool.dll"}));
+    CTransferWindow& window = list.Start(Request(server.Port(), false, CNameList::Of({"eicar.com", "tool.dll"}),
+                                         LocalNames({"eicar.com", "tool.dll"})));
     ShownBoxes boxes;
     ASSERT_TRUE(testing_support::RunLoopUntil([&] { return requester_.notices.size() == 2; }, 60s))
         << LogText(window);
@@ -298,8 +303,7 @@ TEST_F(TransferWindowTest, AFailureBeforeTheFirstTransferIsShownAndHoldsTheWindo
   PyftpdlibServer server(noAnonymous);
   if (!server.Start()) GTEST_SKIP() << server.Error();
   CTransferWindowList list(Services(nullptr));
-  CTransferWindow& window = list.Start(Site(server.Port()), false, requester_.Id(),
-                                       CNameList::Of({"a.bin"}), LocalNames({"a.bin"}));
+  CTransferWindow& window = list.Start(Request(server.Port(), false, CNameList::Of({"a.bin"}), LocalNames({"a.bin"})));
   QMessageBox* box = nullptr;
   ASSERT_TRUE(testing_support::RunLoopUntil([&] { return (box = OpenBox(window)) != nullptr; }))
       << LogText(window);
@@ -323,8 +327,8 @@ TEST_F(TransferWindowTest, AFailureAfterTheFirstTransferStartedShowsNoBox) {
                                   WaitForClose()});
   CTransferWindowList list(Services(nullptr));
   ShownBoxes boxes;
-  list.Start(Site(server.Port()), false, requester_.Id(), CNameList::Of({"a.bin"}),
-             LocalNames({"a.bin"}));
+  list.Start(Request(server.Port(), false, CNameList::Of({"a.bin"}),
+             LocalNames({"a.bin"})));
   ASSERT_TRUE(testing_support::RunLoopUntil([&] { return list.Count() == 0; }));
   EXPECT_THAT(boxes.texts, IsEmpty());
   EXPECT_THAT(requester_.notices, IsEmpty());
@@ -338,8 +342,8 @@ TEST_F(TransferWindowTest, CancelInMidTransferClosesAtOnce) {
                                   SendData(part), Pause(400ms), SendData(part), WaitForClose()});
   CTransferWindowList list(Services(nullptr));
   CNameList remote = CNameList::Of({"release-2.4.tar.gz"});
-  CTransferWindow& window = list.Start(Site(server.Port()), false, requester_.Id(), remote,
-                                       LocalNames({"release-2.4.tar.gz"}));
+  CTransferWindow& window = list.Start(Request(server.Port(), false, remote,
+                                       LocalNames({"release-2.4.tar.gz"})));
   QPointer<CTransferWindow> watched(&window);
   ASSERT_TRUE(testing_support::RunLoopUntil([&] { return window.Progress().Done() >= 117; }))
       << LogText(window);
@@ -370,7 +374,7 @@ TEST_F(TransferWindowTest, APathTooLongForTheNoticeIsNotSentAndTheLogSaysSo) {
   CNameList local;
   local.Append(folder + "/a.txt");
   CTransferWindow& window =
-      list.Start(Site(server.Port()), false, requester_.Id(), CNameList::Of({"a.txt"}), local);
+      list.Start(Request(server.Port(), false, CNameList::Of({"a.txt"}), local));
   std::string log;
   window.SetClosedCallback([&](CTransferWindow& closed) { log = LogText(closed); });
   // The list's own callback was replaced: the test keeps the window and ends it itself.
