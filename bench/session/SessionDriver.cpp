@@ -1,5 +1,7 @@
 #include "bench/session/SessionDriver.h"
 
+#include "bench/session/TerminalText.h"
+
 #include "ftp/engine/session/FtpCommand.h"
 #include "ftp/engine/session/commands/PwdCommand.h"
 #include "platform/loop/MessageLoop.h"
@@ -31,7 +33,7 @@ const char* Colour(LogCategory category) {
 }  // namespace
 
 void CStreamLogSink::LogWrite(std::string_view text) {
-  for (const char c : text) {
+  for (const char c : EscapeForTerminal(text)) {
     if (c == '\r') continue;
     if (atLineStart_) {
       if (colour_) out_ << Colour(category_);

@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   bench::HarnessOptions options;
-  if (!bench::ParseHarnessOptions(argc, argv, 2, "usage: ftp-put [-v] [--active] [--ascii] SRC URL",
+  if (!bench::ParseHarnessOptions(argc, argv, 2, 2, "usage: ftp-put [-v] [--active] [--ascii] SRC URL",
                                   options)) {
     return 2;
   }

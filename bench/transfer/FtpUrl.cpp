@@ -33,7 +33,11 @@ std::optional<std::string> Unescape(std::string_view text) {
 
 }  // namespace
 
-std::optional<FtpUrl> ParseFtpUrl(std::string_view text, std::string& error) {
+bool SameSite(const FtpUrl& a, const FtpUrl& b) {
+  return a.user == b.user && a.password == b.password && a.host == b.host && a.port == b.port;
+}
+
+std::optional<FtpUrl> ParseFtpUrl(std::string_view text, std::string& error, UrlTarget target) {
   constexpr std::string_view kScheme = "ftp://";
   if (text.substr(0, kScheme.size()) != kScheme) {
     error = "not an ftp:// address";
@@ -77,11 +81,13 @@ std::optional<FtpUrl> ParseFtpUrl(std::string_view text, std::string& error) {
     return std::nullopt;
   }
   auto decodedPath = Unescape(path);
-  if (!decodedPath || decodedPath->empty()) {
+  if (!decodedPath || (decodedPath->empty() && target == UrlTarget::File)) {
     error = decodedPath ? "no file named in the address" : "bad file name in the address";
     return std::nullopt;
   }
   url.path = *decodedPath;
+  // "pub/" names the folder "pub"; "/" alone is the root.
+  if (target == UrlTarget::Folder && url.path.size() > 1 && url.path.back() == '/') url.path.pop_back();
   return url;
 }
 

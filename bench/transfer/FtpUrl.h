@@ -17,7 +17,16 @@ struct FtpUrl {
   std::string path;      // as the server is asked for it: no leading "/" unless given twice
 };
 
+// What the path of an address names.
+enum class UrlTarget {
+  File,    // a file: the path may not be empty
+  Folder,  // a folder: an empty path is the folder the login starts in
+};
+
 // Empty with `error` set when the text is not such an address.
-std::optional<FtpUrl> ParseFtpUrl(std::string_view text, std::string& error);
+std::optional<FtpUrl> ParseFtpUrl(std::string_view text, std::string& error, UrlTarget target = UrlTarget::File);
+
+// Both addresses reach the same site as the same user.
+bool SameSite(const FtpUrl& a, const FtpUrl& b);
 
 }  // namespace bench

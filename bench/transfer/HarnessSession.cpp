@@ -1,5 +1,7 @@
 #include "bench/transfer/HarnessSession.h"
 
+#include "bench/session/TerminalText.h"
+#include "ftp/engine/site/HostType.h"
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "platform/loop/MessageLoop.h"
 
@@ -19,7 +21,7 @@ void RunLoopUntil(const std::function<bool()>& done) {
 
 }  // namespace
 
-bool ParseHarnessOptions(int argc, char** argv, size_t operandCount, const char* usage,
+bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOperands, const char* usage,
                          HarnessOptions& options) {
   bool switches = true;
   for (int i = 1; i < argc; ++i) {
@@ -33,13 +35,13 @@ bool ParseHarnessOptions(int argc, char** argv, size_t operandCount, const char*
     } else if (switches && argument == "--ascii") {
       options.ascii = true;
     } else if (switches && argument.size() > 1 && argument[0] == '-') {
-      std::cerr << "unknown switch " << argument << "\n" << usage << "\n";
+      std::cerr << "unknown switch " << EscapeForTerminal(argument) << "\n" << usage << "\n";
       return false;
     } else {
       options.operands.push_back(argument);
     }
   }
-  if (options.operands.size() != operandCount) {
+  if (options.operands.size() < minOperands || options.operands.size() > maxOperands) {
     std::cerr << usage << "\n";
     return false;
   }
@@ -68,8 +70,8 @@ CHarnessSession::~CHarnessSession() {
   engine_.Reset(false);
 }
 
-int CHarnessSession::Run(const std::function<void()>& queueTransfer, size_t expectedFiles) {
-  engine_.OpenSite(false, false, kNoCookie);
+int CHarnessSession::Run(const std::function<void()>& queueTransfer, size_t expectedFiles, bool askSystem) {
+  engine_.OpenSite(askSystem, false, kNoCookie);
   // A request queued behind the login is not started yet, so its result tells nothing;
   // the number of waiting groups does.
   const int before = engine_.PendingGroups();
@@ -98,6 +100,12 @@ void CHarnessSession::CommandDone(bool failed, int32_t cookie) {
   transferFailed_ = failed;
 }
 
+void CHarnessSession::HostTypeFromSystem(const std::string& word) { hostType_ = HostTypeFromSystemWord(word); }
+
+void CHarnessSession::ListingData(const char* data, size_t length, int, int32_t cookie) {
+  if (cookie == kTransferCookie) listing_.append(data, length);
+}
+
 void CHarnessSession::ConnectionLost(const std::string&) {
   lost_ = true;
   if (errorLine_.empty()) errorLine_ = "the server closed the connection";
@@ -106,7 +114,7 @@ void CHarnessSession::ConnectionLost(const std::string&) {
 }
 
 void CHarnessSession::LogWrite(std::string_view text) {
-  std::string line(text);
+  std::string line = EscapeForTerminal(text);
   std::erase(line, '\r');
   if (category_ == ::LogCategory::Error) {
     // The last error line the server or the engine wrote explains a failure best.
@@ -118,13 +126,13 @@ void CHarnessSession::LogWrite(std::string_view text) {
 }
 
 void CHarnessSession::ShowError(const std::string& caption, const std::string& text) {
-  std::cerr << caption << ": " << text << "\n";
+  std::cerr << caption << ": " << EscapeForTerminal(text) << "\n";
 }
 
 RetryChoice CHarnessSession::AskRetry(const std::string& caption, const std::string& text,
                                       const std::string& host) {
-  std::cerr << caption << " (" << host << "): " << text << "\n";
-  errorLine_ = text;
+  std::cerr << caption << " (" << EscapeForTerminal(host) << "): " << EscapeForTerminal(text) << "\n";
+  errorLine_ = EscapeForTerminal(text);
   lost_ = true;
   return RetryChoice::Cancel;
 }

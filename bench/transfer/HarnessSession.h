@@ -1,6 +1,7 @@
 #pragma once
-// What ftp-get and ftp-put share: the command line, an engine with an owner that keeps
-// the outcome, the session log on standard output with -v, and errors on standard error.
+// What ftp-get, ftp-put and ftp-ls share: the command line, an engine with an owner that
+// keeps the outcome, the session log on standard output with -v, and errors on standard
+// error. Server text and local paths are shown with their control characters escaped.
 
 #include "bench/transfer/FtpUrl.h"
 #include "framework/net/SocketErrorPrompter.h"
@@ -23,9 +24,9 @@ struct HarnessOptions {
   std::vector<std::string> operands;
 };
 
-// Reads [-v] [--active] [--ascii] and the operands; false (usage printed) when they do not
-// fit `operandCount`.
-bool ParseHarnessOptions(int argc, char** argv, size_t operandCount, const char* usage,
+// Reads [-v] [--active] [--ascii] and the operands; false (usage printed) when there are
+// fewer than `minOperands` or more than `maxOperands` of them.
+bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOperands, const char* usage,
                          HarnessOptions& options);
 
 class CHarnessSession final : public CEngineOwner, public CLogSink, public CSocketErrorPrompter {
@@ -34,10 +35,15 @@ class CHarnessSession final : public CEngineOwner, public CLogSink, public CSock
   ~CHarnessSession() override;
 
   CFtpEngine& Engine() { return engine_; }
-  // Logs in, runs `queueTransfer` (which queues one group carrying kTransferCookie) and
-  // logs out again. Returns the exit code: 0 when exactly `expectedFiles` files were done
-  // and the request succeeded.
-  int Run(const std::function<void()>& queueTransfer, size_t expectedFiles);
+  // Logs in (asking SYST too with `askSystem`), runs `queueTransfer` (which queues one group
+  // carrying kTransferCookie) and logs out again. Returns the exit code: 0 when exactly
+  // `expectedFiles` files were done and the request succeeded.
+  int Run(const std::function<void()>& queueTransfer, size_t expectedFiles, bool askSystem = false);
+
+  // The listing a request with kTransferCookie received, and the host type the server
+  // told by its greeting, SYST or the listing's own form.
+  const std::string& Listing() const { return listing_; }
+  HostType ServerHostType() const { return hostType_; }
 
   static constexpr int32_t kTransferCookie = 1;
 
@@ -50,9 +56,9 @@ class CHarnessSession final : public CEngineOwner, public CLogSink, public CSock
   void TransferEvent(const TransferEventInfo&) override {}
   int TransferProgress(int64_t, int64_t, int32_t, std::string_view, std::string_view) override { return 0; }
   void FileDone(std::string_view, bool, bool, bool, bool) override { ++filesDone_; }
-  void SetHostType(HostType) override {}
-  void HostTypeFromSystem(const std::string&) override {}
-  void ListingData(const char*, size_t, int, int32_t) override {}
+  void SetHostType(HostType type) override { hostType_ = type; }
+  void HostTypeFromSystem(const std::string& word) override;
+  void ListingData(const char* data, size_t length, int flags, int32_t cookie) override;
   void CommandDone(bool failed, int32_t cookie) override;
   void ConnectionLost(const std::string& host) override;
   SiteSettings* GetSite() override { return &site_; }
@@ -76,6 +82,8 @@ class CHarnessSession final : public CEngineOwner, public CLogSink, public CSock
   bool transferDone_ = false;
   bool transferFailed_ = false;
   bool lost_ = false;
+  std::string listing_;
+  HostType hostType_ = HostType::Unix;
   CFtpEngine engine_;
 };
 

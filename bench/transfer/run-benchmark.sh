@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Times a 1 GiB retrieve and store over loopback with our harnesses, curl and lftp, side by
 # side against one vsftpd started for this run, and prints each throughput and our ratio
-# to curl. Usage: bench/transfer/run-benchmark.sh [SIZE_MIB] [ROUNDS]
+# to curl. A second round retrieves a folder of many small files: ours in one session, lftp's
+# mirror (one connection, no parallel transfers) and one curl process given every address.
+# Usage: bench/transfer/run-benchmark.sh [SIZE_MIB] [ROUNDS] [SMALL_FILES]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 size_mib=${1:-1024}
 rounds=${2:-5}
+small_files=${3:-1000}
+small_size=4096
 build="$top/build"
 
 if [ ! -x "$build/bench/transfer/ftp-get" ] || [ ! -x "$build/bench/transfer/ftp-put" ]; then
@@ -32,11 +36,19 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 site="$work/site"
-mkdir -p "$site/incoming" "$work/down"
+mkdir -p "$site/incoming" "$site/small" "$work/down"
 chmod 755 "$site"
 chown ftp "$site/incoming" 2>/dev/null || chmod 777 "$site/incoming"
-echo "benchmark: writing a ${size_mib} MiB file of random bytes"
+echo "benchmark: writing a ${size_mib} MiB file and ${small_files} files of ${small_size} bytes, all random"
 head -c $((size_mib * 1048576)) /dev/urandom >"$site/big.bin"
+/usr/bin/python3 - "$site/small" "$small_files" "$small_size" <<'PY'
+import os, sys
+folder, count, size = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+for i in range(count):
+    with open(os.path.join(folder, "f%04d.bin" % i), "wb") as f:
+        f.write(os.urandom(size))
+PY
+chmod -R a+rX "$site/small"
 
 port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 cat >"$work/vsftpd.conf" <<CONF
@@ -97,6 +109,13 @@ run put-ours "$build/bench/transfer/ftp-put" "$site/big.bin" "$url/incoming/big.
 run put-curl curl -s -T "$site/big.bin" "$url/incoming/big.bin"
 run put-lftp lftp -c "open -p $port 127.0.0.1; set ftp:passive-mode on; put $site/big.bin -o incoming/big.bin"
 
+# The small files, each named by its own address, for ours and curl.
+small_urls=()
+for name in $(cd "$site/small" && ls); do small_urls+=("$url/small/$name"); done
+run many-ours "$build/bench/transfer/ftp-get" "${small_urls[@]}" "$work/down"
+run many-lftp lftp -c "open -p $port 127.0.0.1; set ftp:passive-mode on; mirror --parallel=1 small $work/down"
+run many-curl curl -s --ftp-pasv --remote-name-all --output-dir "$work/down" "${small_urls[@]}"
+
 throughput() { awk "BEGIN{printf \"%.0f\", $size_mib / $1}"; }
 printf '\n%-10s %-6s %10s %12s %14s\n' operation tool seconds "MiB/s" "peak RSS KiB"
 for op in get put; do
@@ -111,3 +130,12 @@ for op in get put; do
   ratio=$(awk "BEGIN{printf \"%.0f\", 100 * ${seconds[$op-curl]} / ${seconds[$op-ours]}}")
   echo "$([ $op = get ] && echo RETR || echo STOR): ours reaches ${ratio} % of curl's throughput"
 done
+echo
+printf '%-10s %-6s %10s %12s %14s\n' operation tool seconds "files/s" "peak RSS KiB"
+for tool in ours lftp curl; do
+  key=many-$tool
+  printf '%-10s %-6s %10s %12s %14s\n' "${small_files} RETR" "$tool" "${seconds[$key]}" \
+    "$(awk "BEGIN{printf \"%.0f\", $small_files / ${seconds[$key]}}")" "${memory[$key]}"
+done
+ratio=$(awk "BEGIN{printf \"%.0f\", 100 * ${seconds[many-lftp]} / ${seconds[many-ours]}}")
+echo "${small_files} small files: ours takes $(awk "BEGIN{printf \"%.0f\", 100 * ${seconds[many-ours]} / ${seconds[many-lftp]}}") % of lftp's mirror time (${ratio} % of its speed)"

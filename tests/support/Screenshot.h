@@ -12,10 +12,9 @@
 
 namespace testing_support {
 
-inline void SaveScreenshot(QWidget& widget, const QString& name) {
+inline void SaveScreenshot(const QPixmap& shot, const QString& name) {
   const QString folder = QStringLiteral(VELMORA_BINARY_DIR "/screenshots");
   QDir().mkpath(folder);
-  const QPixmap shot = widget.grab();
   ASSERT_FALSE(shot.isNull()) << name.toStdString();
   EXPECT_TRUE(shot.save(folder + "/" + name + ".png")) << name.toStdString();
   const QImage image = shot.toImage();
@@ -26,5 +25,7 @@ inline void SaveScreenshot(QWidget& widget, const QString& name) {
   }
   EXPECT_TRUE(varied) << name.toStdString() << " is blank";
 }
+
+inline void SaveScreenshot(QWidget& widget, const QString& name) { SaveScreenshot(widget.grab(), name); }
 
 }  // namespace testing_support

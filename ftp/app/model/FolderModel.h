@@ -62,6 +62,9 @@ class CFolderModel {
   void ClearForConnect();
   // Closing or resetting the site: everything goes, without asking for listings.
   void Clear();
+  // Connecting again over the tree that is shown (a reopened site file, a reconnection):
+  // the tree stays, but no listing has been asked for in the new connection yet.
+  void ClearListingRequested() { listingRequested_ = false; }
 
   // The tree view reports a selection; false when it is refused (the host item while it
   // has a folder below it).

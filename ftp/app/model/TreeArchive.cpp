@@ -1,5 +1,7 @@
 #include "ftp/app/model/TreeArchive.h"
 
+#include "framework/archive/ArchiveCodec.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -13,83 +15,6 @@ constexpr std::size_t kMinFolderBytes = 1 + 1 + 4 + 1 + 1 + 2 + 4 + 2 + 2;
 constexpr std::size_t kMinFileBytes = 1 + 1 + 4 + 1;
 
 bool FitsStoredSize(std::int64_t size) { return size >= 0 && size <= std::numeric_limits<std::int32_t>::max(); }
-
-class Writer {
- public:
-  explicit Writer(std::string& out) : out_(out) {}
-  void U16(std::uint16_t v) {
-    out_ += static_cast<char>(v & 0xFF);
-    out_ += static_cast<char>(v >> 8);
-  }
-  void U32(std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out_ += static_cast<char>((v >> shift) & 0xFF);
-  }
-  void Text(std::string_view text) {
-    if (text.size() < 255) {
-      out_ += static_cast<char>(text.size());
-    } else if (text.size() < 0xFFFF) {
-      out_ += static_cast<char>(0xFF);
-      U16(static_cast<std::uint16_t>(text.size()));
-    } else {
-      out_ += static_cast<char>(0xFF);
-      U16(0xFFFF);
-      U32(static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), 0xFFFFFFFF)));
-      text = text.substr(0, 0xFFFFFFFF);
-    }
-    out_.append(text);
-  }
-
- private:
-  std::string& out_;
-};
-
-class Reader {
- public:
-  Reader(std::string_view data, std::size_t offset) : data_(data), pos_(offset) {}
-  std::size_t Position() const { return pos_; }
-  std::size_t Left() const { return data_.size() - pos_; }
-  bool U8(std::uint8_t& v) {
-    if (Left() < 1) return false;
-    v = static_cast<std::uint8_t>(data_[pos_++]);
-    return true;
-  }
-  bool U16(std::uint16_t& v) {
-    if (Left() < 2) return false;
-    v = static_cast<std::uint16_t>(Byte(0) | (Byte(1) << 8));
-    pos_ += 2;
-    return true;
-  }
-  bool U32(std::uint32_t& v) {
-    if (Left() < 4) return false;
-    v = Byte(0) | (Byte(1) << 8) | (Byte(2) << 16) | (static_cast<std::uint32_t>(Byte(3)) << 24);
-    pos_ += 4;
-    return true;
-  }
-  bool Text(std::string& text) {
-    std::uint8_t shortLength = 0;
-    if (!U8(shortLength)) return false;
-    std::size_t length = shortLength;
-    if (shortLength == 0xFF) {
-      std::uint16_t mid = 0;
-      if (!U16(mid)) return false;
-      length = mid;
-      if (mid == 0xFFFF) {
-        std::uint32_t full = 0;
-        if (!U32(full)) return false;
-        length = full;
-      }
-    }
-    if (length > Left()) return false;
-    text.assign(data_.substr(pos_, length));
-    pos_ += length;
-    return true;
-  }
-
- private:
-  std::uint32_t Byte(std::size_t i) const { return static_cast<std::uint8_t>(data_[pos_ + i]); }
-  std::string_view data_;
-  std::size_t pos_;
-};
 
 // Whether the folder's own listing fits the format: its counts and every size in it.
 bool ListingFits(const CFolderTree& tree, const TreeItem& item) {
@@ -106,7 +31,7 @@ bool ListingFits(const CFolderTree& tree, const TreeItem& item) {
   return true;
 }
 
-void WriteFiles(Writer& out, const TreeItem& item, bool fits) {
+void WriteFiles(CArchiveWriter& out, const TreeItem& item, bool fits) {
   if (!fits || !item.record || item.parent == kNoNode) {
     out.U16(0);
     return;
@@ -120,7 +45,7 @@ void WriteFiles(Writer& out, const TreeItem& item, bool fits) {
   }
 }
 
-void WriteFolderEntry(Writer& out, const TreeItem& child, bool childFits) {
+void WriteFolderEntry(CArchiveWriter& out, const TreeItem& child, bool childFits) {
   out.Text(std::string_view(child.text).substr(0, kMaxStoredItemText));
   const FolderNode* record = child.record.get();
   out.Text(record ? record->sizeText : std::string());
@@ -135,7 +60,7 @@ void WriteFolderEntry(Writer& out, const TreeItem& child, bool childFits) {
 }  // namespace
 
 void SaveFolderTree(const CFolderTree& tree, std::string& out) {
-  Writer writer(out);
+  CArchiveWriter writer(out);
   const TreeItem* root = tree.Item(tree.Root());
   writer.Text(root ? std::string_view(root->text).substr(0, kMaxStoredItemText) : std::string_view());
   if (!root) {
@@ -172,7 +97,7 @@ void SaveFolderTree(const CFolderTree& tree, std::string& out) {
 TreeLoadResult LoadFolderTree(std::string_view data, std::size_t& offset, CFolderTree& tree) {
   tree.Clear();
   if (offset > data.size()) return {false, "the directory section is missing"};
-  Reader in(data, offset);
+  CArchiveReader in(data, offset);
   auto fail = [&](const char* what) {
     tree.Clear();
     return TreeLoadResult{false, std::string("damaged directory section at byte ") +
@@ -183,7 +108,7 @@ TreeLoadResult LoadFolderTree(std::string_view data, std::size_t& offset, CFolde
   std::uint16_t rootChildren = 0;
   if (!in.Text(rootText)) return fail("the host name is cut short");
   if (!in.U16(rootChildren)) return fail("the folder count is cut short");
-  if (rootChildren * kMinFolderBytes > in.Left()) return fail("more folders are counted than stored");
+  if (!in.CouldHold(rootChildren, kMinFolderBytes)) return fail("more folders are counted than stored");
   if (rootText.empty() && rootChildren == 0) {
     // Saved before any connection: there was no tree to keep.
     std::uint16_t fileCount = 0;
@@ -205,7 +130,7 @@ TreeLoadResult LoadFolderTree(std::string_view data, std::size_t& offset, CFolde
     if (frame.childrenLeft == 0) {
       std::uint16_t fileCount = 0;
       if (!in.U16(fileCount)) return fail("the file count is cut short");
-      if (fileCount * kMinFileBytes > in.Left()) return fail("more files are counted than stored");
+      if (!in.CouldHold(fileCount, kMinFileBytes)) return fail("more files are counted than stored");
       const bool rootLevel = tree.IsRootLevel(frame.item);
       for (std::size_t i = 0; i < fileCount; ++i) {
         FileNode file;
@@ -231,7 +156,7 @@ TreeLoadResult LoadFolderTree(std::string_view data, std::size_t& offset, CFolde
         !in.Text(link) || !in.U16(state) || !in.U32(itemState) || !in.U16(childCount)) {
       return fail("a folder entry is cut short");
     }
-    if (childCount * kMinFolderBytes > in.Left()) return fail("more folders are counted than stored");
+    if (!in.CouldHold(childCount, kMinFolderBytes)) return fail("more folders are counted than stored");
     record->size = size;
     if (!link.empty()) record->linkTarget = std::move(link);
     record->state = state != 0 ? FolderState::Cached : FolderState::Unlisted;

@@ -1,5 +1,7 @@
 #include "ftp/engine/listing/DetailedListParser.h"
 
+#include <algorithm>
+
 using listing_text::IsDigit;
 
 namespace {
@@ -28,8 +30,10 @@ void CDetailedListParser::ResetForListing() {
 void CDetailedListParser::ParseLine(std::string_view input) {
   std::string joined;
   if (pending_) {
+    // The joined text obeys the limit of any other line: left unbounded, a run of lines
+    // without a gap would be copied again for every line, in time quadratic in the listing.
     joined = std::move(pendingText_);
-    joined.append(input);
+    joined.append(input.substr(0, kMaxLineLength - std::min(joined.size(), kMaxLineLength)));
     input = joined;
     pending_ = false;
     pendingText_.clear();

@@ -65,8 +65,13 @@ std::optional<std::size_t> FindDateEnd(std::string_view line, std::size_t limit)
   return firstOtherWord;
 }
 
-// The MS-DOS layout "01-12-20  10:30AM  <DIR>  name" or "... 1234 name": returns the
-// offset of the blank right before the name.
+// In the MS-DOS layout "<DIR>" stands at the left of the size column, whose right edge is
+// followed by the one blank before the name: up to this many blanks after it are layout.
+constexpr std::size_t kBlanksAfterDirMarker = 10;
+
+// The MS-DOS layout "01-12-20  10:30AM       <DIR>          name" or "... 1234 name":
+// returns the offset of the blank right before the name. The name starts one blank after
+// the size column, so blanks beyond that belong to the name.
 std::optional<std::size_t> FindDosFieldsEnd(std::string_view line, std::size_t limit) {
   std::size_t pos = 0;
   while (pos < limit && (IsDigit(line[pos]) || line[pos] == '-' || line[pos] == '/' || line[pos] == '.')) ++pos;
@@ -81,17 +86,19 @@ std::optional<std::size_t> FindDosFieldsEnd(std::string_view line, std::size_t l
   }
   if (pos >= limit || !IsBlank(line[pos])) return std::nullopt;
   pos = SkipBlanks(line, pos);
+  std::size_t layoutBlanks = 1;
   if (line.substr(pos, 5) == "<DIR>") {
     pos += 5;
+    layoutBlanks = kBlanksAfterDirMarker;
   } else {
     const std::size_t sizeStart = pos;
     pos = SkipDigits(line, pos);
     if (pos == sizeStart) return std::nullopt;
   }
   if (pos >= limit || !IsBlank(line[pos])) return std::nullopt;
-  pos = SkipBlanks(line, pos);
-  if (pos >= limit) return std::nullopt;
-  return pos - 1;
+  const std::size_t nameStart = std::min(SkipBlanks(line, pos), pos + layoutBlanks);
+  if (nameStart >= limit) return std::nullopt;
+  return nameStart - 1;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ inline bool IsReportableCookie(int32_t cookie) { return cookie != kNoCookie && c
 
 // Type ids by which the queue can be asked what is waiting.
 inline constexpr int kTypeIdDefault = 1;
+inline constexpr int kTypeIdLogin = 10;
 inline constexpr int kTypeIdCwd = 20;
 inline constexpr int kTypeIdPwd = 30;
 inline constexpr int kTypeIdData = 40;

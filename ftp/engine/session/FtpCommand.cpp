@@ -3,6 +3,12 @@
 #include "ftp/engine/session/EngineSocket.h"
 #include "ftp/engine/session/FtpEngine.h"
 
+namespace {
+
+const char kPasswordMask[] = "********";
+
+}  // namespace
+
 CFtpCommand::CFtpCommand(CFtpEngine& engine, int32_t cookie) : engine_(engine), cookie_(cookie) {}
 
 CFtpCommand::~CFtpCommand() = default;
@@ -105,16 +111,22 @@ bool CFtpCommand::SendVerb(std::string_view verb, std::string_view argument, Arg
   std::string whole(verb);
   whole += argument;
   if (!engine_.CheckSendable(whole)) return false;
-  if (!engine_.SendCommand(verb, true, true)) return false;
+  // One write: some servers read one command per packet, and the socket sends at once.
+  whole += "\r\n";
+  if (!engine_.SendCommand(whole, false, false)) return false;
+  // Logged in pieces, so that a password shows only as its mask.
+  CLogSink& log = engine_.Log();
+  log.LogCategory(LogCategory::Client);
+  log.LogWrite(verb);
   if (!argument.empty()) {
     if (argumentLog == ArgumentLog::Masked) {
-      if (!engine_.SendCommand(argument, false, false)) return false;
-      engine_.Log().LogWrite(std::string(argument.size(), '*'));
-    } else if (!engine_.SendCommand(argument, true, false)) {
-      return false;
+      log.LogWrite(kPasswordMask);
+    } else {
+      log.LogWrite(argument);
     }
   }
-  return engine_.SendCommand("\r\n", true, false);
+  log.LogWrite("\r\n");
+  return true;
 }
 
 bool CFtpCommand::SendLine(std::string_view line) { return engine_.SendCommand(line, true, true); }

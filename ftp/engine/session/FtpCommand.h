@@ -27,7 +27,7 @@ struct SiteSettings;
 // How the argument piece of a command line shows in the session log.
 enum class ArgumentLog {
   AsSent,  // written as it goes out
-  Masked,  // a password: one asterisk per character
+  Masked,  // a password: a mask of fixed length, which tells nothing of the password
 };
 
 class CFtpCommand {
@@ -85,8 +85,8 @@ class CFtpCommand {
   void MarkRunning();
   void MarkBroken() { broken_ = true; }
 
-  // Sends verb, argument and line end as three logged pieces; the argument may be empty.
-  // The whole line is checked first, so a refused argument sends nothing.
+  // Sends verb, argument and line end in one write, logged as three pieces; the argument
+  // may be empty. The whole line is checked first, so a refused argument sends nothing.
   bool SendVerb(std::string_view verb, std::string_view argument,
                 ArgumentLog argumentLog = ArgumentLog::AsSent);
   // Sends a whole line (its "\r\n" included) as one logged piece.

@@ -319,9 +319,27 @@ void CFtpEngine::OnCommandFinished(CFtpCommand& command) {
   head_ = std::move(waiting_.front());
   waiting_.pop_front();
   const int32_t groupId = command.GroupId();
+  const bool failed = command.State() != CommandState::Succeeded;
   if (waiting_.empty() || waiting_.front()->GroupId() != groupId) --pendingGroups_;
-  if (command.State() != CommandState::Succeeded) CancelGroup(groupId);
+  if (failed) CancelGroup(groupId);
+  // Without a session the groups behind a failed login cannot run: on a connection the
+  // server did not let in they would at best fail with errors that hide the login's.
+  if (failed && command.TypeId() == kTypeIdLogin) FailWaitingGroups();
   if (!purging_) StartNext();
+}
+
+void CFtpEngine::FailWaitingGroups() {
+  EntryGuard guard(*this);
+  Queue doomed;
+  doomed.swap(waiting_);
+  pendingGroups_ = 0;
+  for (auto& command : doomed) {
+    const int32_t cookie = command->Cookie();
+    command->Detach();
+    Retire(std::move(command));
+    // The owner may queue new work from here; it lands in the fresh queue.
+    if (owner_ != nullptr && IsReportableCookie(cookie)) owner_->CommandDone(true, cookie);
+  }
 }
 
 void CFtpEngine::SetConnected(bool connected, const std::string& host, bool lost) {
@@ -454,6 +472,8 @@ CEngineSocket& CFtpEngine::NewDataConnection() {
 }
 
 void CFtpEngine::DeleteControlConnection() {
+  // A new connection is a new session: the server starts it in its default type.
+  sessionType_.reset();
   if (control_) Retire(std::move(control_));
 }
 void CFtpEngine::DeleteListeningSocket() {

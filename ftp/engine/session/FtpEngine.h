@@ -120,6 +120,10 @@ class CFtpEngine {
   bool IsCurrentFolder(const std::string& folder) const;
   bool HostTypeKnown() const { return hostTypeKnown_; }
   void ClearHostTypeKnown() { hostTypeKnown_ = false; }
+  // The argument of the last TYPE the server accepted on this control connection; none
+  // before the first, and again after a new connection.
+  const std::optional<std::string>& SessionType() const { return sessionType_; }
+  void SetSessionType(std::string type) { sessionType_ = std::move(type); }
   int64_t TransferTotal() const { return transferTotal_; }
   void SetTransferTotal(int64_t total) { transferTotal_ = total; }
   int PendingGroups() const { return pendingGroups_; }
@@ -133,6 +137,9 @@ class CFtpEngine {
   using Queue = std::list<std::unique_ptr<CFtpCommand>>;
 
   void PurgeFor(QueueKind kind);
+  // Ends every waiting group as failed, each command that carries a cookie telling its
+  // owner so; for the groups behind a login that failed for good.
+  void FailWaitingGroups();
   bool IsGroupWaiting(int32_t groupId) const;
   CFtpCommand* RouteTarget() const;
   void Retire(std::unique_ptr<CFtpCommand> command);
@@ -143,6 +150,7 @@ class CFtpEngine {
   int32_t nextGroupId_ = 0;
   int pendingGroups_ = 0;
   std::optional<std::string> currentFolder_;
+  std::optional<std::string> sessionType_;
   int64_t transferTotal_ = 0;
   bool connected_ = false;
   bool hostTypeKnown_ = false;

@@ -9,6 +9,7 @@ std::span<char> CReplyReader::Space() { return {buffer_.data() + fill_, kCapacit
 void CReplyReader::Clear() {
   fill_ = 0;
   insideLongLine_ = false;
+  multiLineCode_ = 0;
 }
 
 int CReplyReader::ReplyCode(std::string_view line) {
@@ -30,8 +31,23 @@ int CReplyReader::ReplyCode(std::string_view line) {
   return value;
 }
 
+int CReplyReader::CodeInReply(int code, std::string_view line) {
+  if (code == 0) return 0;
+  const char separator = line.size() > 3 ? line[3] : '\n';
+  if (multiLineCode_ == 0) {
+    if (separator == '-') multiLineCode_ = code;
+    return code;
+  }
+  if (code != multiLineCode_) return 0;
+  if (separator == '-') return code;
+  // The same code and a blank (or the line's end) close the reply; "220x" is only text.
+  if (separator != ' ' && separator != '\r' && separator != '\n') return 0;
+  multiLineCode_ = 0;
+  return code;
+}
+
 bool CReplyReader::Deliver(std::string_view piece, const LineHandler& onLine) {
-  const int code = insideLongLine_ ? 0 : ReplyCode(piece);
+  const int code = insideLongLine_ ? 0 : CodeInReply(ReplyCode(piece), piece);
   insideLongLine_ = piece.empty() || piece.back() != '\n';
   return onLine(code, piece);
 }

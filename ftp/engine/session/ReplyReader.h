@@ -1,6 +1,9 @@
 #pragma once
-// Cuts the server's reply text into lines, each with its three-digit reply code. The reader
-// knows nothing of multi-line replies: the command's handler looks at the fourth character.
+// Cuts the server's reply text into lines, each with its three-digit reply code. Inside a
+// multi-line reply ("220-" up to "220 ") only lines that start with the reply's own code carry
+// a code: a line of text that happens to start with other digits ("100 GB free") is text, so
+// that it neither ends the reply nor passes for a reply of its own. The command's handler
+// tells a final line from a continuation by the fourth character.
 
 #include <array>
 #include <cstddef>
@@ -35,8 +38,11 @@ class CReplyReader {
 
  private:
   bool Deliver(std::string_view piece, const LineHandler& onLine);
+  // The code the handler sees for a line that starts with `code`, given the reply it is in.
+  int CodeInReply(int code, std::string_view line);
 
   std::array<char, kCapacity + 1> buffer_{};
   size_t fill_ = 0;
   bool insideLongLine_ = false;  // the last piece handed on did not end its line
+  int multiLineCode_ = 0;        // the code of the multi-line reply being read; 0 outside one
 };

@@ -72,10 +72,13 @@ bool CDataCommand::SendType() {
   } else {
     argument = "I";
   }
+  // The type holds for the session: asking again before every file costs a round trip each.
+  if (Engine().SessionType() == argument) return false;
   if (!SendVerb("TYPE ", argument)) {
     Finish(CommandState::Failed);
     return false;
   }
+  typeSent_ = std::move(argument);
   return true;
 }
 
@@ -133,6 +136,16 @@ void CDataCommand::OnReply(int code, std::string_view line) {
     return;
   }
   if (stage_ == DataStage::TransferSent && code >= 200) transferReplied_ = true;
+  const bool transferComplete = code == 226 || code == 250;
+  if (dataPhase_ && !passive_ && transferComplete && stage_ == DataStage::TransferSent &&
+      !TakeWaitingDataConnection()) {
+    if (!StillRunning()) return;  // the local side failed on the connection taken
+    // Waiting on would be endless: the server holds nothing more for this transfer.
+    LogReply(line);
+    LogReplyError("the server opened no data connection\r\n");
+    Finish(CommandState::Failed);
+    return;
+  }
   if (dataPhase_) {
     OnDataReply(code, line);
   } else {
@@ -164,6 +177,7 @@ void CDataCommand::HandleSetupReply(int code, std::string_view line) {
   switch (code) {
     case 200:  // TYPE accepted
       LogReply(line);
+      if (stage_ == DataStage::TypeSent) Engine().SetSessionType(typeSent_);
       if (abortRequested_) {
         Finish(CommandState::Failed);
       } else {
@@ -180,7 +194,7 @@ void CDataCommand::HandleSetupReply(int code, std::string_view line) {
       // Some servers know TYPE A but none of its format parameters: try once without.
       if (stage_ == DataStage::TypeSent && asciiFormat_ != AsciiFormat::None && !abortRequested_) {
         asciiFormat_ = AsciiFormat::None;
-        SendType();
+        if (!SendType() && StillRunning()) BeginConnection();
       } else {
         Finish(CommandState::Failed);
       }
@@ -243,18 +257,12 @@ void CDataCommand::OnAccepted(CEngineSocket& socket) {
   AcceptDataConnection(socket);
 }
 
-void CDataCommand::AcceptDataConnection(CEngineSocket& listening) {
-  if (Data() != nullptr) {
-    LogInfo("Already gotten DataSock\r\n");
-    Finish(CommandState::Failed);
-    return;
-  }
+CDataCommand::AcceptOutcome CDataCommand::AcceptFrom(CEngineSocket& listening) {
   CEngineSocket& data = Engine().NewDataConnection();
   SocketAddress from;
   if (!listening.Accept(data, &from)) {
     Engine().DeleteDataConnection();
-    Finish(CommandState::Failed);
-    return;
+    return AcceptOutcome::Nothing;
   }
   CEngineSocket* control = Engine().ControlConnection();
   const auto peer = control != nullptr ? control->PeerAddress() : std::nullopt;
@@ -264,10 +272,40 @@ void CDataCommand::AcceptDataConnection(CEngineSocket& listening) {
     Engine().Log().LogFormat("Refused a data connection from %1: it is not the server",
                              {from.address});
     Engine().DeleteDataConnection();
-    return;  // the listening socket keeps waiting for the server
+    return AcceptOutcome::Refused;  // the listening socket keeps waiting for the server
   }
   data.SelectEvents(SocketEvents::kAll);
   Engine().DeleteListeningSocket();
+  return AcceptOutcome::Taken;
+}
+
+void CDataCommand::AcceptDataConnection(CEngineSocket& listening) {
+  if (Data() != nullptr) {
+    LogInfo("Already gotten DataSock\r\n");
+    Finish(CommandState::Failed);
+    return;
+  }
+  switch (AcceptFrom(listening)) {
+    case AcceptOutcome::Taken: BeginAcceptedTransfer(); return;
+    case AcceptOutcome::Refused: return;
+    case AcceptOutcome::Nothing: Finish(CommandState::Failed); return;
+  }
+}
+
+bool CDataCommand::TakeWaitingDataConnection() {
+  if (Data() != nullptr || Engine().ListeningSocket() == nullptr) return true;
+  for (;;) {
+    CEngineSocket* listening = Engine().ListeningSocket();
+    if (listening == nullptr) return Data() != nullptr;
+    switch (AcceptFrom(*listening)) {
+      case AcceptOutcome::Taken: BeginAcceptedTransfer(); return StillRunning();
+      case AcceptOutcome::Refused: continue;
+      case AcceptOutcome::Nothing: return false;
+    }
+  }
+}
+
+void CDataCommand::BeginAcceptedTransfer() {
   if (!OpenTarget()) {
     Finish(CommandState::Failed);
     return;

@@ -52,7 +52,8 @@ class CDataCommand : public CFtpCommand {
   virtual void CloseTarget() {}
   // Index, names, direction and no-prompts of the current file, for TransferEvent.
   virtual void DescribeTransfer(TransferEventInfo& event) const { (void)event; }
-  // Sends TYPE for the transfer type; false when nothing was sent.
+  // Sends TYPE for the transfer type unless the session is in that type already; false
+  // when nothing was sent.
   virtual bool SendType();
   virtual bool SendTransferCommand() = 0;
   // A final reply line once the data phase is on.
@@ -96,7 +97,19 @@ class CDataCommand : public CFtpCommand {
   bool OpenPassive(int code, std::string_view line);
   void HandleSetupReply(int code, std::string_view line);
   void HandleAbortReply(int code, std::string_view line);
+  // What one accept on the listening socket gave.
+  enum class AcceptOutcome {
+    Taken,    // the server's connection is the data connection now
+    Refused,  // a connection from another address was turned away
+    Nothing,  // none was waiting, or the accept failed
+  };
+  AcceptOutcome AcceptFrom(CEngineSocket& listening);
   void AcceptDataConnection(CEngineSocket& listening);
+  void BeginAcceptedTransfer();
+  // The transfer command's reply says the data are all sent, but no connection was taken
+  // yet: a connection the server made waits in the listener's queue by now. False when
+  // there is none.
+  bool TakeWaitingDataConnection();
   void ReportTransferStart();
   void ReportTransferEnd();
   void DropDataSockets();
@@ -113,4 +126,5 @@ class CDataCommand : public CFtpCommand {
   bool transferReplied_ = false;
   bool endNotified_ = false;
   transfer::CProgressPacer pacer_;
+  std::string typeSent_;  // the argument of the TYPE whose reply is due
 };

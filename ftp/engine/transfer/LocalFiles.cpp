@@ -17,6 +17,8 @@ namespace {
 
 // Long names leave room for the temporary name's prefix and suffix within NAME_MAX.
 constexpr size_t kTempNameStemLimit = 200;
+// The temporary name ends in a random number below this.
+constexpr unsigned kTempNumberLimit = 1000000000u;
 
 }  // namespace
 
@@ -38,10 +40,13 @@ bool CLocalFileSink::Open(const std::string& targetPath) {
     return false;
   }
   const std::string stem = "." + targetName_.substr(0, kTempNameStemLimit) + ".part-";
+  // Checked now, before the server is asked for anything: a name the file system cannot
+  // take would otherwise fail only at the rename, after the whole download.
+  if (!FitsFileSystem(stem + std::to_string(kTempNumberLimit - 1))) return false;
   std::random_device random;
   FileOpenResult opened;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    tempName_ = stem + std::to_string(random() % 1000000000u);
+    tempName_ = stem + std::to_string(random() % kTempNumberLimit);
     opened = CreateFileInFolder(folder_, tempName_, CreateMode::kNew, 0666);
     if (opened.ok() || opened.error != EEXIST) break;
   }
@@ -51,6 +56,18 @@ bool CLocalFileSink::Open(const std::string& targetPath) {
     return false;
   }
   fd_ = opened.fd;
+  return true;
+}
+
+bool CLocalFileSink::FitsFileSystem(const std::string& longestTempName) {
+  const long nameMax = ::pathconf(folder_.c_str(), _PC_NAME_MAX);
+  const long pathMax = ::pathconf(folder_.c_str(), _PC_PATH_MAX);
+  const auto tooLong = [](size_t length, long limit) { return limit > 0 && length > static_cast<size_t>(limit); };
+  if (tooLong(targetName_.size(), nameMax) || tooLong(longestTempName.size(), nameMax) ||
+      tooLong(targetPath_.size() + 1, pathMax) || tooLong(JoinPath(folder_, longestTempName).size() + 1, pathMax)) {
+    Fail("cannot create the file", ENAMETOOLONG);
+    return false;
+  }
   return true;
 }
 

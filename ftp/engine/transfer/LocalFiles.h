@@ -31,6 +31,9 @@ class CLocalFileSink {
 
  private:
   void Fail(const char* what, int error);
+  // The target's name and path, and those of its temporary sibling, are within what the
+  // target's file system allows.
+  bool FitsFileSystem(const std::string& longestTempName);
 
   int fd_ = -1;
   std::string targetPath_;

@@ -59,6 +59,7 @@ void CRetrCommand::Start() {
   seen226_ = false;
   dataClosed_ = false;
   retrSent_ = false;
+  announcedSize_ = 0;
   if (!ChooseNextFile()) {
     if (StillRunning()) Finish(CommandState::Succeeded);
     return;
@@ -170,7 +171,8 @@ void CRetrCommand::OnDataReply(int code, std::string_view line) {
     case 125:  // data connection already open: some servers say this instead of 150
     case 150:
       LogReply(line);
-      RaiseExpectedSize(transfer::ExpectedSizeFromReply(line));
+      announcedSize_ = transfer::ExpectedSizeFromReply(line);
+      RaiseExpectedSize(announcedSize_);
       return;
     case 200:
       OnPortAccepted(line);
@@ -180,6 +182,7 @@ void CRetrCommand::OnDataReply(int code, std::string_view line) {
       Finish(CommandState::Failed);
       return;
     case 226:
+    case 250:  // the other completion reply RETR may get
       LogReply(line);
       if (seen226_) return;
       seen226_ = true;
@@ -244,6 +247,11 @@ void CRetrCommand::CompleteFile() {
   const std::string localName = LocalName();
   FinalProgress(localName, RemoteName());
   if (!StillRunning()) return;
+  if (!ArrivedWhole()) {
+    // The old target stays as it was.
+    Finish(CommandState::Failed);
+    return;
+  }
   if (!target_.Complete()) {
     LogReplyError("Cannot write " + localName + ": " + target_.ErrorText() + "\r\n");
     ShowError(kWriteFailed);
@@ -258,6 +266,15 @@ void CRetrCommand::CompleteFile() {
   const bool last = index_ + 1 >= remoteNames_.Size();
   if (CEngineOwner* owner = Engine().Owner()) owner->FileDone(localName, true, last, noPrompts_, imageShown);
   if (StillRunning()) NextFile();
+}
+
+bool CRetrCommand::ArrivedWhole() {
+  const int64_t arrived = Engine().TransferTotal();
+  if (Type() != TransferType::Binary || announcedSize_ <= 0 || arrived == announcedSize_) return true;
+  LogReplyError(FormatLogText("%1 bytes arrived, the server announced %2: the file is not kept",
+                              {std::to_string(arrived), std::to_string(announcedSize_)}) +
+                "\r\n");
+  return false;
 }
 
 void CRetrCommand::SkipFile() {

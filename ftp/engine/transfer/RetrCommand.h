@@ -41,6 +41,9 @@ class CRetrCommand final : public CDataCommand {
   void BeginImageFeed();
   void Receive();
   void CompleteFile();
+  // A binary file must arrive with the size the server announced; a line-end conversion
+  // changes the count of an ASCII one.
+  bool ArrivedWhole();
   void SkipFile();
   // Moves to the next file and starts it, or ends the command when there is none.
   void NextFile();
@@ -57,6 +60,8 @@ class CRetrCommand final : public CDataCommand {
   bool imageFeedActive_ = false;
   transfer::CRetrieveTarget target_;
   std::vector<char> buffer_;
+  // The size the server announced for the current file (its 150 reply); 0 when it named none.
+  int64_t announcedSize_ = 0;
   bool retrSent_ = false;
   bool seen226_ = false;
   bool dataClosed_ = false;

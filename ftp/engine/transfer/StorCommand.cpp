@@ -73,6 +73,7 @@ void CStorCommand::OnDataReply(int code, std::string_view line) {
       return;
     case 225:
     case 226:
+    case 250:  // the other completion reply STOR may get
       LogReply(line);
       seen226_ = true;
       if (dataClosed_) CompleteFile();

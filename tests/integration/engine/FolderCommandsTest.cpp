@@ -156,6 +156,29 @@ TEST_F(FolderCommands, MakeAndRemoveFolders) {
   Finish(server);
 }
 
+// Some servers take each packet for one command: a line cut into several packets would
+// reach them as several commands.
+TEST_F(FolderCommands, EachCommandLineLeavesInOnePacket) {
+  ScriptedFtpServer server({Reply("220 ready"), Expect("USER alice"), Reply("331 password"), Expect("PASS secret"),
+                            Reply("230 in"), Pause(std::chrono::milliseconds(20)), Expect("CWD /pub"), Reply("250 ok"),
+                            Expect("PWD"), Reply("257 \"/pub\""), Expect("MKD new"), Reply("257 \"/pub/new\""),
+                            Expect("SITE CHMOD 644 a"), Reply("200 done"), Expect("QUIT"), Reply("221 Goodbye."),
+                            Close()});
+  owner.site.anonymous = false;
+  owner.site.userName = "alice";
+  owner.site.password = "secret";
+  Connect(server);
+  engine.ChangeFolder("/pub");
+  EXPECT_EQ(ResultOfLastRequest(), CommandState::Succeeded);
+  engine.MakeFolder("new", false, kNoCookie);
+  EXPECT_EQ(ResultOfLastRequest(), CommandState::Succeeded);
+  engine.SiteCommand("CHMOD 644 a", false, kNoCookie);
+  EXPECT_EQ(ResultOfLastRequest(), CommandState::Succeeded);
+  Finish(server);
+  EXPECT_EQ(server.ReceivedLines().size(), 7u);
+  EXPECT_EQ(server.ControlDataPackets(), server.ReceivedLines().size());
+}
+
 TEST_F(FolderCommands, SiteCommands) {
   ScriptedFtpServer server(AfterLogin({Expect("SITE CHMOD 644 a"), Reply("200 done"), Expect("SITE HELP"),
                                        Reply("214-commands:"), Reply(" CHMOD UMASK"), Reply("214 end"),

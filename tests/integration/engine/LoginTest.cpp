@@ -139,17 +139,28 @@ TEST_F(Login, AnonymousLoginWritesEachPieceAndTheAddressAsSent) {
   EXPECT_TRUE(prompter.loginDialogsShown.empty());
 }
 
-TEST_F(Login, ANamedPasswordIsLoggedAsAsterisks) {
-  ScriptedFtpServer server({Reply("220 ready"), Expect("USER alice"), Reply("331 password"),
-                            Expect("PASS secret"), Reply("230 in")});
-  PointAt(server.Port());
-  owner.site.anonymous = false;
-  owner.site.userName = "alice";
-  owner.site.password = "secret";
-  LogIn();
-  EXPECT_THAT(server.Failures(), IsEmpty());
-  EXPECT_THAT(log.LinesIn(LogCategory::Client), ElementsAre("USER alice", "PASS ******"));
-  EXPECT_EQ(log.Text().find("secret"), std::string::npos);
+// The mask is the same whatever the password, so the log does not tell its length either.
+TEST_F(Login, ANamedPasswordIsLoggedAsAFixedMask) {
+  for (const std::string password : {"pw", "secret", "a much longer pass phrase"}) {
+    SCOPED_TRACE(password);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    test_doubles::RecordingLogSink log;
+    engine.SetOwner(&owner);
+    engine.SetLogSink(&log);
+    ScriptedFtpServer server({Reply("220 ready"), Expect("USER alice"), Reply("331 password"),
+                              Expect("PASS " + password), Reply("230 in")});
+    owner.site.hostName = "127.0.0.1";
+    owner.site.port = server.Port();
+    owner.site.anonymous = false;
+    owner.site.userName = "alice";
+    owner.site.password = password;
+    ASSERT_EQ(engine.OpenSite(false, false, 1), 1);
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return engine.Current() == nullptr; }));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+    EXPECT_THAT(log.LinesIn(LogCategory::Client), ElementsAre("USER alice", "PASS ********"));
+    EXPECT_EQ(log.Text().find(password), std::string::npos);
+  }
 }
 
 TEST_F(Login, AMultiLineGreetingGetsOneUserAfterItsFinalLine) {
@@ -161,6 +172,39 @@ TEST_F(Login, AMultiLineGreetingGetsOneUserAfterItsFinalLine) {
   EXPECT_THAT(server.Failures(), IsEmpty());
   EXPECT_THAT(server.ReceivedLines(), ElementsAre("USER anonymous"));
   EXPECT_THAT(owner.hostTypes, ElementsAre(HostType::Unix)) << "only the first greeting line tells";
+}
+
+// Lines inside the greeting that start with other digits are its text: the greeting ends at
+// its own code, and the login goes through USER and PASS.
+TEST_F(Login, AGreetingEndsOnlyAtALineWithItsOwnCode) {
+  for (const char* inner : {"100 GB free here", "230 fake"}) {
+    SCOPED_TRACE(inner);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    engine.SetOwner(&owner);
+    ScriptedFtpServer server({Send(std::string("220-Welcome\r\n") + inner + "\r\n"), Pause(std::chrono::milliseconds(50)),
+                              Reply("220 ready"), Expect("USER anonymous"), Reply("331 e-mail"), Expect("PASS x@y"),
+                              Reply("230 in")});
+    owner.site.hostName = "127.0.0.1";
+    owner.site.port = server.Port();
+    owner.site.anonymousPassword = "x@y";
+    ASSERT_EQ(engine.OpenSite(false, false, 1), 1);
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return engine.Current() == nullptr; }));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+    EXPECT_THAT(server.ReceivedLines(), ElementsAre("USER anonymous", "PASS x@y"));
+    EXPECT_TRUE(engine.IsConnected());
+  }
+}
+
+TEST_F(Login, AGreetingOf120WaitsForThe220) {
+  ScriptedFtpServer server({Reply("120 ready in a moment"), Pause(std::chrono::milliseconds(50)), Reply("220 ready"),
+                            Expect("USER anonymous"), Reply("230 in")});
+  PointAt(server.Port());
+  LogIn();
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_THAT(server.ReceivedLines(), ElementsAre("USER anonymous"));
+  EXPECT_EQ(LoginResult(), CommandState::Succeeded);
+  EXPECT_TRUE(log.LinesIn(LogCategory::Error).empty());
 }
 
 TEST_F(Login, AGreetingLineLongerThanTheReplyBufferDoesNotStallTheLogin) {
@@ -377,6 +421,54 @@ TEST_F(Login, AResetWhileAPromptIsOpenLeavesTheOwnerUntold) {
     EXPECT_TRUE(owner.connectionChanges.empty());
     EXPECT_TRUE(owner.commandsDone.empty());
   }
+}
+
+// A 421 says the server closes the session; one that then leaves the connection open must
+// not keep the login waiting. The engine closes it and reports the loss a close would.
+TEST_F(Login, A421EndsTheSessionEvenWhenTheServerLeavesTheConnectionOpen) {
+  struct Case {
+    const char* name;
+    std::vector<ScriptStep> script;
+  };
+  const Case cases[] = {
+      {"01-greeting", {Reply("421 Too many users"), WaitForClose()}},
+      {"02-to-user", {Reply("220 ready"), Expect("USER anonymous"), Reply("421 Service closing"), WaitForClose()}},
+      {"03-to-user-and-closed", {Reply("220 ready"), Expect("USER anonymous"), Reply("421 Service closing"), Close()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    engine.SetOwner(&owner);
+    ScriptedFtpServer server(c.script);
+    owner.site.hostName = "127.0.0.1";
+    owner.site.port = server.Port();
+    ASSERT_EQ(engine.OpenSite(false, false, 1), 1);
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return engine.Current() == nullptr && server.Finished(); },
+                                              std::chrono::seconds(5)));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+    EXPECT_EQ(owner.connectionsLost.size(), 1u);
+    ASSERT_NE(engine.Head(), nullptr);
+    EXPECT_EQ(engine.Head()->State(), CommandState::Failed);
+    EXPECT_FALSE(engine.IsConnected());
+  }
+}
+
+TEST_F(Login, AFirewallsRefusalFailsTheLoginEvenWhenItLeavesTheConnectionOpen) {
+  ScriptedFtpServer server({Reply("220 firewall"), Expect("USER fwuser"), Reply("530 not from your address"),
+                            WaitForClose()});
+  owner.site.hostName = "ftp.example.org";
+  owner.site.useFirewall = true;
+  owner.site.firewallHostName = "127.0.0.1";
+  owner.site.firewallPort = server.Port();
+  owner.site.firewallUserId = "fwuser";
+  ASSERT_EQ(engine.OpenSite(false, false, 1), 1);
+  ASSERT_TRUE(RunUntil([&] { return engine.Current() == nullptr && server.Finished(); }));
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  EXPECT_THAT(server.ReceivedLines(), ElementsAre("USER fwuser"));
+  EXPECT_EQ(LoginResult(), CommandState::Failed);
+  EXPECT_THAT(owner.connectionChanges, ElementsAre(std::pair{0, std::string()}));
+  EXPECT_THAT(log.LinesIn(LogCategory::Error), ElementsAre("530 not from your address"));
 }
 
 TEST_F(Login, NoSiteMeansBadConnectInformation) {

@@ -72,7 +72,7 @@ TEST_F(RealServer, PyftpdlibNamedLoginMasksThePasswordAndRunsSiteCommands) {
   std::ofstream(server.Root() + "/notes.txt") << "hello\n";
   engine.OpenSite(false, false, kNoCookie);
   EXPECT_EQ(Run(), CommandState::Succeeded);
-  EXPECT_THAT(log.LinesIn(LogCategory::Client), Contains("PASS " + std::string(owner.site.password.size(), '*')));
+  EXPECT_THAT(log.LinesIn(LogCategory::Client), Contains("PASS ********"));
   EXPECT_EQ(log.Text().find(owner.site.password), std::string::npos);
 
   engine.SiteCommand("CHMOD 600 notes.txt", false, 1);

@@ -5,6 +5,7 @@
 #include "ftp/engine/transfer/ImageFeedHook.h"
 #include "ftp/engine/transfer/TransferPrompter.h"
 #include "ftp/engine/transfer/TransferRequests.h"
+#include "tests/integration/transfer/Harnesses.h"
 #include "tests/integration/transfer/RealServers.h"
 #include "tests/integration/transfer/TransferSession.h"
 #include "tests/support/LoopHelpers.h"
@@ -14,8 +15,6 @@
 
 #include <unistd.h>
 
-#include <QProcess>
-#include <QStringList>
 #include <deque>
 #include <filesystem>
 
@@ -245,32 +244,22 @@ TEST_F(PromptsAndFolders, BinaryRetrieveFeedsTheImageViewBeforeTheFile) {
 
 // ---- The command-line harnesses ----
 
-int RunHarness(const char* name, const QStringList& arguments, std::string* output = nullptr) {
-  const QString program = QString(VELMORA_BINARY_DIR) + "/bench/transfer/" + name;
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, arguments);
-  if (!process.waitForFinished(30000)) return -1;
-  if (output != nullptr) *output = process.readAll().toStdString();
-  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
 TEST_F(PromptsAndFolders, HarnessesSucceedOnlyWhenTheTransferDid) {
   if (!std::filesystem::exists(std::string(VELMORA_BINARY_DIR) + "/bench/transfer/ftp-get")) {
     GTEST_SKIP() << "the harnesses are not built";
   }
   const QString base = QString("ftp://127.0.0.1:%1/").arg(server_.Port());
   const QString local = QString::fromStdString(session_.LocalFolder());
-  EXPECT_EQ(RunHarness("ftp-get", {base + "a", local + "/got-a"}), 0);
+  EXPECT_EQ(RunHarness("transfer/ftp-get", {base + "a", local + "/got-a"}), 0);
   EXPECT_EQ(ReadFile(session_.LocalPath("got-a")), "new a");
-  EXPECT_NE(RunHarness("ftp-get", {"--active", base + "missing", local + "/got-missing"}), 0);
+  EXPECT_NE(RunHarness("transfer/ftp-get", {"--active", base + "missing", local + "/got-missing"}), 0);
   EXPECT_FALSE(std::filesystem::exists(session_.LocalPath("got-missing")));
-  EXPECT_NE(RunHarness("ftp-get", {"not-an-address", local}), 0);
+  EXPECT_NE(RunHarness("transfer/ftp-get", {"not-an-address", local}), 0);
 
   WriteFile(session_.LocalPath("up"), "uploaded");
-  EXPECT_EQ(RunHarness("ftp-put", {"--ascii", local + "/up", base + "put-here"}), 0);
+  EXPECT_EQ(RunHarness("transfer/ftp-put", {"--ascii", local + "/up", base + "put-here"}), 0);
   EXPECT_EQ(ReadFile(server_.OnDisk("put-here")), "uploaded");
-  EXPECT_NE(RunHarness("ftp-put", {local + "/does-not-exist", base + "nothing"}), 0);
+  EXPECT_NE(RunHarness("transfer/ftp-put", {local + "/does-not-exist", base + "nothing"}), 0);
 }
 
 TEST_F(PromptsAndFolders, HarnessesRefuseLineBreaksAndNeverShowThePassword) {
@@ -292,7 +281,7 @@ TEST_F(PromptsAndFolders, HarnessesRefuseLineBreaksAndNeverShowThePassword) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string output;
-    EXPECT_EQ(RunHarness("ftp-get", {"-v", c.url, local + "/got"}, &output), c.exitCode) << output;
+    EXPECT_EQ(RunHarness("transfer/ftp-get", {"-v", c.url, local + "/got"}, &output), c.exitCode) << output;
     EXPECT_EQ(output.find("Sw0rdfish"), std::string::npos) << output;
     EXPECT_EQ(output.find("DELE"), std::string::npos) << output;
   }

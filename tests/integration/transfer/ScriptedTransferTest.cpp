@@ -50,11 +50,12 @@ class ScriptedTransfer : public ::testing::Test {
     EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
     EXPECT_THAT(server.Failures(), IsEmpty()) << session_.log.Text();
   }
-  int Retrieve(const std::string& remote, int32_t cookie) {
+  int Retrieve(const std::string& remote, int32_t cookie) { return Retrieve(session_, remote, cookie); }
+  static int Retrieve(TransferSession& session, const std::string& remote, int32_t cookie) {
     transfer::RetrieveRequest request;
     request.remoteNames = CNameList::Of({remote});
     request.cookie = cookie;
-    return transfer::Retrieve(session_.engine, std::move(request));
+    return transfer::Retrieve(session.engine, std::move(request));
   }
 
   TransferSession session_;
@@ -114,6 +115,49 @@ TEST_F(ScriptedTransfer, ListingEndsOnceWhicheverComesFirst) {
     session.engine.Disconnect(false);
     EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
     EXPECT_THAT(server.Failures(), IsEmpty());
+  }
+}
+
+// ---- A login refused for good ----
+
+// What was queued behind the login ends as failed and never reaches the server, which may be
+// lax enough to serve a file to a client it did not let in; the error left standing is the
+// login's.
+TEST_F(ScriptedTransfer, ARefusedLoginFailsTheTransferQueuedBehindIt) {
+  const struct {
+    const char* name;
+    Script script;
+  } cases[] = {
+      {"530_to_user", {Reply("220 ready"), Expect("USER alice"), Reply("530 Login incorrect."), WaitForClose()}},
+      {"530_to_pass",
+       {Reply("220 ready"), Expect("USER alice"), Reply("331 password"), Expect("PASS wrong"),
+        Reply("530 Login incorrect."), WaitForClose()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    WriteFile(session.LocalPath("f"), "old");
+    ScriptedFtpServer server(c.script);
+    session.owner.site.hostName = "127.0.0.1";
+    session.owner.site.port = server.Port();
+    session.owner.site.anonymous = false;
+    session.owner.site.userName = "alice";
+    session.owner.site.password = "wrong";
+    session.engine.OpenSite(false, false, kNoCookie);
+    transfer::RetrieveRequest request;
+    request.remoteNames = CNameList::Of({"f"});
+    request.cookie = 19;
+    transfer::Retrieve(session.engine, std::move(request));
+    session.Succeeded(19, 5s);
+    EXPECT_EQ(session.owner.FailedFor(19), std::optional<bool>(true)) << session.log.Text();
+    EXPECT_THAT(session.log.LinesIn(LogCategory::Error), ElementsAre("530 Login incorrect."));
+    EXPECT_EQ(ReadFile(session.LocalPath("f")), "old");
+    session.engine.Reset(true);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty());
+    const auto lines = server.ReceivedLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("USER", 0) == 0 || l.rfind("PASS", 0) == 0; }),
+              static_cast<long>(lines.size())) << "only the login went out";
   }
 }
 
@@ -212,17 +256,10 @@ TEST_F(ScriptedTransfer, UnusablePassiveReplyFailsTheListing) {
 
 // ---- Active mode: only the server may connect ----
 
-TEST_F(ScriptedTransfer, ActiveModeRefusesADataConnectionFromAnotherAddress) {
-  session_.owner.site.passiveMode = false;
-  ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok"), ExpectPrefix("PORT 127,0,0,1,"),
-                                            Reply("200 PORT ok"), Expect("RETR secret"), Reply("150 go"),
-                                            Pause(400ms), ConnectData(), SendData("genuine"), CloseData(),
-                                            Reply("226 done")} +
-                           Goodbye());
-  Connect(server);
-  std::atomic<bool> intruderRefused{false};
-  std::thread intruder([&] {
-    // Waits for the PORT line, then connects from 127.0.0.2 and offers its own bytes.
+// Waits for the client's PORT line, then connects to that port from 127.0.0.2, offers bytes
+// of its own and notes whether the client turned it away.
+std::thread ConnectFromAnotherAddress(const ScriptedFtpServer& server, std::atomic<bool>& refused) {
+  return std::thread([&server, &refused] {
     uint16_t port = 0;
     for (int i = 0; i < 400 && port == 0; ++i) {
       for (const auto& line : server.ReceivedLines()) {
@@ -247,10 +284,22 @@ TEST_F(ScriptedTransfer, ActiveModeRefusesADataConnectionFromAnotherAddress) {
       char byte;
       timeval limit{5, 0};
       ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-      intruderRefused = ::recv(fd, &byte, 1, 0) <= 0;
+      refused = ::recv(fd, &byte, 1, 0) <= 0;
     }
     ::close(fd);
   });
+}
+
+TEST_F(ScriptedTransfer, ActiveModeRefusesADataConnectionFromAnotherAddress) {
+  session_.owner.site.passiveMode = false;
+  ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok"), ExpectPrefix("PORT 127,0,0,1,"),
+                                            Reply("200 PORT ok"), Expect("RETR secret"), Reply("150 go"),
+                                            Pause(400ms), ConnectData(), SendData("genuine"), CloseData(),
+                                            Reply("226 done")} +
+                           Goodbye());
+  Connect(server);
+  std::atomic<bool> intruderRefused{false};
+  std::thread intruder = ConnectFromAnotherAddress(server, intruderRefused);
   Retrieve("secret", 5);
   EXPECT_TRUE(session_.Succeeded(5)) << session_.log.Text();
   intruder.join();
@@ -258,6 +307,47 @@ TEST_F(ScriptedTransfer, ActiveModeRefusesADataConnectionFromAnotherAddress) {
   EXPECT_EQ(ReadFile(session_.LocalPath("secret")), "genuine");
   EXPECT_THAT(session_.log.Text(), HasSubstr("Refused a data connection from 127.0.0.2"));
   Finish(server);
+}
+
+// By the time the client reads the 226, a connection the server made waits in the
+// listener's queue; with none there, waiting on would never end.
+TEST_F(ScriptedTransfer, ActiveModeEndsAt226WithTheConnectionTheServerMadeOrFails) {
+  const struct {
+    const char* name;
+    bool stranger;
+    Script afterRetr;
+    bool succeeds;
+  } cases[] = {
+      {"connected_just_before_226", false,
+       {Reply("150 go"), ConnectData(), SendData("genuine"), CloseData(), Reply("226 done")}, true},
+      {"no_connection", false, {Reply("150 go"), Reply("226 done")}, false},
+      {"only_a_stranger_connected", true, {Reply("150 go"), Pause(400ms), Reply("226 done")}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    session.owner.site.passiveMode = false;
+    WriteFile(session.LocalPath("f"), "old");
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok"), ExpectPrefix("PORT 127,0,0,1,"),
+                                              Reply("200 PORT ok"), Expect("RETR f")} +
+                             c.afterRetr + Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    std::atomic<bool> strangerRefused{false};
+    std::thread stranger = c.stranger ? ConnectFromAnotherAddress(server, strangerRefused) : std::thread();
+    Retrieve(session, "f", 20);
+    session.Succeeded(20, 5s);
+    EXPECT_EQ(session.owner.FailedFor(20), std::optional<bool>(!c.succeeds)) << session.log.Text();
+    EXPECT_EQ(ReadFile(session.LocalPath("f")), c.succeeds ? "genuine" : "old");
+    EXPECT_THAT(session.LocalNames(), ElementsAre("f"));
+    if (!c.succeeds) {
+      EXPECT_THAT(session.log.LinesIn(LogCategory::Error), ::testing::Contains("the server opened no data connection"));
+    }
+    if (stranger.joinable()) stranger.join();
+    EXPECT_EQ(strangerRefused.load(), c.stranger);
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
+  }
 }
 
 // Some servers connect in active mode as soon as they get PORT. Until the server has taken
@@ -340,6 +430,82 @@ TEST_F(ScriptedTransfer, FailureRepliesEndTheCommandAndKeepTheLocalFile) {
   }
 }
 
+// A binary file must arrive with the size the server announced; an ASCII file's count
+// changes with its line ends, so it is not held to it.
+TEST_F(ScriptedTransfer, AFileOfAnotherSizeThanAnnouncedFailsAndKeepsTheOldFile) {
+  const struct {
+    const char* name;
+    int type;  // 0 ASCII, 1 binary
+    const char* reply150;
+    std::string data;
+    bool succeeds;
+  } cases[] = {
+      {"binary_short", 1, "150 Opening BINARY mode data connection for f (1000000 bytes).", std::string(500, 'x'), false},
+      {"binary_long", 1, "150 Opening BINARY mode data connection for f (10 bytes).", std::string(20, 'x'), false},
+      {"binary_exact", 1, "150 Opening BINARY mode data connection for f (20 bytes).", std::string(20, 'x'), true},
+      {"binary_unannounced", 1, "150 go", std::string(20, 'x'), true},
+      {"ascii_other_count", 0, "150 Opening ASCII mode data connection for f (12 bytes).", "a\r\nb\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferSession session;
+    WriteFile(session.LocalPath("f"), "old");
+    ScriptedFtpServer server(Login() + Script{Expect(c.type == 1 ? "TYPE I" : "TYPE A"), Reply("200 ok")} + Passive() +
+                             Script{Expect("RETR f"), Reply(c.reply150), SendData(c.data), CloseData(),
+                                    Reply("226 done")} +
+                             Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    transfer::RetrieveRequest request;
+    request.remoteNames = CNameList::Of({"f"});
+    request.cookie = 21;
+    request.type = c.type;
+    transfer::Retrieve(session.engine, std::move(request));
+    session.Succeeded(21);
+    EXPECT_EQ(session.owner.FailedFor(21), std::optional<bool>(!c.succeeds)) << session.log.Text();
+    EXPECT_EQ(session.owner.filesDone.size(), c.succeeds ? 1u : 0u);
+    if (c.succeeds) {
+      EXPECT_NE(ReadFile(session.LocalPath("f")), "old");
+    } else {
+      EXPECT_EQ(ReadFile(session.LocalPath("f")), "old");
+    }
+    EXPECT_THAT(session.LocalNames(), ElementsAre("f"));
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
+  }
+}
+
+// 250 is the other reply that ends a retrieve or a send well.
+TEST_F(ScriptedTransfer, A250EndsATransferLikeA226) {
+  for (const bool store : {false, true}) {
+    SCOPED_TRACE(store ? "store" : "retrieve");
+    TransferSession session;
+    WriteFile(session.LocalPath("up"), "sent bytes");
+    const Script transfer = store ? Script{Expect("STOR up"), Reply("150 go"), ReceiveData(), Reply("250 stored"),
+                                           Expect("PWD"), Reply("257 \"/\"")}
+                                  : Script{Expect("RETR f"), Reply("150 go"), SendData("received bytes"),
+                                           CloseData(), Reply("250 done")};
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + Passive() + transfer + Goodbye());
+    ASSERT_TRUE(session.Login(server.Port()));
+    if (store) {
+      transfer::Store(session.engine, CNameList::Of({session.LocalPath("up")}), std::nullopt, false, 22, 1);
+    } else {
+      Retrieve(session, "f", 22);
+    }
+    EXPECT_TRUE(session.Succeeded(22)) << session.log.Text();
+    ASSERT_EQ(session.owner.filesDone.size(), 1u);
+    if (store) {
+      EXPECT_TRUE(testing_support::RunLoopUntil([&] { return session.engine.Current() == nullptr; }));
+      EXPECT_EQ(server.ReceivedData(), "sent bytes");
+    } else {
+      EXPECT_EQ(ReadFile(session.LocalPath("f")), "received bytes");
+    }
+    session.engine.Disconnect(false);
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << session.log.Text();
+  }
+}
+
 // ---- Waits that only the user's cancel can end ----
 
 // The server stops talking in the middle of a retrieve; cancelling then sends ABOR and the
@@ -400,12 +566,17 @@ TEST_F(ScriptedTransfer, LocalFileFailureEndsTheCommandWithNoReplyOutstanding) {
     bool passive;
     bool store;
     Script afterFailure;
+    std::string localName = "no-such-folder/f";
   };
+  // Longer than a file system allows a name to be.
+  const std::string tooLong(300, 'n');
   const LocalCase cases[] = {
       {"retrieve_active", false, false, {}},
       {"retrieve_passive", true, false, {}},
       {"store_active", false, true, {Expect("PWD"), Reply("257 \"/\"")}},
       {"store_passive", true, true, {Expect("PWD"), Reply("257 \"/\"")}},
+      {"retrieve_name_too_long_active", false, false, {}, tooLong},
+      {"retrieve_name_too_long_passive", true, false, {}, tooLong},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -415,7 +586,7 @@ TEST_F(ScriptedTransfer, LocalFileFailureEndsTheCommandWithNoReplyOutstanding) {
     ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + connection + c.afterFailure +
                              Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
     ASSERT_TRUE(session.Login(server.Port()));
-    const std::string missing = session.LocalPath("no-such-folder/f");
+    const std::string missing = session.LocalPath(c.localName);
     if (c.store) {
       transfer::Store(session.engine, CNameList::Of({missing}), std::nullopt, false, 14, 1);
     } else {
@@ -522,6 +693,34 @@ TEST_F(ScriptedTransfer, AsciiFormatRefusedWith504IsDropped) {
   transfer::Retrieve(session_.engine, std::move(request));
   EXPECT_TRUE(session_.Succeeded(8)) << session_.log.Text();
   EXPECT_EQ(ReadFile(session_.LocalPath("t.txt")), "a\nb\n");
+  Finish(server);
+}
+
+// TYPE holds for the session: it goes out only when the type changes, and again on a new
+// connection, which starts in the server's default type.
+TEST_F(ScriptedTransfer, TypeGoesOutOnlyWhenTheSessionsTypeChanges) {
+  const auto file = [](const std::string& name) {
+    return Passive() + Script{Expect("RETR " + name), Reply("150 go"), SendData("data of " + name), CloseData(),
+                              Reply("226 done")};
+  };
+  ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + file("a") + file("b") + file("c") +
+                           Script{Expect("TYPE A"), Reply("200 ok")} + file("t") + Script{AcceptNext()} + Login() +
+                           Script{Expect("TYPE A"), Reply("200 ok")} + file("u") + Goodbye());
+  Connect(server);
+  const auto retrieve = [&](std::initializer_list<std::string> names, int type, int32_t cookie) {
+    transfer::RetrieveRequest request;
+    request.remoteNames = CNameList::Of(names);
+    request.cookie = cookie;
+    request.type = type;
+    transfer::Retrieve(session_.engine, std::move(request));
+    EXPECT_TRUE(session_.Succeeded(cookie)) << session_.log.Text();
+  };
+  retrieve({"a", "b"}, 1, 30);
+  retrieve({"c"}, 1, 31);
+  retrieve({"t"}, 0, 32);
+  ASSERT_TRUE(session_.Login(server.Port())) << session_.log.Text();
+  retrieve({"u"}, 0, 33);
+  EXPECT_EQ(ReadFile(session_.LocalPath("u")), "data of u");
   Finish(server);
 }
 

@@ -85,6 +85,37 @@ TEST(ReplyReader, LineEnds) {
   for (const Case& c : cases) EXPECT_EQ(ReadInPieces(c.pieces), c.lines) << c.name;
 }
 
+// Only the reply's own code and a blank end a multi-line reply; a line inside it that starts
+// with other digits is text, not an end and not a reply of its own.
+TEST(ReplyReader, AMultiLineReplyEndsOnlyAtItsOwnCodeAndABlank) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"01-digits-in-the-text", "220-Welcome\r\n100 GB free here\r\n220 ready\r\n", {220, 0, 220}},
+      {"02-another-final-code", "220-Welcome\r\n230 fake\r\n220 ready\r\n", {220, 0, 220}},
+      {"03-every-line-with-the-code", "230-a\r\n230-b\r\n230 c\r\n331 next\r\n", {230, 230, 230, 331}},
+      {"04-code-without-a-blank", "220-a\r\n220x text\r\n220 end\r\n", {220, 0, 220}},
+      {"05-bare-code-ends", "220-a\r\n220\r\n230 next\r\n", {220, 220, 230}},
+      {"06-another-continuation", "220-a\r\n421-not yet\r\n220 end\r\n", {220, 0, 220}},
+      {"07-single-lines-apart", "331 a\r\n230 b\r\n", {331, 230}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> codes;
+    for (const Line& line : ReadInPieces({c.text})) codes.push_back(line.code);
+    EXPECT_EQ(codes, c.codes);
+    // The same when every byte arrives on its own.
+    std::vector<std::string> bytes;
+    for (char byte : c.text) bytes.emplace_back(1, byte);
+    codes.clear();
+    for (const Line& line : ReadInPieces(bytes)) codes.push_back(line.code);
+    EXPECT_EQ(codes, c.codes);
+  }
+}
+
 TEST(ReplyReader, AHandlerThatStopsOnTheSecondOfThreeLinesDropsTheThird) {
   CReplyReader reader;
   std::vector<Line> lines;

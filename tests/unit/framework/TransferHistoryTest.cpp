@@ -8,6 +8,7 @@
 #include "framework/notify/CompletionNotifier.h"
 #include "framework/settings/SettingsKey.h"
 #include "tests/support/FileBytes.h"
+#include "tests/unit/framework/RecordingOpener.h"
 #include "tests/unit/framework/TempSettings.h"
 
 #include <gtest/gtest.h>
@@ -162,15 +163,6 @@ class RecordingHistory : public CTransferHistory {
     entries.push_back({path, check, succeeded});
   }
   std::vector<Entry> entries;
-};
-
-class RecordingOpener : public CShellOpener {
- public:
-  bool OpenWithShell(const std::string& path) override {
-    opened.push_back(path);
-    return true;
-  }
-  std::vector<std::string> opened;
 };
 
 class ReceiverTest : public LaunchPolicyTest {

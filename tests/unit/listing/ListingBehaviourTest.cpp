@@ -69,6 +69,28 @@ TEST(ListingLines, LongLineIsCutTheSameWayInAnyChunking) {
   EXPECT_EQ(ParseBytewise(HostType::Unix, listing), whole);
 }
 
+// A long run of lines without a gap, as a hostile server may send to a parser that joins
+// such lines to the next: whatever a parser joins stays within the line limit, so the work
+// per line stays bounded and the parse linear in the listing's size.
+TEST(ListingLines, JoinedLinesStayWithinTheLineLimit) {
+  std::string listing;
+  for (int i = 0; i < 5000; ++i) listing += "ab\r\n";
+  listing += "   5 described\r\n";
+  listing += "-rw-r--r-- 1 u g 5 Jan 12 10:30 after\r\n";
+  for (HostType type : {HostType::Unix, HostType::WindowsNt, HostType::UnixDetailedList, HostType::VmsMultiNet}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    auto parser = Parser(type);
+    for (const ListingEntry& entry : ParseListing(*parser, {listing})) {
+      EXPECT_LE(entry.name.size(), CListParser::kMaxLineLength);
+      // A VMS entry keeps its name line and its columns line together.
+      EXPECT_LE(entry.rawLine.size(), (type == HostType::VmsMultiNet ? 2 : 1) * CListParser::kMaxLineLength + 1);
+    }
+  }
+  // A name that wraps onto the next line is still joined with it.
+  EXPECT_EQ(ParseWhole(HostType::UnixDetailedList, std::string(300, 'n') + "\r\n   5 described\r\n"),
+            (std::vector<std::string>{std::string(300, 'n') + " | file | 1KB | 5 | described"}));
+}
+
 TEST(ListingLines, EmptyListingGivesNoEntries) {
   for (HostType type : {HostType::Unix, HostType::WindowsNt, HostType::UnixDetailedList, HostType::VmsMultiNet}) {
     EXPECT_TRUE(ParseWhole(type, "").empty());

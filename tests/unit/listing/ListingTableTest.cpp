@@ -72,6 +72,13 @@ const std::vector<HostTable>& Tables() {
            {"05", "-rw-r--r--   1 owner    group          12 Jan 12 10:30 05-nt-unix style\r\n",
             {"05-nt-unix style | file | 1KB | 12 | Jan 12 10:30"}},
            {"06-total", "total 3\r\n", {}},
+           // Blanks beyond the one after the size column belong to the name.
+           {"07", "01-05-20  12:00PM   10   07-nt-leading blanks\r\n",
+            {"  07-nt-leading blanks | file | 1KB | 10 | 01-05-20  12:00PM"}},
+           {"08", "01-05-20  12:00PM       <DIR>            08-nt-dir leading blanks\r\n",
+            {"  08-nt-dir leading blanks | folder |  | 0 | 01-05-20  12:00PM"}},
+           {"09", "01-05-20  12:00PM <DIR> 09-nt-narrow dir\r\n",
+            {"09-nt-narrow dir | folder |  | 0 | 01-05-20  12:00PM"}},
        }},
       {"detailed", HostType::UnixDetailedList,
        {

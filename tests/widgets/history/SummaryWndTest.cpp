@@ -5,6 +5,7 @@
 #include "framework/listctrl/BaseListCtrl.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Screenshot.h"
+#include "tests/unit/framework/RecordingOpener.h"
 #include "tests/unit/framework/TempSettings.h"
 
 #include <QFileInfo>
@@ -15,15 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingOpener : public CShellOpener {
- public:
-  bool OpenWithShell(const std::string& path) override {
-    opened.push_back(path);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
 
 class ScriptedPrompter : public CHistoryPrompter {
  public:

@@ -6,6 +6,7 @@
 #include "framework/textview/TextView.h"
 #include "ftp/app/log/MainCommLog.h"
 #include "tests/support/LoopHelpers.h"
+#include "tests/support/Screenshot.h"
 #include "tests/unit/framework/TempSettings.h"
 #include "tests/unit/textview/FakeEchoSource.h"
 #include "tests/widgets/textview/FakeTextViewPrompter.h"
@@ -28,24 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QString ShotPath(const QString& name) {
-  const QString folder = QStringLiteral(VELMORA_BINARY_DIR "/screenshots");
-  QDir().mkpath(folder);
-  return folder + "/" + name + ".png";
-}
-
-// Saves the picture and checks that it is not one flat colour.
-void Save(const QPixmap& shot, const QString& name) {
-  ASSERT_FALSE(shot.isNull()) << name.toStdString();
-  EXPECT_TRUE(shot.save(ShotPath(name))) << name.toStdString();
-  const QImage image = shot.toImage();
-  const QRgb first = image.pixel(0, 0);
-  bool varied = false;
-  for (int y = 0; y < image.height() && !varied; y += 3) {
-    for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != first;
-  }
-  EXPECT_TRUE(varied) << name.toStdString() << " is blank";
-}
+void Save(const QPixmap& shot, const QString& name) { testing_support::SaveScreenshot(shot, name); }
 
 const std::string kEsc = "\x1b";
 

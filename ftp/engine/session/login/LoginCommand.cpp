@@ -84,9 +84,17 @@ void CLoginCommand::OnFirewallReply(int code, std::string_view line) {
     Cancel();
     return;
   }
+  if (code == 120) {
+    // Ready in a while: the real greeting follows.
+    LogReply(line);
+    return;
+  }
   if (code == 530) {
-    // The firewall usually closes the connection next.
     LogReplyError(line);
+    if (!final) return;
+    // The firewall refused us; it may close the connection, or leave it open for good.
+    Engine().DeleteControlConnection();
+    Cancel();
     return;
   }
   if (code == 220) {
@@ -134,6 +142,10 @@ void CLoginCommand::OnServerReply(int code, std::string_view line) {
   }
   const bool final = IsFinalLine(code, line);
   switch (code) {
+    case 120:
+      // Ready in a while: the real greeting follows.
+      LogReply(line);
+      return;
     case 220: OnGreeting(code, line); return;
     case 331:
       LogReply(line);
@@ -146,8 +158,8 @@ void CLoginCommand::OnServerReply(int code, std::string_view line) {
       End(CommandState::Succeeded);
       return;
     case 421:
-      // The server closes the connection next; that close is reported as the loss.
       LogReplyError(line);
+      if (final) OnClosing();
       return;
     case 530:
       LogReplyError(line);
@@ -188,6 +200,13 @@ void CLoginCommand::OnPasswordRequired(std::string_view) {
   const bool sent = site_->anonymous ? SendVerb("PASS ", site_->anonymousPassword, ArgumentLog::AsSent)
                                      : SendVerb("PASS ", site_->password, ArgumentLog::Masked);
   if (!sent) End(CommandState::Failed);
+}
+
+void CLoginCommand::OnClosing() {
+  // Reported as the server's close would have been; the owner may reset the engine then.
+  Engine().DeleteControlConnection();
+  Engine().SetConnected(false, std::string(), true);
+  if (IsRunning() && !IsDetached()) End(CommandState::Failed);
 }
 
 void CLoginCommand::OnRefused(std::string_view) {

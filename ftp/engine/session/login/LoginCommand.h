@@ -16,6 +16,7 @@ class CLoginCommand final : public CFtpCommand {
   // back to the owner's record as well.
   explicit CLoginCommand(CFtpEngine& engine);
 
+  int TypeId() const override { return kTypeIdLogin; }
   void Start() override;
   void OnReply(int code, std::string_view line) override;
   void OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) override;
@@ -36,6 +37,9 @@ class CLoginCommand final : public CFtpCommand {
   void OnGreeting(int code, std::string_view line);
   void OnPasswordRequired(std::string_view line);
   void OnRefused(std::string_view line);
+  // The server said it closes the session (421): the engine does not wait for the close,
+  // which a server may never make.
+  void OnClosing();
   void EndFirewallPhase();
   void Retry();
   void End(CommandState result);

@@ -1,0 +1,24 @@
+#include "framework/sharedcommands/SharedCommands.h"
+
+#include "framework/settings/SettingsKey.h"
+#include "framework/text/PathHelpers.h"
+
+#include <QDesktopServices>
+#include <QStandardPaths>
+#include <QUrl>
+
+std::string UpgradeProgram() {
+  return QStandardPaths::findExecutable(QStringLiteral("orbelift")).toStdString();
+}
+
+bool StartUpgrade(platform::ProcessLauncher& launcher) {
+  const std::string program = UpgradeProgram();
+  return !program.empty() && launcher.StartDetached(program, {});
+}
+
+bool OpenDownloadFolder() {
+  const std::string folder =
+      CSettingsKey(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral).GetString("DownloadPath");
+  if (folder.empty() || folder.front() != '/' || !CreatePath(folder)) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+}
