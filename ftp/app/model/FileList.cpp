@@ -44,6 +44,7 @@ std::string DefaultTypeText(const FileRow& row) {
 CFileList::CFileList() : typeNamer_(DefaultTypeText) {}
 
 void CFileList::Clear() {
+  ++revision_;
   rows_.clear();
   focused_.reset();
   searchFromBeginning_ = true;
@@ -58,6 +59,7 @@ std::optional<std::size_t> CFileList::IndexOf(std::string_view name) const {
 
 void CFileList::Sort(ListColumn column) {
   sortColumn_ = column;
+  ++revision_;
   struct Key {
     bool isFile;
     std::int64_t number;  // -1 unless sorting by size

@@ -45,6 +45,9 @@ class CFileList {
   std::vector<FileRow>& Rows() { return rows_; }
   void Clear();
   void Add(FileRow row) { rows_.push_back(std::move(row)); }
+  // Rises whenever the rows are emptied or reordered, so that a view following the list
+  // can tell rows added at the end (a listing streaming in) from a new fill.
+  std::uint64_t Revision() const { return revision_; }
   std::optional<std::size_t> IndexOf(std::string_view name) const;
 
   ListColumn SortColumn() const { return sortColumn_; }
@@ -71,6 +74,7 @@ class CFileList {
   std::optional<std::size_t> Search(bool fromBeginning);
 
   std::vector<FileRow> rows_;
+  std::uint64_t revision_ = 0;
   ListColumn sortColumn_ = ListColumn::Name;
   TypeNamer typeNamer_;
   std::optional<std::size_t> focused_;

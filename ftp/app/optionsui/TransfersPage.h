@@ -1,0 +1,38 @@
+#pragma once
+// The Transfers page: the download folder (chosen with a folder browser and created when
+// it is kept) and how downloads are handled.
+
+#include "ftp/app/optionsui/OptionsPage.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace ftp_options {
+
+class CTransfersPage : public COptionsPage {
+ public:
+  CTransfersPage(SiteSettings& options, const OptionsServices& services);
+
+  QLineEdit* FolderEdit() const { return folder_; }
+  QPushButton* BrowseButton() const { return browse_; }
+  enum Box { kConfirmOverwrite, kViewImages, kVirusCheck, kLaunch, kHistory, kMinimise,
+             kConfirmName, kBoxCount };
+  QCheckBox* CheckBox(Box box) const { return boxes_[box]; }
+
+  // The browser's answer: a chosen folder goes into the field.
+  void FolderChosen(const QString& folder);
+
+ protected:
+  void OnInitPage() override;
+  void OnOK() override;
+
+ private:
+  void Browse();
+
+  QLineEdit* folder_;
+  QPushButton* browse_;
+  QCheckBox* boxes_[kBoxCount];
+};
+
+}  // namespace ftp_options

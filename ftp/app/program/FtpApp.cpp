@@ -1,0 +1,417 @@
+#include "ftp/app/program/FtpApp.h"
+
+#include "framework/about/AboutBox.h"
+#include "platform/secrets/PasswordProtector.h"
+#include "framework/frame/ToolbarCustomizePage.h"
+#include "framework/net/SocketErrorPrompter.h"
+#include "framework/ping/StartPing.h"
+#include "framework/settings/SettingsKey.h"
+#include "framework/text/ResText.h"
+#include "framework/tips/TipDialog.h"
+#include "ftp/app/address/FtpAddress.h"
+#include "ftp/app/commands/CommandIds.h"
+#include "ftp/app/commands/MenuLayout.h"
+#include "ftp/app/document/FtpDocTexts.h"
+#include "ftp/app/frame/MainFrame.h"
+#include "ftp/app/log/MainCommLog.h"
+#include "ftp/app/optionsui/OptionsSheet.h"
+#include "ftp/app/optionsui/SiteGeneralPage.h"
+#include "ftp/app/program/ProgramTexts.h"
+#include "ftp/app/program/TestReport.h"
+#include "ftp/app/views/DLView.h"
+#include "ftp/app/views/FLView.h"
+#include "ftp/app/views/FolderViewsListener.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QUrl>
+#include <QWhatsThis>
+
+#include <algorithm>
+
+using namespace ftpcmd;
+
+namespace {
+
+constexpr int kToolbarResource = 128;
+constexpr const char* kProgramTitle = "FTP";
+
+// The item commands on remote files and folders belong to their own window work; until
+// they are built their items stay grey rather than doing nothing.
+constexpr int kItemCommandsNotBuilt[] = {
+    kItemRetrieveFile, kItemRetrieveAs, kItemViewTextFile, kItemSendFile, kEditDelete,
+    kItemCreateFolder, kItemChangeFolder, kItemSystemCommand, kItemProperties, kItemUpOneLevel,
+    kEditPaste,
+};
+
+bool ItemCommandNotBuilt(int id, const FtpCommandState& state) {
+  // Copy in the log copies its text; only the file list's Copy is an item command.
+  if (id == kEditCopy) return state.focus != FocusPane::kLog;
+  return std::find(std::begin(kItemCommandsNotBuilt), std::end(kItemCommandsNotBuilt), id) !=
+         std::end(kItemCommandsNotBuilt);
+}
+
+DocumentFileType SiteFileType(const CFtpDoc& doc) {
+  return {doc.Strings()[DocTemplateStrings::kFilterName], doc.Strings()[DocTemplateStrings::kFilterExt]};
+}
+
+std::string BookFolder() {
+  return CSettingsKey(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral).GetString("AlmanorPath");
+}
+
+}  // namespace
+
+// The first link of the chain: the enabling rule over a fresh snapshot of the program.
+class CFtpApp::Rules final : public CCommandTarget {
+ public:
+  explicit Rules(CFtpApp& app) : app_(app) {}
+  bool OnCommand(int) override { return false; }
+  bool OnUpdateCommand(int id, CommandUi& ui) override {
+    FtpCommandState state = app_.Snapshot();
+    std::optional<CommandUi> answer = EnableCommand(id, state);
+    if (!answer) return false;
+    ui = *answer;
+    if (ItemCommandNotBuilt(id, state)) ui.enabled = false;
+    return true;
+  }
+
+ private:
+  CFtpApp& app_;
+};
+
+// The document's commands: New, Close, Save, Save As, site Properties, Stop, Refresh, and
+// those it passes to the file list.
+class CFtpApp::DocumentCommands final : public CCommandTarget {
+ public:
+  explicit DocumentCommands(CFtpApp& app) : app_(app) {}
+  bool OnCommand(int id) override {
+    CFtpDoc& doc = *app_.doc_;
+    // The file list's look and selection are the document's commands whichever pane has
+    // the focus.
+    if (ViewModeOf(id) >= 0 || SortColumnOf(id) >= 0 || id == kViewAutoArrange || id == kEditSelectAll ||
+        id == kEditInvertSelection) {
+      return app_.list_->OnCommand(id);
+    }
+    switch (id) {
+      case kFileNew: doc.NewSite(); return true;
+      case kFileClose: doc.CloseSite(); return true;
+      case kFileSave: doc.Save(); return true;
+      case kFileSaveAs: doc.SaveAs(); return true;
+      case kStop: doc.Stop(); return true;
+      case kViewRefresh: doc.Model().Refresh(); return true;
+      case kFileSiteProperties: {
+        SiteSettings copy = doc.Site();
+        ftp_options::CSitePropertiesSheet sheet(copy, app_.frame_.get());
+        if (sheet.DoModal() == QDialog::Accepted) doc.ApplyProperties(copy);
+        return true;
+      }
+      default: return false;
+    }
+  }
+  bool OnUpdateCommand(int, CommandUi&) override { return false; }
+
+ private:
+  CFtpApp& app_;
+};
+
+// The session log as the focused view: it copies, selects and searches its own text.
+class CFtpApp::LogCommands final : public CCommandTarget {
+ public:
+  explicit LogCommands(MainCommLog& log) : log_(log) {}
+  bool OnCommand(int id) override {
+    switch (id) {
+      case kEditCopy: log_.Copy(); return true;
+      case kEditSelectAll: log_.SelectAll(); return true;
+      case kEditInvertSelection: log_.InvertSelection(); return true;
+      case kEditFind: log_.Find(); return true;
+      case kEditFindNext: log_.FindNext(); return true;
+      default: return false;
+    }
+  }
+  bool OnUpdateCommand(int, CommandUi&) override { return false; }
+
+ private:
+  MainCommLog& log_;
+};
+
+// The folder model's reports go to the views, and to the test report when one is asked for.
+class CFtpApp::ViewEvents final : public CFolderModelListener {
+ public:
+  ViewEvents(CFolderViewsListener& views, CFtpDoc& doc) : views_(views), doc_(doc) {}
+  void TreeChanged() override { views_.TreeChanged(); }
+  void FileListChanged() override {
+    views_.FileListChanged();
+    report_.FileListShown(doc_);
+  }
+  void ShownFolderChanged(NodeId folder) override { views_.ShownFolderChanged(folder); }
+  void MessagePaneChanged() override { views_.MessagePaneChanged(); }
+  void DocumentModified() override { views_.DocumentModified(); }
+
+ private:
+  CFolderViewsListener& views_;
+  CFtpDoc& doc_;
+  CTestReport report_;
+};
+
+// What the document tells the window: title, status line, log resets, recent files.
+class CFtpApp::DocumentEvents final : public CFtpDocListener {
+ public:
+  explicit DocumentEvents(CFtpApp& app) : app_(app) {}
+  void StatusChanged(const StatusLine& shown) override {
+    CMainFrame* frame = app_.frame_.get();
+    if (frame == nullptr) return;
+    frame->StatusBar()->SetStatus(std::string(), shown.range, shown.position, shown.animation, shown.overlay);
+    frame->ShowMessage(shown.text);
+  }
+  void TitleChanged(const std::string& title) override {
+    if (app_.frame_) app_.frame_->setWindowTitle(QString::fromStdString(title));
+  }
+  void AddToRecentFiles(const std::string& path) override { app_.recent_.Add(path); }
+  void ResetLog() override {
+    if (app_.log_) app_.log_->Reset();
+  }
+
+ private:
+  CFtpApp& app_;
+};
+
+CFtpApp::CFtpApp()
+    : CBaseApp(kProgramTitle),
+      rules_(std::make_unique<Rules>(*this)),
+      router_([this] {
+        return std::vector<CCommandTarget*>{rules_.get(), static_cast<CCommandTarget*>(frame_.get()),
+                                            frame_ ? frame_->ActiveView() : nullptr, documentCommands_.get(),
+                                            this};
+      }) {
+  SetTipSource(TipSource{ftp_program_text::kFirstTip, {}, {}});
+  SetMainResourceId(kToolbarResource);
+}
+
+CFtpApp::~CFtpApp() {
+  SetSocketErrorPrompter(nullptr);
+  // The views and the log refer to the document's model and engine.
+  if (doc_) {
+    doc_->SetModelListener(nullptr);
+    doc_->SetLogSink(nullptr);
+    doc_->SetFtpListener(nullptr);
+    // The prompters go before the document does.
+    doc_->SetPrompter(nullptr);
+    doc_->SetLoginPrompter(nullptr);
+  }
+  frame_.reset();
+}
+
+void CFtpApp::GetToolbarInfo(int& toolbarResource, std::vector<int>& commands) const {
+  toolbarResource = kToolbarResource;
+  commands.assign(ToolbarButtonCommands().begin(), ToolbarButtonCommands().end());
+}
+
+void CFtpApp::AddDefaultToolbars() {
+  if (Toolbars() == nullptr) return;
+  Toolbars()->AddToolBar(LoadResText(FtpProgramTexts(), ftp_program_text::kMainToolbar),
+                         DefaultToolbarCommands());
+}
+
+bool CFtpApp::StartsHidden() const {
+  // A single file named on the command line is retrieved in a window of its own.
+  if (Argument().empty() || OpenAsFile()) return false;
+  return ftp::PlanOpenFromAddress(Argument(), "", std::nullopt).target == ftp::OpenTarget::File;
+}
+
+bool CFtpApp::StartProgram() {
+  recent_.Load();
+  ChooseRunMode(LoadResText(FtpProgramTexts(), ftp_program_text::kBrowseVerb));
+  if (NoMainWindow()) return true;
+  if (!CreateMainWindow(StartsHidden())) {
+    frame_.reset();
+    ReportNoMainWindow();
+    return false;
+  }
+  if (Argument().empty()) return true;
+  if (OpenAsFile()) {
+    doc_->OpenSiteFile(Argument());
+    return true;
+  }
+  return doc_->OpenFromAddress(Argument());
+}
+
+bool CFtpApp::CreateMainWindow(bool startHidden) {
+  doc_ = std::make_unique<CFtpDoc>();
+  frame_ = std::make_unique<CMainFrame>(*this);
+  CMainFrame& frame = *frame_;
+  log_ = new MainCommLog(nullptr, [this] { return doc_->Site(); });
+  tree_ = new DLView(doc_->Model());
+  list_ = new FLView(doc_->Model());
+  tree_->SetFileListView(list_);
+  tree_->SetNeighbours(list_, log_);
+  list_->SetNeighbours(log_, tree_);
+  log_->SetNeighbours(tree_, list_);
+  tree_->SetCommandSink(&router_);
+  list_->SetCommandSink(&router_);
+  if (!frame.CreateClient(tree_, list_, log_)) return false;
+
+  logCommands_ = std::make_unique<LogCommands>(*log_);
+  documentCommands_ = std::make_unique<DocumentCommands>(*this);
+  frame.SetCommandSink(&router_);
+  frame.SetPaneTargets(tree_, list_, logCommands_.get());
+  frame.SetRecentFiles([this] { return recent_.Files(); });
+  frame.SetCloseCheck([this] { return doc_->CanCloseFrame(); });
+
+  viewsListener_ = std::make_unique<CFolderViewsListener>(*tree_, *list_);
+  viewEvents_ = std::make_unique<ViewEvents>(*viewsListener_, *doc_);
+  documentEvents_ = std::make_unique<DocumentEvents>(*this);
+  files_ = std::make_unique<CQtFileNamePrompter>(&frame, BookFolder());
+  docPrompter_ = std::make_unique<CQtFtpDocPrompter>(&frame, SiteFileType(*doc_), *files_,
+                                                     platform::CPasswordProtector::Default());
+  loginPrompter_.SetParent(&frame);
+  socketPrompter_.SetParent(&frame);
+  // The retry box of a connection that failed offers Ping for the host.
+  socketPrompter_.SetPingOpener([this](const std::string& host) {
+    framework::StartPing(frame_.get(), host, false);
+  });
+  SetSocketErrorPrompter(&socketPrompter_);
+
+  doc_->SetModelListener(viewEvents_.get());
+  doc_->SetFtpListener(documentEvents_.get());
+  doc_->SetPrompter(docPrompter_.get());
+  doc_->SetLoginPrompter(&loginPrompter_);
+  doc_->SetLogSink(log_);
+
+  int show = frame.PlaceWindow(static_cast<int>(ShowState::kNormal));
+  doc_->UpdateTitle();
+  documentEvents_->TitleChanged(doc_->Title());
+  documentEvents_->StatusChanged(doc_->ShownStatus());
+  if (!startHidden) {
+    if (show == static_cast<int>(ShowState::kMaximized)) {
+      frame.showMaximized();
+    } else {
+      frame.show();
+    }
+    tree_->setFocus();
+  }
+  doc_->SetMainWindowVisible(!startHidden);
+  return true;
+}
+
+void CFtpApp::SetDocPrompter(CFtpDocPrompter* prompter) {
+  doc_->SetPrompter(prompter != nullptr ? prompter : docPrompter_.get());
+}
+
+bool CFtpApp::HasMainWindow() const { return frame_ != nullptr; }
+bool CFtpApp::MainWindowVisible() const { return frame_ && frame_->isVisible(); }
+void CFtpApp::RepaintMainWindow() {
+  if (frame_) frame_->repaint();
+}
+
+void CFtpApp::ShowTip() {
+  std::string product = doc_ ? doc_->Strings()[DocTemplateStrings::kWindowTitle] : std::string("Orbelink FTP");
+  CTipDialog dialog(Tips(), FtpProgramTexts(), product, frame_.get());
+  dialog.Run();
+}
+
+FtpCommandState CFtpApp::Snapshot() const {
+  FtpCommandState s;
+  if (!doc_ || !frame_) return s;
+  const CFtpDoc& doc = *doc_;
+  const CFolderModel& model = doc.Model();
+  s.siteOpen = doc.IsOpen();
+  s.connected = s.siteOpen && doc_->Engine().IsConnected();
+  s.ready = s.connected && model.ListingRequested();
+  if (std::optional<std::string> shown = model.Tree().FullPath(model.ShownFolder(), 1024)) {
+    s.current = doc_->Engine().IsCurrentFolder(*shown);
+  }
+  s.engineBusy = doc.CanStop();
+  s.focus = frame_->FocusedPane();
+  NodeId selected = tree_->SelectedFolder();
+  s.treeItemSelected = selected != kNoNode;
+  if (const TreeItem* item = model.Tree().Item(selected)) {
+    s.treeParentIsHost = item->parent == kNoNode || model.Tree().IsRootLevel(item->parent);
+  }
+  s.selectedFiles = list_->SelectedFileCount();
+  s.selectedFolders = list_->SelectedFolderCount();
+  s.logHasSelection = log_->CanRun(framework::CTextView::kCopy);
+  const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+  s.clipboardHasFiles = clip != nullptr && clip->hasUrls();
+  s.toolbarsVisible = frame_->Toolbars().AreBarsVisible();
+  s.statusBarVisible = !frame_->statusBar()->isHidden();
+  s.wizardOn = GetProfileInt("Settings", "Wizard", 0) != 0;
+  s.viewMode = static_cast<int>(list_->ViewMode());
+  s.autoArrange = list_->AutoArrange();
+  s.transferType = doc.Site().transferType == TransferType::Ascii ? 0 : 1;
+  return s;
+}
+
+bool CFtpApp::OnCommand(int id) {
+  if (IsRecentFileCommand(id)) {
+    OpenRecentFile(id - kFileMruFirst);
+    return true;
+  }
+  switch (id) {
+    case kFileOpen: OpenSiteFromPrompt(); return true;
+    case kAppAbout: ShowAbout(); return true;
+    case kTipOfTheDay: ShowTip(); return true;
+    case kUseConnectWizard:
+      WriteProfileInt("Settings", "Wizard", GetProfileInt("Settings", "Wizard", 0) != 0 ? 0 : 1);
+      return true;
+    case kHelpTopics: OpenHelp("ftp.html"); return true;
+    case kSuiteHelpTopics: OpenHelp(LoadResText(19)); return true;
+    case kContextHelp: QWhatsThis::enterWhatsThisMode(); return true;
+    case kSetupOptions: ShowOptions(); return true;
+    case kToolsPingSite: framework::StartPing(frame_.get(), std::string(), true); return true;
+    case kToolsOpenDownloadFolder:
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(doc_->Site().downloadFolder)));
+      return true;
+    case kSetupUpgrade:
+      // A missing upgrade program is not reported.
+      QProcess::startDetached(QStringLiteral("orbelift"), {});
+      return true;
+    default: return false;
+  }
+}
+
+void CFtpApp::OpenSiteFromPrompt() {
+  std::string name;
+  if (files_->PromptFileName(name, FilePromptKind::kOpen, true, SiteFileType(*doc_))) doc_->OpenSiteFile(name);
+}
+
+void CFtpApp::OpenRecentFile(int index) {
+  if (index < 0 || index >= int(recent_.Files().size())) return;
+  std::string path = recent_.Files()[size_t(index)];
+  if (!QFileInfo::exists(QString::fromStdString(path))) {
+    docPrompter_->ShowError(FormatResText(38, {path}));
+    recent_.Remove(path);
+    return;
+  }
+  doc_->OpenSiteFile(path);
+}
+
+void CFtpApp::ShowAbout() {
+  AboutInfo info;
+  info.programTitle = doc_->Strings()[DocTemplateStrings::kWindowTitle];
+  info.iconImage = "app/ftp";
+  info.hasAnimation = true;
+  info.buildDate = "Nov 25 1995";
+  info.buildTime = "14:22:52";
+  CAboutBox box(info, frame_.get());
+  box.exec();
+}
+
+void CFtpApp::ShowOptions() {
+  SiteSettings options = doc_->Site();
+  auto* toolbars = new MOCompl(frame_->Toolbars(), [this](int id) { return frame_->CommandText(id); });
+  ftp_options::RunOptionsSheet(options, ftp_options::StoredOptionsServices(), frame_.get(), {toolbars});
+}
+
+void CFtpApp::OpenHelp(const std::string& fileName) {
+  QString path = QStringLiteral(VELMORA_HELP_DIR "/") + QString::fromStdString(fileName);
+  if (!QFileInfo::exists(path)) {
+    docPrompter_->ShowError(FormatResText(38, {path.toStdString()}));
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

@@ -1,0 +1,91 @@
+#pragma once
+// CFtpApp: the ftp program. It supplies the shared start-up its tool bars and its start
+// (the document, the explorer window with its views and log, the site named on the
+// command line), and ties the window's commands together: every command goes through one
+// chain — the enabling rule, the frame, the focused view, the document, the application —
+// whose first link answers for its state from a snapshot of the program.
+
+#include "framework/app/BaseApp.h"
+#include "framework/command/CommandRouter.h"
+#include "framework/filedialog/FileNamePrompt.h"
+#include "framework/frame/WindowPlacement.h"
+#include "framework/prompt/QtSocketErrorPrompter.h"
+#include "ftp/app/commands/CommandEnabling.h"
+#include "ftp/app/document/FtpDoc.h"
+#include "ftp/app/loginprompt/QtLoginPrompter.h"
+#include "ftp/app/program/QtDocPrompter.h"
+#include "ftp/app/program/RecentFiles.h"
+
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class DLView;
+class FLView;
+class MainCommLog;
+class CFolderViewsListener;
+
+class CFtpApp final : public CBaseApp, public CCommandTarget {
+ public:
+  CFtpApp();
+  ~CFtpApp() override;
+
+  // CBaseApp hooks.
+  void GetToolbarInfo(int& toolbarResource, std::vector<int>& commands) const override;
+  void AddDefaultToolbars() override;
+  bool StartProgram() override;
+  bool HasMainWindow() const override;
+  bool MainWindowVisible() const override;
+  void RepaintMainWindow() override;
+  void ShowTip() override;
+
+  // The application's own commands.
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(int, CommandUi&) override { return false; }
+
+  // Puts another prompter in the place of the message boxes (tests answer the questions).
+  void SetDocPrompter(CFtpDocPrompter* prompter);
+
+  // The program's state for the enabling rule.
+  ftpcmd::FtpCommandState Snapshot() const;
+  CCommandSink& Commands() { return router_; }
+  CFtpDoc* Document() const { return doc_.get(); }
+  CMainFrame* Frame() const { return frame_.get(); }
+  DLView* TreeView() const { return tree_; }
+  FLView* ListView() const { return list_; }
+  MainCommLog* Log() const { return log_; }
+
+ private:
+  class Rules;
+  class DocumentCommands;
+  class LogCommands;
+  class DocumentEvents;
+  class ViewEvents;
+
+  bool CreateMainWindow(bool startHidden);
+  bool StartsHidden() const;
+  void OpenSiteFromPrompt();
+  void OpenRecentFile(int index);
+  void ShowAbout();
+  void ShowOptions();
+  void OpenHelp(const std::string& fileName);
+
+  CRecentFileList recent_{4};
+  std::unique_ptr<CFtpDoc> doc_;
+  // The windows go before the document they show.
+  std::unique_ptr<CMainFrame> frame_;
+  DLView* tree_ = nullptr;
+  FLView* list_ = nullptr;
+  MainCommLog* log_ = nullptr;
+  std::unique_ptr<CFolderViewsListener> viewsListener_;
+  std::unique_ptr<ViewEvents> viewEvents_;
+  std::unique_ptr<DocumentEvents> documentEvents_;
+  std::unique_ptr<DocumentCommands> documentCommands_;
+  std::unique_ptr<LogCommands> logCommands_;
+  std::unique_ptr<Rules> rules_;
+  CCommandRouter router_;
+  std::unique_ptr<CQtFileNamePrompter> files_;
+  std::unique_ptr<CQtFtpDocPrompter> docPrompter_;
+  CQtLoginPrompter loginPrompter_;
+  CQtSocketErrorPrompter socketPrompter_;
+};

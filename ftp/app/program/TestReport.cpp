@@ -1,0 +1,19 @@
+#include "ftp/app/program/TestReport.h"
+
+#include "ftp/app/document/FtpDoc.h"
+
+#include <cstdlib>
+#include <fstream>
+
+CTestReport::CTestReport() {
+  if (const char* path = std::getenv("VELMORA_FTP_TEST_REPORT")) path_ = path;
+}
+
+void CTestReport::FileListShown(const CFtpDoc& doc) const {
+  if (path_.empty()) return;
+  const CFolderModel& model = doc.Model();
+  std::ofstream out(path_, std::ios::app);
+  out << "folder\t" << model.Tree().FullPath(model.ShownFolder(), 1024).value_or(std::string()) << '\n';
+  for (const FileRow& row : model.Files().Rows()) out << "name\t" << row.name << '\n';
+  out << "end\n";
+}

@@ -1,0 +1,359 @@
+#include "ftp/app/views/FLView.h"
+
+#include "framework/listctrl/BaseListCtrl.h"
+#include "framework/textview/FindDialog.h"
+#include "ftp/app/commands/CommandIds.h"
+#include "ftp/app/commands/MenuLayout.h"
+#include "ftp/app/views/CommandMenu.h"
+#include "ftp/app/views/FileRowModel.h"
+#include "ftp/app/views/ViewPrompter.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QListView>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kColumnWidth = 100;
+
+}  // namespace
+
+FLView::FLView(CFolderModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), look_(ReadListType()), list_(new framework::CBaseListCtrl(this)),
+      rows_(new CFileRowModel(model.Files(), this)), prompter_(&DefaultViewPrompter()) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(list_);
+  setFocusProxy(list_);
+  list_->setFocusPolicy(Qt::StrongFocus);
+  list_->setAccessibleName(tr("Files"));
+  list_->SetModel(rows_);
+  list_->SetSmallIconSize(QSize(16, 16));
+
+  QTreeView* details = list_->DetailsView();
+  details->setAccessibleName(tr("Files"));
+  details->header()->setSectionsClickable(true);
+  details->header()->setSortIndicatorShown(true);
+  for (int column = 0; column < CFileRowModel::kColumnCount; ++column) {
+    details->header()->resizeSection(column, kColumnWidth);
+  }
+  QListView* icons = list_->IconView();
+  icons->setAccessibleName(tr("Files"));
+  // A folder of many thousand files is laid out a batch at a time between other events.
+  icons->setLayoutMode(QListView::Batched);
+  icons->setBatchSize(500);
+  icons->setWordWrap(true);
+  // Dragging selected files out of the list (and dropping local files into it) comes with
+  // the desktop's drag support; the rows' flags and HitTest name the items involved.
+  details->setDragEnabled(false);
+  icons->setDragEnabled(false);
+
+  list_->setFocusProxy(details);
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(details), static_cast<QAbstractItemView*>(icons)}) {
+    view->installEventFilter(this);
+    connect(view, &QAbstractItemView::doubleClicked, this, [this] { Open(); });
+  }
+  connect(details->header(), &QHeaderView::sectionClicked, this,
+          [this](int column) { SortBy(static_cast<ListColumn>(column)); });
+  connect(list_, &framework::CBaseListCtrl::ContextMenuRequested, this, [this](const QPoint& globalPos) {
+    ShowPopupMenu(list_->ActiveView()->viewport()->mapFromGlobal(globalPos));
+  });
+  connect(list_->SelectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { OnSelectionChanged(); });
+  connect(list_->SelectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { OnCurrentChanged(current); });
+
+  model_.Files().SetSortColumn(look_.sortColumn);
+  ApplyLook();
+  OnMessagePaneChanged();
+}
+
+FLView::~FLView() {
+  look_.sortColumn = model_.Files().SortColumn();
+  WriteListType(look_);
+}
+
+void FLView::SetPrompter(CViewPrompter* prompter) { prompter_ = prompter ? prompter : &DefaultViewPrompter(); }
+
+void FLView::SetNeighbours(QWidget* next, QWidget* previous) {
+  next_ = next;
+  previous_ = previous;
+}
+
+void FLView::ApplyLook() {
+  const bool hadFocus = list_->ActiveView()->hasFocus();
+  list_->SetViewType(ListCtrlViewType(look_.mode));
+  list_->setFocusProxy(list_->ActiveView());
+  QListView* icons = list_->IconView();
+  if (look_.mode != ListViewMode::Details && look_.mode != ListViewMode::List) {
+    // Arranged icons flow again whenever the pane changes size; free ones stay put.
+    icons->setMovement(look_.autoArrange ? QListView::Static : QListView::Free);
+    icons->setResizeMode(look_.autoArrange ? QListView::Adjust : QListView::Fixed);
+  }
+  list_->DetailsView()->header()->setSortIndicator(static_cast<int>(model_.Files().SortColumn()), Qt::AscendingOrder);
+  if (hadFocus) list_->ActiveView()->setFocus();
+}
+
+void FLView::SetViewMode(ListViewMode mode) {
+  look_.mode = mode;
+  ApplyLook();
+}
+
+void FLView::SetAutoArrange(bool on) {
+  look_.autoArrange = on;
+  ApplyLook();
+}
+
+void FLView::SortBy(ListColumn column) {
+  model_.SortList(column);
+  list_->DetailsView()->header()->setSortIndicator(static_cast<int>(column), Qt::AscendingOrder);
+}
+
+void FLView::OnShownFolderChanged() { rows_->ResetFileTypes(); }
+
+void FLView::OnMessagePaneChanged() {
+  const std::optional<std::string>& text = model_.MessagePane();
+  list_->ShowMessagePane(!text.has_value(), text ? QString::fromStdString(*text) : QString());
+}
+
+void FLView::OnFileListChanged() {
+  if (model_.Files().Rows().empty()) rows_->ResetFileTypes();
+  // A new fill or a new order brings the model's selection along; rows streaming in at
+  // the end leave the user's selection as it is.
+  if (rows_->Sync()) ApplyModelSelection();
+}
+
+void FLView::ApplyModelSelection() {
+  applyingSelection_ = true;
+  QItemSelectionModel* selection = list_->SelectionModel();
+  QItemSelection wanted;
+  const std::vector<FileRow>& rows = model_.Files().Rows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].selected) continue;
+    std::size_t end = i;
+    while (end + 1 < rows.size() && rows[end + 1].selected) ++end;
+    wanted.select(rows_->index(static_cast<int>(i), 0),
+                  rows_->index(static_cast<int>(end), CFileRowModel::kColumnCount - 1));
+    i = end;
+  }
+  selection->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (const std::optional<std::size_t> focused = model_.Files().Focused()) {
+    const QModelIndex index = rows_->index(static_cast<int>(*focused), 0);
+    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    list_->ActiveView()->scrollTo(index);
+  }
+  applyingSelection_ = false;
+}
+
+void FLView::OnSelectionChanged() {
+  if (applyingSelection_) return;
+  // The model's rows carry the selection too: its find and the next fill start from it.
+  std::vector<FileRow>& rows = model_.Files().Rows();
+  for (FileRow& row : rows) row.selected = false;
+  for (const QItemSelectionRange& range : list_->SelectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom() && row < static_cast<int>(rows.size()); ++row) {
+      rows[static_cast<std::size_t>(row)].selected = true;
+    }
+  }
+}
+
+void FLView::OnCurrentChanged(const QModelIndex& current) {
+  if (applyingSelection_) return;
+  model_.Files().SetFocused(current.isValid() ? std::optional<std::size_t>(current.row()) : std::nullopt);
+}
+
+std::vector<std::string> FLView::SelectedFileNames() const {
+  std::vector<std::string> names;
+  for (const FileRow& row : model_.Files().Rows()) {
+    if (row.selected && !row.IsFolder()) names.push_back(row.name);
+  }
+  return names;
+}
+
+std::vector<std::string> FLView::SelectedFolderNames() const {
+  std::vector<std::string> names;
+  for (const FileRow& row : model_.Files().Rows()) {
+    if (row.selected && row.IsFolder()) names.push_back(row.name);
+  }
+  return names;
+}
+
+std::int64_t FLView::SelectedFileCount() const {
+  std::int64_t count = 0;
+  for (const FileRow& row : model_.Files().Rows()) count += row.selected && !row.IsFolder();
+  return count;
+}
+
+std::int64_t FLView::SelectedFolderCount() const {
+  std::int64_t count = 0;
+  for (const FileRow& row : model_.Files().Rows()) count += row.selected && row.IsFolder();
+  return count;
+}
+
+void FLView::Open() {
+  const std::vector<FileRow>& rows = model_.Files().Rows();
+  const FileRow* folder = nullptr;
+  int folders = 0;
+  bool files = false;
+  for (const FileRow& row : rows) {
+    if (!row.selected) continue;
+    if (row.IsFolder()) {
+      folder = &row;
+      ++folders;
+    } else {
+      files = true;
+    }
+  }
+  if (folders == 0) {
+    if (files && sink_) sink_->SendCommand(ftpcmd::kItemRetrieveFile);
+    return;
+  }
+  // Files beside one folder are left alone; two folders or more open nothing.
+  if (folders == 1 && openFolder_ && model_.Tree().Contains(folder->folder)) openFolder_(folder->folder);
+}
+
+void FLView::SelectAll() {
+  list_->ActiveView()->selectAll();
+  list_->ActiveView()->setFocus();
+}
+
+void FLView::InvertSelection() {
+  const int rows = rows_->rowCount();
+  if (rows > 0) {
+    const QItemSelection all(rows_->index(0, 0), rows_->index(rows - 1, CFileRowModel::kColumnCount - 1));
+    list_->SelectionModel()->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+  }
+  list_->ActiveView()->setFocus();
+}
+
+void FLView::Find() {
+  framework::FindOptions options;
+  options.text = model_.Files().FindText();
+  options.down = model_.Files().LastFindOptions().down;
+  options.matchCase = model_.Files().LastFindOptions().matchCase;
+  options.wholeWord = model_.Files().LastFindOptions().wholeWord;
+  // Window-modal: the main window takes no input until the dialog is closed, without a
+  // loop of its own.
+  auto* dialog = new framework::CFindDialog(window(), options);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+    list_->ActiveView()->setFocus();
+    if (result != QDialog::Accepted) return;
+    const framework::FindOptions chosen = dialog->Options();
+    ShowFindResult(model_.Files().Find(chosen.text, {chosen.down, chosen.matchCase, chosen.wholeWord}));
+  });
+  dialog->open();
+}
+
+void FLView::FindNext() {
+  if (model_.Files().FindText().empty()) {
+    Find();
+    return;
+  }
+  ShowFindResult(model_.Files().FindNext());
+}
+
+void FLView::ShowFindResult(std::optional<std::size_t> row) {
+  if (!row) {
+    prompter_->ShowNotFound(this, model_.Files().FindText());
+    return;
+  }
+  // The model has selected and focused the match; the list follows.
+  ApplyModelSelection();
+}
+
+void FLView::ShowPopupMenu(const QPoint& viewportPos) {
+  if (!sink_) return;
+  QWidget* viewport = list_->ActiveView()->viewport();
+  const bool overItem = list_->HitTest(viewportPos) >= 0;
+  QMenu* menu = overItem ? BuildCommandMenu(ftpcmd::FilesPopup(), *sink_, this, ftpcmd::kItemRetrieveFile)
+                         : BuildCommandMenu(ftpcmd::ListSpacePopup(), *sink_, this);
+  prompter_->ShowMenu(menu, viewport->mapToGlobal(viewportPos));
+}
+
+void FLView::ShowKeyboardPopup() {
+  QAbstractItemView* view = list_->ActiveView();
+  QPoint at = view->viewport()->rect().center();
+  const QModelIndexList selected = list_->SelectionModel()->selectedRows();
+  if (!selected.isEmpty()) {
+    QModelIndex first = selected.front();
+    for (const QModelIndex& index : selected) {
+      if (index.row() < first.row()) first = index;
+    }
+    at = view->visualRect(first).center();
+  }
+  ShowPopupMenu(at);
+}
+
+void FLView::HandleDelete() {
+  if (sink_) sink_->SendCommand(ftpcmd::kEditDelete);
+}
+
+bool FLView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (modifiers != Qt::NoModifier) break;
+        Open();
+        return true;
+      case Qt::Key_Delete:
+        if (modifiers != Qt::NoModifier) break;
+        HandleDelete();
+        return true;
+      case Qt::Key_Tab:
+        if (!next_ || modifiers != Qt::NoModifier) break;
+        next_->setFocus(Qt::TabFocusReason);
+        return true;
+      case Qt::Key_Backtab:
+        if (!previous_) break;
+        previous_->setFocus(Qt::BacktabFocusReason);
+        return true;
+      default:
+        break;
+    }
+  } else if (event->type() == QEvent::ContextMenu &&
+             static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+    ShowKeyboardPopup();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool FLView::OnCommand(int id) {
+  if (const int mode = ftpcmd::ViewModeOf(id); mode >= 0) {
+    SetViewMode(static_cast<ListViewMode>(mode));
+    return true;
+  }
+  if (const int column = ftpcmd::SortColumnOf(id); column >= 0) {
+    SortBy(static_cast<ListColumn>(column));
+    return true;
+  }
+  switch (id) {
+    case ftpcmd::kViewAutoArrange:
+      SetAutoArrange(!look_.autoArrange);
+      return true;
+    case ftpcmd::kEditSelectAll:
+      SelectAll();
+      return true;
+    case ftpcmd::kEditInvertSelection:
+      InvertSelection();
+      return true;
+    case ftpcmd::kEditFind:
+      Find();
+      return true;
+    case ftpcmd::kEditFindNext:
+      FindNext();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool FLView::OnUpdateCommand(int /*id*/, CommandUi& /*ui*/) { return false; }
