@@ -18,6 +18,11 @@
 #include "ftp/app/optionsui/SiteGeneralPage.h"
 #include "ftp/app/program/ProgramTexts.h"
 #include "ftp/app/program/TestReport.h"
+
+#include "framework/messages/WindowMessages.h"
+#include "ftp/app/logbroadcast/LogRefreshBroadcast.h"
+#include "ftp/app/options/FtpOptions.h"
+#include "ftp/app/transferhost/ProgramTransfers.h"
 #include "ftp/app/views/DLView.h"
 #include "ftp/app/views/FLView.h"
 #include "ftp/app/views/FolderViewsListener.h"
@@ -33,6 +38,7 @@
 #include <QWhatsThis>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace ftpcmd;
 
@@ -202,6 +208,7 @@ CFtpApp::~CFtpApp() {
     // The prompters go before the document does.
     doc_->SetPrompter(nullptr);
     doc_->SetLoginPrompter(nullptr);
+    doc_->SetTransferWindowHost(nullptr);
   }
   frame_.reset();
 }
@@ -217,9 +224,17 @@ void CFtpApp::AddDefaultToolbars() {
                          DefaultToolbarCommands());
 }
 
+void CFtpApp::OnUnknownSwitch(const std::string& word) {
+  // A word that is not a whole request is ignored, as every other unknown switch.
+  if (auto numbers = mapfile::ParseMapFileSwitch(word)) mapFile_ = numbers;
+}
+
 bool CFtpApp::StartsHidden() const {
-  // A single file named on the command line is retrieved in a window of its own.
-  if (Argument().empty() || OpenAsFile()) return false;
+  if (OpenAsFile()) return false;
+  // Another program's request, and a single file named on the command line, are retrieved
+  // in windows of their own.
+  if (mapFile_) return true;
+  if (Argument().empty()) return false;
   return ftp::PlanOpenFromAddress(Argument(), "", std::nullopt).target == ftp::OpenTarget::File;
 }
 
@@ -232,6 +247,8 @@ bool CFtpApp::StartProgram() {
     ReportNoMainWindow();
     return false;
   }
+  if (mapFile_ && !OpenAsFile()) return StartRequestedTransfers();
+  if (StartsHidden()) EndWithTransfers();
   if (Argument().empty()) return true;
   if (OpenAsFile()) {
     doc_->OpenSiteFile(Argument());
@@ -240,9 +257,43 @@ bool CFtpApp::StartProgram() {
   return doc_->OpenFromAddress(Argument());
 }
 
+bool CFtpApp::StartRequestedTransfers() {
+  std::string error;
+  if (!transfers_->StartRequest(*mapFile_, error)) {
+    std::fprintf(stderr, "ftp: the request of another program cannot be used: %s\n", error.c_str());
+    return false;
+  }
+  EndWithTransfers();
+  const mapfile::Request& request = *transfers_->Request();
+  if (request.IsFileList()) return true;
+  std::optional<std::string> folder;
+  if (!request.downloadFolder.empty()) folder = request.downloadFolder;
+  return doc_->OpenFromAddress(request.address, folder);
+}
+
+void CFtpApp::EndWithTransfers() {
+  transfers_->EndProgramWithLastWindow([this] {
+    if (frame_ && frame_->isVisible()) {
+      frame_->close();
+    } else {
+      QCoreApplication::quit();
+    }
+  });
+}
+
+void CFtpApp::RefreshLogs() {
+  LoadOptions(*doc_->GetSite());
+  MainCommLog::RefreshAll();
+  BroadcastLogRefresh(*messages_);
+}
+
 bool CFtpApp::CreateMainWindow(bool startHidden) {
   doc_ = std::make_unique<CFtpDoc>();
   frame_ = std::make_unique<CMainFrame>(*this);
+  messages_ = std::make_unique<CWindowMessages>();
+  logRefresh_ = std::make_unique<CLogRefreshListener>(*messages_, [this] { LoadOptions(*doc_->GetSite()); });
+  transfers_ = std::make_unique<CProgramTransfers>(frame_.get(), messages_->Id());
+  doc_->SetTransferWindowHost(transfers_.get());
   CMainFrame& frame = *frame_;
   log_ = new MainCommLog(nullptr, [this] { return doc_->Site(); });
   tree_ = new DLView(doc_->Model());
@@ -404,7 +455,9 @@ void CFtpApp::ShowAbout() {
 void CFtpApp::ShowOptions() {
   SiteSettings options = doc_->Site();
   auto* toolbars = new MOCompl(frame_->Toolbars(), [this](int id) { return frame_->CommandText(id); });
-  ftp_options::RunOptionsSheet(options, ftp_options::StoredOptionsServices(), frame_.get(), {toolbars});
+  ftp_options::OptionsServices services = ftp_options::StoredOptionsServices();
+  services.refreshLogs = [this] { RefreshLogs(); };
+  ftp_options::RunOptionsSheet(options, services, frame_.get(), {toolbars});
 }
 
 void CFtpApp::OpenHelp(const std::string& fileName) {

@@ -13,10 +13,12 @@
 #include "ftp/app/commands/CommandEnabling.h"
 #include "ftp/app/document/FtpDoc.h"
 #include "ftp/app/loginprompt/QtLoginPrompter.h"
+#include "ftp/app/mapfile/MapFileRequest.h"
 #include "ftp/app/program/QtDocPrompter.h"
 #include "ftp/app/program/RecentFiles.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class CMainFrame;
@@ -24,6 +26,9 @@ class DLView;
 class FLView;
 class MainCommLog;
 class CFolderViewsListener;
+class CLogRefreshListener;
+class CProgramTransfers;
+class CWindowMessages;
 
 class CFtpApp final : public CBaseApp, public CCommandTarget {
  public:
@@ -33,6 +38,8 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   // CBaseApp hooks.
   void GetToolbarInfo(int& toolbarResource, std::vector<int>& commands) const override;
   void AddDefaultToolbars() override;
+  // -MapFile:<pid>:<number>: another program's request for files.
+  void OnUnknownSwitch(const std::string& word) override;
   bool StartProgram() override;
   bool HasMainWindow() const override;
   bool MainWindowVisible() const override;
@@ -63,6 +70,11 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   class ViewEvents;
 
   bool CreateMainWindow(bool startHidden);
+  bool StartRequestedTransfers();
+  void EndWithTransfers();
+  // The stored appearance goes into the document's options, then into every log here and
+  // in the other running ftp programs.
+  void RefreshLogs();
   bool StartsHidden() const;
   void OpenSiteFromPrompt();
   void OpenRecentFile(int index);
@@ -88,4 +100,8 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   std::unique_ptr<CQtFtpDocPrompter> docPrompter_;
   CQtLoginPrompter loginPrompter_;
   CQtSocketErrorPrompter socketPrompter_;
+  std::optional<mapfile::SwitchNumbers> mapFile_;
+  std::unique_ptr<CWindowMessages> messages_;
+  std::unique_ptr<CLogRefreshListener> logRefresh_;
+  std::unique_ptr<CProgramTransfers> transfers_;
 };

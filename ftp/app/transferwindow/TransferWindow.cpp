@@ -107,6 +107,8 @@ void CTransferWindow::StartRetrieve(const CNameList& remoteNames, const CNameLis
 QString CTransferWindow::StatusText() const { return statusLabel_->text(); }
 
 void CTransferWindow::Status(EngineStatus code, int) {
+  // After a failure the window keeps showing the error, whatever the connection does next.
+  if (closing_ && status_ == EngineStatus::Error) return;
   status_ = code;
   statusLabel_->setText(StatusName(code));
 }
