@@ -292,7 +292,7 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   frame_ = std::make_unique<CMainFrame>(*this);
   messages_ = std::make_unique<CWindowMessages>();
   logRefresh_ = std::make_unique<CLogRefreshListener>(*messages_, [this] { LoadOptions(*doc_->GetSite()); });
-  transfers_ = std::make_unique<CProgramTransfers>(frame_.get(), messages_->Id());
+  transfers_ = std::make_unique<CProgramTransfers>(frame_.get(), messages_->Id(), &loginPrompter_);
   doc_->SetTransferWindowHost(transfers_.get());
   CMainFrame& frame = *frame_;
   log_ = new MainCommLog(nullptr, [this] { return doc_->Site(); });

@@ -38,11 +38,13 @@ std::unique_ptr<CDownloadConfirmer> MakeDownloadConfirmer(QWidget* parent) {
                                              report != nullptr ? report : "");
 }
 
-CProgramTransfers::CProgramTransfers(QWidget* dialogParent, uint32_t mainWindowId)
+CProgramTransfers::CProgramTransfers(QWidget* dialogParent, uint32_t mainWindowId,
+                                     CLoginPrompter* loginPrompter)
     : scanner_(platform::MakeClamAvScanner(platform::SystemVirusDatabaseFolder())),
       viewer_(launcher_),
       confirmer_(MakeDownloadConfirmer(dialogParent)),
-      windows_(TransferWindowServices{nullptr, scanner_.get(), nullptr, nullptr},
+      prompter_(dialogParent, [this] { return claim_ && claim_->Get().askForFileNames; }),
+      windows_(TransferWindowServices{nullptr, scanner_.get(), loginPrompter, &prompter_},
                [this, mainWindowId] { return std::make_unique<CImageFeed>(mainWindowId, viewer_); }) {}
 
 CProgramTransfers::~CProgramTransfers() = default;

@@ -5,6 +5,7 @@
 
 #include "ftp/app/document/FtpDocPorts.h"
 #include "ftp/app/imagefeed/ImageFeed.h"
+#include "ftp/app/transferhost/QtTransferPrompter.h"
 #include "ftp/app/transferwindow/RequestedTransfers.h"
 #include "platform/process/ProcessLauncher.h"
 #include "platform/virusscan/VirusScanner.h"
@@ -17,8 +18,9 @@ class QWidget;
 
 class CProgramTransfers final : public CTransferWindowHost {
  public:
-  // `mainWindowId` is the main window's endpoint, named to the image viewer.
-  CProgramTransfers(QWidget* dialogParent, uint32_t mainWindowId);
+  // `mainWindowId` is the main window's endpoint, named to the image viewer; the windows
+  // ask for missing credentials through `loginPrompter`.
+  CProgramTransfers(QWidget* dialogParent, uint32_t mainWindowId, CLoginPrompter* loginPrompter);
   ~CProgramTransfers() override;
 
   bool OpenRetrieveWindow(const SiteSettings& site, const CNameList& remoteNames,
@@ -43,6 +45,7 @@ class CProgramTransfers final : public CTransferWindowHost {
   platform::DetachedProcessLauncher launcher_;
   CRegisteredImageViewer viewer_;
   std::unique_ptr<CDownloadConfirmer> confirmer_;
+  CQtTransferPrompter prompter_;
   CTransferWindowList windows_;
   std::unique_ptr<mapfile::CMapFileClaim> claim_;
   std::function<void()> done_;
