@@ -4,6 +4,9 @@
 
 #include "ftp/app/transferwindow/TransferWindowList.h"
 
+#include "ftp/app/imagefeed/ImageFeed.h"
+#include "platform/process/ProcessLauncher.h"
+
 #include "framework/history/TransferNoticeMessage.h"
 #include "framework/messages/WindowMessages.h"
 #include "framework/settings/SettingsKey.h"
@@ -361,6 +364,29 @@ TEST_F(TransferWindowTest, CancelInMidTransferClosesAtOnce) {
   DeleteLaterObjects();
   EXPECT_FALSE(watched) << "deleted once its handler was over";
   EXPECT_FALSE(std::filesystem::exists(Local("release-2.4.tar.gz")));
+}
+
+TEST_F(TransferWindowTest, APictureGoesToTheViewerWhileItArrivesAndIsThenNotOpenedAgain) {
+  PyftpdlibServer server;
+  if (!server.Start()) GTEST_SKIP() << server.Error();
+  const std::string picture = Bytes(5'000, 4);
+  WriteWhole(server.Root() + "/photo.jpg", picture);
+  CSettingsKey(CSettingsKey::Root::Classes, std::string("VelmoraImageManager\\protocol\\StdFileEditing\\server"))
+      .SetDefault(VELMORA_BINARY_DIR "/tests/standins/standin-image-viewer");
+  CSettingsKey(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral).SetDword("ViewIncrementalImages", 1);
+  const std::string viewerLog = Local("viewer.log");
+  setenv("VELMORA_VIEWER_LOG", viewerLog.c_str(), 1);
+  platform::DetachedProcessLauncher launcher;
+  CRegisteredImageViewer viewer(launcher);
+  CTransferWindowList list(Services(nullptr), [&] { return std::make_unique<CImageFeed>(requester_.Id(), viewer); });
+  list.Start(Request(server.Port(), false, CNameList::Of({"photo.jpg"}), LocalNames({"photo.jpg"})));
+  ASSERT_TRUE(testing_support::RunLoopUntil([&] { return requester_.notices.size() == 1; }));
+  EXPECT_EQ(ReadWhole(Local("photo.jpg")), picture);
+  EXPECT_TRUE(requester_.notices[0].noLaunch) << "shown while it arrived";
+  EXPECT_TRUE(testing_support::RunLoopUntil([&] { return ReadWhole(viewerLog) == "2048\n2048\n904\nend\n"; }))
+      << ReadWhole(viewerLog);
+  EXPECT_TRUE(testing_support::RunLoopUntil([&] { return list.Count() == 0; }));
+  unsetenv("VELMORA_VIEWER_LOG");
 }
 
 TEST_F(TransferWindowTest, APathTooLongForTheNoticeIsNotSentAndTheLogSaysSo) {
