@@ -263,11 +263,20 @@ bool CFtpApp::StartRequestedTransfers() {
     std::fprintf(stderr, "ftp: the request of another program cannot be used: %s\n", error.c_str());
     return false;
   }
-  EndWithTransfers();
   const mapfile::Request& request = *transfers_->Request();
-  if (request.IsFileList()) return true;
+  if (request.IsFileList()) {
+    EndWithTransfers();
+    return true;
+  }
   std::optional<std::string> folder;
   if (!request.downloadFolder.empty()) folder = request.downloadFolder;
+  if (ftp::PlanOpenFromAddress(request.address, "", folder).target == ftp::OpenTarget::File) {
+    EndWithTransfers();
+  } else {
+    // A site or folder is browsed, and that needs the window.
+    frame_->show();
+    doc_->SetMainWindowVisible(true);
+  }
   return doc_->OpenFromAddress(request.address, folder);
 }
 

@@ -58,7 +58,6 @@ CTransferWindow::CTransferWindow(const SiteSettings& site, bool quiet,
       services_(services),
       log_(new BkTrnLog(this, [this] { return site_; })),
       statusLabel_(new QLabel(this)) {
-  setAttribute(Qt::WA_DeleteOnClose, false);
   statusLabel_->setTextFormat(Qt::PlainText);
   statusLabel_->setAccessibleName(tr("Connection"));
   log_->setAccessibleName(tr("Session log"));
@@ -85,7 +84,6 @@ void CTransferWindow::SetImageFeed(std::unique_ptr<CImageFeedHook> feed) { image
 void CTransferWindow::StartRetrieve(const CNameList& remoteNames, const CNameList& localNames,
                                     int type) {
   ShowForTransfer();
-  filesToCome_ = static_cast<int>(remoteNames.Size());
   engine_.OpenSite(false, false, kLoginCookie);
   transfer::RetrieveRequest request;
   request.remoteNames.CopyNames(remoteNames);
@@ -195,7 +193,6 @@ CheckResult CTransferWindow::ReportScanResult(const std::string& path,
 void CTransferWindow::CompleteFile(const FinishedFile& file, CheckResult result) {
   if (requester_ != 0 && !quiet_ && IsRegularFile(file.path)) SendNotice(file, result);
   if (file.last) PostCloseRequest();
-  --filesToCome_;
 }
 
 void CTransferWindow::SendNotice(const FinishedFile& file, CheckResult result) {

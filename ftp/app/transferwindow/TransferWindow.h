@@ -58,7 +58,6 @@ class CTransferWindow final : public CTransferDialog, public CEngineOwner {
 
   BkTrnLog& Log() const { return *log_; }
   bool IsClosed() const { return windowClosed_; }
-  int FilesToCome() const { return filesToCome_; }
   QString StatusText() const;
 
   // CEngineOwner.
@@ -118,7 +117,6 @@ class CTransferWindow final : public CTransferDialog, public CEngineOwner {
   std::function<void(CTransferWindow&)> closed_;
   uint32_t requester_ = 0;
 
-  int filesToCome_ = 0;
   bool transferStarted_ = false;
   bool closing_ = false;       // no new work: closed, or failed before the first transfer
   bool windowClosed_ = false;
