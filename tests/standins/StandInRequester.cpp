@@ -3,7 +3,8 @@
 // line for each finished-file notice it receives ("notice <path> last=<0|1> check=<n>
 // inuse=<flag>"). It ends after the given number of notices, or after 30 seconds.
 //
-//   standin-mapfile-requester HOST FOLDER DOWNLOAD NOTICES NAME[=SIZE]...
+//   standin-mapfile-requester HOST FOLDER DOWNLOAD NOTICES NAME[=SIZE]...   a list of files
+//   standin-mapfile-requester ftp://ADDRESS - DOWNLOAD NOTICES              an address
 
 #include "framework/history/TransferNoticeMessage.h"
 #include "framework/messages/WindowMessages.h"
@@ -24,8 +25,14 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc < 5) return 2;
   mapfile::Request request;
-  request.hostName = argv[1];
-  request.initialFolder = argv[2];
+  const std::string target = argv[1];
+  if (target.rfind("ftp://", 0) == 0) {
+    request.kind = 1;
+    request.address = target;
+  } else {
+    request.hostName = target;
+    request.initialFolder = argv[2];
+  }
   request.downloadFolder = argv[3];
   const int expected = std::max(1, std::atoi(argv[4]));
   for (int i = 5; i < argc; ++i) {

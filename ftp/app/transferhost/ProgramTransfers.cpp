@@ -62,6 +62,8 @@ bool CProgramTransfers::OpenRetrieveWindow(const SiteSettings& site, const CName
   CTransferWindowList::Retrieve retrieve;
   retrieve.site = site;
   retrieve.quiet = quiet;
+  // A program that asked for the address hears about the file as about a list's.
+  if (claim_) retrieve.requester = claim_->Get().requesterWindow;
   retrieve.remoteNames.CopyNames(remoteNames);
   retrieve.localNames.CopyNames(localPaths);
   windows_.Start(retrieve);
