@@ -15,7 +15,9 @@
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   bench::HarnessOptions options;
-  if (!bench::ParseHarnessOptions(argc, argv, 2, SIZE_MAX, "usage: ftp-get [-v] [--active] [--ascii] URL... DEST",
+  if (!bench::ParseHarnessOptions(argc, argv, 2, SIZE_MAX,
+                                  "usage: ftp-get [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] "
+                                  "[--trust=SHA256] URL... DEST",
                                   options)) {
     return 2;
   }

@@ -11,7 +11,9 @@
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   bench::HarnessOptions options;
-  if (!bench::ParseHarnessOptions(argc, argv, 2, 2, "usage: ftp-put [-v] [--active] [--ascii] SRC URL",
+  if (!bench::ParseHarnessOptions(argc, argv, 2, 2,
+                                  "usage: ftp-put [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] "
+                                  "[--trust=SHA256] SRC URL",
                                   options)) {
     return 2;
   }

@@ -64,7 +64,18 @@ std::optional<FtpUrl> ParseFtpUrl(std::string_view text, std::string& error, Url
     url.password = *password;
   }
   size_t colon = authority.rfind(':');
-  url.host = std::string(authority.substr(0, colon));
+  if (!authority.empty() && authority.front() == '[') {
+    // An IPv6 address stands in brackets, its port after them.
+    const size_t close = authority.find(']');
+    if (close == std::string_view::npos || (close + 1 < authority.size() && authority[close + 1] != ':')) {
+      error = "bad IPv6 address in the address";
+      return std::nullopt;
+    }
+    url.host = std::string(authority.substr(1, close - 1));
+    colon = close + 1 < authority.size() ? close + 1 : std::string_view::npos;
+  } else {
+    url.host = std::string(authority.substr(0, colon));
+  }
   if (colon != std::string_view::npos) {
     std::string_view digits = authority.substr(colon + 1);
     unsigned port = 0;
@@ -75,6 +86,7 @@ std::optional<FtpUrl> ParseFtpUrl(std::string_view text, std::string& error, Url
       return std::nullopt;
     }
     url.port = static_cast<uint16_t>(port);
+    url.portGiven = true;
   }
   if (url.host.empty() || url.host.find_first_of("\r\n") != std::string::npos) {
     error = "no host in the address";

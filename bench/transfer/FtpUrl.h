@@ -1,6 +1,7 @@
 #pragma once
 // The few address forms the command-line harnesses take:
-// ftp://[user[:password]@]host[:port]/path, with %XX escapes in user, password and path.
+// ftp://[user[:password]@]host[:port]/path, with %XX escapes in user, password and path; an
+// IPv6 host stands in brackets: ftp://[::1]:2121/path.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@ struct FtpUrl {
   std::string password;
   std::string host;
   uint16_t port = 21;
+  bool portGiven = false;  // the address named the port
   std::string path;      // as the server is asked for it: no leading "/" unless given twice
 };
 

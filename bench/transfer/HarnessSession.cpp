@@ -34,6 +34,23 @@ bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOp
       options.active = true;
     } else if (switches && argument == "--ascii") {
       options.ascii = true;
+    } else if (switches && (argument == "--tls" || argument.rfind("--tls=", 0) == 0)) {
+      const std::string mode = argument.size() > 6 ? argument.substr(6) : "";
+      if (mode.empty()) {
+        options.tls = TlsMode::IfOffered;
+      } else if (mode == "required") {
+        options.tls = TlsMode::Required;
+      } else if (mode == "implicit") {
+        options.tls = TlsMode::Implicit;
+      } else {
+        std::cerr << "unknown TLS mode " << mode << "\n" << usage << "\n";
+        return false;
+      }
+      options.features = true;
+    } else if (switches && argument == "--features") {
+      options.features = true;
+    } else if (switches && argument.rfind("--trust=", 0) == 0) {
+      options.trustedFingerprint = argument.substr(8);
     } else if (switches && argument.size() > 1 && argument[0] == '-') {
       std::cerr << "unknown switch " << EscapeForTerminal(argument) << "\n" << usage << "\n";
       return false;
@@ -49,9 +66,10 @@ bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOp
 }
 
 CHarnessSession::CHarnessSession(const FtpUrl& url, const HarnessOptions& options)
-    : verbose_(options.verbose) {
+    : verbose_(options.verbose), trustedFingerprint_(options.trustedFingerprint) {
   site_.hostName = url.host;
-  site_.port = url.port;
+  // Implicit TLS has a port of its own.
+  site_.port = options.tls == TlsMode::Implicit && !url.portGiven ? 990 : url.port;
   site_.anonymous = url.user.empty();
   site_.userName = url.user;
   site_.password = url.password;
@@ -59,7 +77,10 @@ CHarnessSession::CHarnessSession(const FtpUrl& url, const HarnessOptions& option
   site_.passiveMode = !options.active;
   site_.transferType = options.ascii ? TransferType::Ascii : TransferType::Binary;
   site_.confirmOverwrite = false;
+  site_.tlsMode = options.tls;
+  site_.askFeatures = options.features;
   engine_.SetOwner(this);
+  engine_.SetCertificatePrompter(this);
   engine_.SetLogSink(this);
   transfer::InstallListCommand(engine_);
   SetSocketErrorPrompter(this);
@@ -102,8 +123,10 @@ void CHarnessSession::CommandDone(bool failed, int32_t cookie) {
 
 void CHarnessSession::HostTypeFromSystem(const std::string& word) { hostType_ = HostTypeFromSystemWord(word); }
 
-void CHarnessSession::ListingData(const char* data, size_t length, int, int32_t cookie) {
-  if (cookie == kTransferCookie) listing_.append(data, length);
+void CHarnessSession::ListingData(const char* data, size_t length, int flags, int32_t cookie) {
+  if (cookie != kTransferCookie) return;
+  listing_.append(data, length);
+  if (flags & kListingMachineFormat) machineListing_ = true;
 }
 
 void CHarnessSession::ConnectionLost(const std::string&) {
@@ -135,6 +158,15 @@ RetryChoice CHarnessSession::AskRetry(const std::string& caption, const std::str
   errorLine_ = EscapeForTerminal(text);
   lost_ = true;
   return RetryChoice::Cancel;
+}
+
+TrustChoice CHarnessSession::AskTrust(const CertificatePrompt& prompt) {
+  const std::string& fingerprint = prompt.certificate.sha256Fingerprint;
+  if (!trustedFingerprint_.empty() && fingerprint == trustedFingerprint_) return TrustChoice::ThisTime;
+  std::cerr << "the certificate of " << prompt.host << " did not verify (" << prompt.certificate.problem
+            << "): " << prompt.certificate.subject << ", SHA-256 " << fingerprint
+            << "; give --trust=" << fingerprint << " to accept it\n";
+  return TrustChoice::Refuse;
 }
 
 }  // namespace bench

@@ -5,6 +5,7 @@
 
 #include "bench/transfer/FtpUrl.h"
 #include "framework/net/SocketErrorPrompter.h"
+#include "ftp/engine/security/CertificatePrompter.h"
 #include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/session/EngineOwner.h"
 #include "ftp/engine/session/FtpEngine.h"
@@ -21,15 +22,24 @@ struct HarnessOptions {
   bool verbose = false;
   bool active = false;
   bool ascii = false;
+  TlsMode tls = TlsMode::Plain;
+  // FEAT after the login (and what it offers: MLSD, EPSV, EPRT, UTF8); on with --tls.
+  bool features = false;
+  // The SHA-256 fingerprint of a certificate to accept although it does not verify.
+  std::string trustedFingerprint;
   std::vector<std::string> operands;
 };
 
-// Reads [-v] [--active] [--ascii] and the operands; false (usage printed) when there are
-// fewer than `minOperands` or more than `maxOperands` of them.
+// Reads [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--trust=SHA256]
+// and the operands; false (usage printed) when there are fewer than `minOperands` or more
+// than `maxOperands` of them.
 bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOperands, const char* usage,
                          HarnessOptions& options);
 
-class CHarnessSession final : public CEngineOwner, public CLogSink, public CSocketErrorPrompter {
+class CHarnessSession final : public CEngineOwner,
+                              public CLogSink,
+                              public CSocketErrorPrompter,
+                              public CCertificatePrompter {
  public:
   CHarnessSession(const FtpUrl& url, const HarnessOptions& options);
   ~CHarnessSession() override;
@@ -43,6 +53,8 @@ class CHarnessSession final : public CEngineOwner, public CLogSink, public CSock
   // The listing a request with kTransferCookie received, and the host type the server
   // told by its greeting, SYST or the listing's own form.
   const std::string& Listing() const { return listing_; }
+  // The listing came as MLSD's machine format rather than the host's LIST text.
+  bool ListingIsMachineFormat() const { return machineListing_; }
   HostType ServerHostType() const { return hostType_; }
 
   static constexpr int32_t kTransferCookie = 1;
@@ -72,9 +84,14 @@ class CHarnessSession final : public CEngineOwner, public CLogSink, public CSock
   RetryChoice AskRetry(const std::string& caption, const std::string& text, const std::string& host) override;
   bool PingAvailable() const override { return false; }
 
+  // CCertificatePrompter: a certificate that did not verify is accepted only when its
+  // fingerprint was given with --trust.
+  TrustChoice AskTrust(const CertificatePrompt& prompt) override;
+
  private:
   SiteSettings site_;
   bool verbose_;
+  std::string trustedFingerprint_;
   EngineStatus status_ = EngineStatus::Disconnected;
   ::LogCategory category_ = ::LogCategory::Info;
   std::string errorLine_;
@@ -83,6 +100,7 @@ class CHarnessSession final : public CEngineOwner, public CLogSink, public CSock
   bool transferFailed_ = false;
   bool lost_ = false;
   std::string listing_;
+  bool machineListing_ = false;
   HostType hostType_ = HostType::Unix;
   CFtpEngine engine_;
 };

@@ -2,7 +2,9 @@
 # Times a 1 GiB retrieve and store over loopback with our harnesses, curl and lftp, side by
 # side against one vsftpd started for this run, and prints each throughput and our ratio
 # to curl. A second round retrieves a folder of many small files: ours in one session, lftp's
-# mirror (one connection, no parallel transfers) and one curl process given every address.
+# mirror (one connection, no parallel transfers) and one curl process given every address. A
+# third retrieves the big file over TLS (vsftpd with a certificate made for the run) beside
+# curl --ssl-reqd.
 # Usage: bench/transfer/run-benchmark.sh [SIZE_MIB] [ROUNDS] [SMALL_FILES]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -25,11 +27,12 @@ else
   work=$(mktemp -d)
 fi
 server_pid=
+tls_server_pid=
 cleanup() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
+  for pid in $server_pid $tls_server_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -79,6 +82,33 @@ for _ in $(seq 50); do
 done
 url="ftp://127.0.0.1:$port"
 
+# The TLS server: the same site, TLS required for logins and data, data connections in the
+# control connection's session.
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost \
+  -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
+fingerprint=$(openssl x509 -in "$work/cert.pem" -noout -fingerprint -sha256 | cut -d= -f2)
+tls_port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+sed -e "s/^listen_port=.*/listen_port=$tls_port/" -e "s|^vsftpd_log_file=.*|vsftpd_log_file=$work/vsftpd-tls.log|" \
+  "$work/vsftpd.conf" >"$work/vsftpd-tls.conf"
+cat >>"$work/vsftpd-tls.conf" <<CONF
+ssl_enable=YES
+allow_anon_ssl=YES
+force_anon_logins_ssl=YES
+force_anon_data_ssl=YES
+require_ssl_reuse=YES
+rsa_cert_file=$work/cert.pem
+rsa_private_key_file=$work/key.pem
+CONF
+vsftpd "$work/vsftpd-tls.conf" >"$work/vsftpd-tls.out" 2>&1 &
+tls_server_pid=$!
+for _ in $(seq 50); do
+  curl -s -k --ssl-reqd --max-time 1 "ftp://127.0.0.1:$tls_port/" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+tls_url="ftp://127.0.0.1:$tls_port"
+# The harness reads remembered certificates from a settings store of its own.
+export VELMORA_REGISTRY="$work/registry.db"
+
 # Runs the command `rounds` times and prints the best wall-clock seconds and the largest
 # peak resident size in KiB.
 best_of() {
@@ -108,6 +138,8 @@ run get-lftp lftp -c "open -p $port 127.0.0.1; set ftp:passive-mode on; get big.
 run put-ours "$build/bench/transfer/ftp-put" "$site/big.bin" "$url/incoming/big.bin"
 run put-curl curl -s -T "$site/big.bin" "$url/incoming/big.bin"
 run put-lftp lftp -c "open -p $port 127.0.0.1; set ftp:passive-mode on; put $site/big.bin -o incoming/big.bin"
+run tls-ours "$build/bench/transfer/ftp-get" --tls=required "--trust=$fingerprint" "$tls_url/big.bin" "$work/down/big.bin"
+run tls-curl curl -s -k --ssl-reqd -o "$work/down/big.bin" "$tls_url/big.bin"
 
 # The small files, each named by its own address, for ours and curl.
 small_urls=()
@@ -125,6 +157,11 @@ for op in get put; do
       "${seconds[$key]}" "$(throughput "${seconds[$key]}")" "${memory[$key]}"
   done
 done
+for tool in ours curl; do
+  key=tls-$tool
+  printf '%-10s %-6s %10s %12s %14s\n' "RETR TLS" "$tool" \
+    "${seconds[$key]}" "$(throughput "${seconds[$key]}")" "${memory[$key]}"
+done
 echo
 for op in get put; do
   ratio=$(awk "BEGIN{printf \"%.0f\", 100 * ${seconds[$op-curl]} / ${seconds[$op-ours]}}")
@@ -139,3 +176,5 @@ for tool in ours lftp curl; do
 done
 ratio=$(awk "BEGIN{printf \"%.0f\", 100 * ${seconds[many-lftp]} / ${seconds[many-ours]}}")
 echo "${small_files} small files: ours takes $(awk "BEGIN{printf \"%.0f\", 100 * ${seconds[many-ours]} / ${seconds[many-lftp]}}") % of lftp's mirror time (${ratio} % of its speed)"
+ratio=$(awk "BEGIN{printf \"%.0f\", 100 * ${seconds[tls-curl]} / ${seconds[tls-ours]}}")
+echo "RETR over TLS: ours reaches ${ratio} % of curl's throughput"

@@ -5,7 +5,7 @@
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QWhatsThis>
 #include <QWidget>
 
@@ -16,13 +16,6 @@ constexpr int kWhatsThisText = 40;
 
 ContextHelp::ContextHelp(QWidget* owner) : QObject(owner), owner_(owner) {
   owner->installEventFilter(this);
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), owner);
-  f1->setContext(Qt::WidgetWithChildrenShortcut);
-  QObject::connect(f1, &QShortcut::activated, this, [this] {
-    if (QWidget* control = FocusedControl()) {
-      ShowHelp(control, control->mapToGlobal(control->rect().center()));
-    }
-  });
 }
 
 void ContextHelp::SetHelp(std::initializer_list<std::pair<QWidget*, QString>> table) {
@@ -57,9 +50,21 @@ void ContextHelp::OfferMenu(QWidget* control, const QPoint& globalPos) {
 }
 
 bool ContextHelp::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != owner_) return false;
+  // F1 that the focused control leaves reaches the nearest owner first: a page's help
+  // answers before its sheet's.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+    if (QWidget* control = FocusedControl()) {
+      ShowHelp(control, control->mapToGlobal(control->rect().center()));
+      return true;
+    }
+    return false;
+  }
   // Controls with menus of their own (edits, lists) accept the request; what they leave
   // reaches the owner here.
-  if (watched != owner_ || event->type() != QEvent::ContextMenu) return false;
+  if (event->type() != QEvent::ContextMenu) return false;
   auto* request = static_cast<QContextMenuEvent*>(event);
   QWidget* control = nullptr;
   QPoint globalPos = request->globalPos();

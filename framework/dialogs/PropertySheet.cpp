@@ -25,6 +25,8 @@ void CBasePropertyPage::Build() {
 CBasePropertySheet::CBasePropertySheet(const QString& caption, QWidget* parent)
     : CHelpDialog(parent), tabs_(new QTabWidget(this)) {
   setWindowTitle(caption);
+  // The sheet grows to show every tab rather than hide some behind scroll arrows.
+  tabs_->setUsesScrollButtons(false);
   buttons_ = new QDialogButtonBox(this);
   ok_ = buttons_->addButton(QDialogButtonBox::Ok);
   cancel_ = buttons_->addButton(QDialogButtonBox::Cancel);
@@ -45,12 +47,11 @@ bool CBasePropertySheet::AddPage(CBasePropertyPage* page) {
     return false;
   }
   pages_.push_back(page);
-  page->sheetWindow_ = this;
   page->onModified_ = [this, page](bool modified) { PageModified(page, modified); };
   // The first page added becomes current at once and is built when the sheet shows.
-  reverting_ = true;
+  quietTabChange_ = true;
   tabs_->addTab(page, page->Title());
-  reverting_ = false;
+  quietTabChange_ = false;
   return true;
 }
 
@@ -64,20 +65,20 @@ void CBasePropertySheet::SetActivePage(int index) {
   if (!Page(index)) return;
   if (shownIndex_ < 0) {
     // Not shown yet: the page becomes the one the sheet opens on.
-    reverting_ = true;
+    quietTabChange_ = true;
     tabs_->setCurrentIndex(index);
-    reverting_ = false;
+    quietTabChange_ = false;
     return;
   }
   tabs_->setCurrentIndex(index);
 }
 
 void CBasePropertySheet::PageChanged(int index) {
-  if (reverting_ || index < 0) return;
+  if (quietTabChange_ || index < 0) return;
   if (CBasePropertyPage* old = Page(shownIndex_); old && !old->OnKillActive()) {
-    reverting_ = true;
+    quietTabChange_ = true;
     tabs_->setCurrentIndex(shownIndex_);
-    reverting_ = false;
+    quietTabChange_ = false;
     return;
   }
   shownIndex_ = index;

@@ -48,16 +48,12 @@ class CBasePropertyPage : public QWidget {
  protected:
   // The first showing: put the data into the controls.
   virtual void OnInitPage() {}
-  // The sheet the page is on; null before it is added.
-  QDialog* SheetWindow() const { return sheetWindow_; }
 
  private:
   friend class CBasePropertySheet;
-  friend class CBaseWizardSheet;
 
   QString title_;
   ContextHelp* help_;
-  QDialog* sheetWindow_ = nullptr;
   std::function<void(bool)> onModified_;
   bool built_ = false;
 };
@@ -113,7 +109,8 @@ class CBasePropertySheet : public CHelpDialog {
   QPushButton* cancel_;
   QPushButton* apply_;
   int shownIndex_ = -1;
-  bool reverting_ = false;
+  // Set while the sheet itself changes the tab: no page is left or activated for it.
+  bool quietTabChange_ = false;
   bool okOnly_ = false;
   bool started_ = false;
   std::optional<QRect> savedRect_;

@@ -52,7 +52,6 @@ class WizardFlow {
   // The jump Back will take from page `id` (0: the previous page in order).
   int BackPageOf(int id) const;
   void SetBackPage(int id) { Page().backPage = id; }
-  int ReturnPage() const { return returnPage_; }
 
   // Each returns whether another page became current.
   bool Next(const WizardStep& step);

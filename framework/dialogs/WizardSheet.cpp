@@ -73,10 +73,10 @@ void FocusFirstControl(QWidget* body) {
 
 }  // namespace
 
-uint32_t ReadWizardSetting() {
+uint32_t ReadWizardSetting(uint32_t missing) {
   CSettingsKey program(CSettingsKey::Root::CurrentUser);
   program.ChangeKey("Settings");
-  return program.ValueExists("Wizard") ? program.GetDword("Wizard") : 1u;
+  return program.ValueExists("Wizard") ? program.GetDword("Wizard") : missing;
 }
 
 void WriteWizardSetting(uint32_t value) {
@@ -112,6 +112,9 @@ void CBaseWizardPage::AddSwitch() {
   switch_ = new QCheckBox(QString::fromStdString(LoadResText(kSwitchText)), body_);
   bodyLayout->addWidget(note);
   bodyLayout->addWidget(switch_);
+  // Made as the sheet is shown, so they are not shown with it.
+  note->show();
+  switch_->show();
   QObject::connect(switch_, &QCheckBox::toggled, this, [this](bool ticked) {
     if (sheet_ && sheet_->flow_) SetWizardButtons(sheet_->flow_->Buttons(ticked));
   });
@@ -152,7 +155,6 @@ bool CBaseWizardSheet::AddPage(CBaseWizardPage* page) {
     return false;
   }
   page->sheet_ = this;
-  page->sheetWindow_ = this;
   pages_.push_back(page);
   stack_->addWidget(page);
   return true;
@@ -186,7 +188,11 @@ void CBaseWizardSheet::Start() {
 }
 
 void CBaseWizardSheet::showEvent(QShowEvent* event) {
-  Start();
+  if (!flow_) {
+    Start();
+    // The switch came after the sheet took its size.
+    adjustSize();
+  }
   CHelpDialog::showEvent(event);
 }
 
@@ -219,7 +225,7 @@ void CBaseWizardSheet::SetWizardButtons(const WizardButtons& buttons) {
 
 void CBaseWizardSheet::Next() {
   CBaseWizardPage* page = CurrentPage();
-  if (!page || !next_->isVisible() || !next_->isEnabled()) return;
+  if (!page || next_->isHidden() || !next_->isEnabled()) return;
   WizardStep step;
   step.dataValid = page->TransferFromControls();
   if (step.dataValid) {
@@ -242,7 +248,7 @@ void CBaseWizardSheet::Back() {
 
 void CBaseWizardSheet::Finish() {
   CBaseWizardPage* page = CurrentPage();
-  if (!page || !finish_->isVisible()) return;
+  if (!page || finish_->isHidden()) return;
   const bool ticked = flow_->HasSwitch() && SwitchTicked();
   WizardStep step;
   step.dataValid = page->TransferFromControls();

@@ -21,8 +21,8 @@ namespace framework {
 
 class CBaseWizardSheet;
 
-// The `Wizard` value of the program's Settings section, 1 when it is missing.
-uint32_t ReadWizardSetting();
+// The `Wizard` value of the program's Settings section, `missing` when there is none.
+uint32_t ReadWizardSetting(uint32_t missing = 1);
 void WriteWizardSetting(uint32_t value);
 
 class CBaseWizardPage : public CBasePropertyPage {
@@ -79,7 +79,6 @@ class CBaseWizardSheet : public CHelpDialog {
   void Finish();
 
   void SetWizardButtons(const WizardButtons& buttons);
-  const WizardFlow* Flow() const { return flow_.get(); }
 
   QPushButton* BackButton() const { return back_; }
   QPushButton* NextButton() const { return next_; }

@@ -5,6 +5,7 @@
 #include "platform/loop/MessageLoop.h"
 #include "platform/net/AsyncSocket.h"
 #include "platform/net/HostLookup.h"
+#include "platform/tls/TlsChannel.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -38,10 +39,18 @@ constexpr auto kDeliveryBudget = std::chrono::milliseconds(5);
 
 }  // namespace
 
-// Turns the platform's notifications into this class's, with socket error numbers.
-class CClientSocket::Events final : public platform::SocketEventSink {
+// Turns the platform's notifications into this class's, with socket error numbers, and
+// carries a TLS channel's records over the platform socket.
+class CClientSocket::Events final : public platform::SocketEventSink, public platform::TlsTransport {
  public:
   explicit Events(CClientSocket& owner) : owner_(owner) {}
+
+  platform::IoResult TransportReceive(void* buffer, int64_t length) override {
+    return owner_.socket_->Receive(buffer, length, false, false);
+  }
+  platform::IoResult TransportSend(const void* data, int64_t length) override {
+    return owner_.socket_->Send(data, length, false);
+  }
 
   void OnSocketEvent(unsigned event, int error) override {
     const int code = error ? SocketErrorFromErrno(error) : 0;
@@ -179,10 +188,110 @@ void CClientSocket::Close() {
   ++generation_;
   sendBuffer_.Clear();
   socket_->Close();
+  tls_.reset();
+  bufferedReadPosted_ = false;
+  tlsEndReported_ = false;
+}
+
+void CClientSocket::StartTls(const std::string& peerName, const platform::TlsSession* resume,
+                             std::shared_ptr<platform::TlsSessionCache> cache) {
+  tls_ = std::make_unique<platform::TlsChannel>(*events_, peerName, resume, std::move(cache));
+  std::weak_ptr<int> alive = alive_;
+  const uint64_t generation = generation_;
+  platform::PostCall([this, alive, generation] {
+    if (alive.expired() || generation != generation_ || !tls_) return;
+    ContinueHandshake();
+  });
+}
+
+bool CClientSocket::InHandshake() const { return tls_ && !tls_->IsEstablished(); }
+
+void CClientSocket::ContinueHandshake() {
+  switch (tls_->Handshake()) {
+    case platform::TlsChannel::Step::Done: {
+      std::weak_ptr<int> alive = alive_;
+      OnTlsReady();
+      if (alive.expired() || !tls_) return;
+      // Bytes queued meanwhile go out now; with nothing queued the sender hears it may send.
+      if (socket_->IsConnected()) Flush();
+      if (alive.expired()) return;
+      if (tls_ && tls_->HasBufferedData()) PostBufferedRead();
+      return;
+    }
+    case platform::TlsChannel::Step::WantRead:
+    case platform::TlsChannel::Step::WantWrite:
+      // The transport's receive re-armed the read notification; a blocked send owes a
+      // write notification: either brings the handshake back here.
+      return;
+    case platform::TlsChannel::Step::Failed: {
+      const std::string reason = tls_->LastError();
+      Close();
+      OnTlsFailed(reason);
+      return;
+    }
+  }
+}
+
+void CClientSocket::PostBufferedRead() {
+  if (bufferedReadPosted_) return;
+  bufferedReadPosted_ = true;
+  std::weak_ptr<int> alive = alive_;
+  const uint64_t generation = generation_;
+  platform::PostCall([this, alive, generation] {
+    if (alive.expired() || generation != generation_) return;
+    bufferedReadPosted_ = false;
+    if (tls_ && tls_->HasBufferedData()) OnReadNotification(0);
+  });
+}
+
+int64_t CClientSocket::SendNow(const void* data, int64_t length, bool outOfBand, int* error) {
+  *error = 0;
+  if (!tls_) {
+    const auto result = socket_->Send(data, length, outOfBand);
+    *error = result.error;
+    return result.bytes;
+  }
+  // The channel takes one record per write. A short send must keep meaning "the socket is
+  // full, a write notification follows", so records go out until the socket would block.
+  const char* bytes = static_cast<const char*>(data);
+  int64_t taken = 0;
+  while (taken < length) {
+    const auto result = tls_->Write(bytes + taken, length - taken);
+    if (result.bytes <= 0) {
+      if (taken > 0 && result.error == EAGAIN) break;
+      *error = result.error;
+      return taken > 0 ? taken : -1;
+    }
+    taken += result.bytes;
+  }
+  return taken;
 }
 
 int64_t CClientSocket::Receive(void* buffer, int64_t length, int flags) {
   if (!socket_->IsOpen()) return 0;
+  if (tls_) {
+    if (!tls_->IsEstablished()) return 0;
+    const auto result = tls_->Read(buffer, length);
+    if (result.bytes > 0 && tls_->HasBufferedData()) PostBufferedRead();
+    if (result.bytes == 0 && !tlsEndReported_) {
+      // Servers such as vsftpd keep the connection open after their close alert until the
+      // client answers it: the alert is the end of the data, and is reported as the close.
+      tlsEndReported_ = true;
+      tls_->Shutdown();
+      std::weak_ptr<int> alive = alive_;
+      const uint64_t generation = generation_;
+      platform::PostCall([this, alive, generation] {
+        if (alive.expired() || generation != generation_) return;
+        closing_ = true;
+        OnClosed();
+      });
+    }
+    if (result.bytes >= 0) return result.bytes;
+    if (result.error == EAGAIN) return 0;
+    ReportError(result.error == EPROTO ? kSocketErrorConnectionAborted : SocketErrorFromErrno(result.error),
+                SocketPhase::Receive);
+    return 0;
+  }
   const auto result = socket_->Receive(buffer, length, flags & SocketFlags::kOutOfBand,
                                        flags & SocketFlags::kPeek);
   if (result.bytes >= 0) return result.bytes;
@@ -198,9 +307,16 @@ int64_t CClientSocket::Send(const void* data, int64_t length, int flags) {
     return kSocketFailure;
   }
   if (flags != 0) {
-    const auto result = socket_->Send(data, length, (flags & ~SocketFlags::kDirect) & SocketFlags::kOutOfBand);
-    if (result.bytes >= 0) return result.bytes;
-    lastError_ = SocketErrorFromErrno(result.error);
+    if (InHandshake()) {
+      lastError_ = kSocketErrorWouldBlock;
+      return kSocketFailure;
+    }
+    int error = 0;
+    const int64_t sent = SendNow(data, length, (flags & ~SocketFlags::kDirect) & SocketFlags::kOutOfBand, &error);
+    if (sent >= 0) return sent;
+    lastError_ = error == EAGAIN ? kSocketErrorWouldBlock
+                 : error == EPROTO ? kSocketErrorConnectionAborted
+                                   : SocketErrorFromErrno(error);
     return kSocketFailure;
   }
   if (length <= 0) return 0;
@@ -214,18 +330,21 @@ int64_t CClientSocket::Send(const void* data, int64_t length, int flags) {
 }
 
 void CClientSocket::Flush() {
+  // Bytes queued during the TLS handshake wait for its end.
+  if (InHandshake()) return;
   if (sendBuffer_.Pending() == 0) {
     OnSendComplete();
     return;
   }
-  const auto result = socket_->Send(sendBuffer_.PendingData(), sendBuffer_.Pending(), false);
-  if (result.bytes < 0) {
-    const int code = SocketErrorFromErrno(result.error);
+  int error = 0;
+  const int64_t sent = SendNow(sendBuffer_.PendingData(), sendBuffer_.Pending(), false, &error);
+  if (sent < 0) {
+    const int code = error == EPROTO ? kSocketErrorConnectionAborted : SocketErrorFromErrno(error);
     if (code != kSocketErrorWouldBlock && code != kSocketErrorInterrupted) ReportError(code, SocketPhase::Send);
     return;
   }
   // What is left goes out at the next write notification.
-  sendBuffer_.Consume(result.bytes);
+  sendBuffer_.Consume(sent);
 }
 
 void CClientSocket::ReportError(int code, SocketPhase phase) {
@@ -237,6 +356,8 @@ void CClientSocket::ReportError(int code, SocketPhase phase) {
 void CClientSocket::OnReadNotification(int error) {
   if (error) {
     ReportError(error, SocketPhase::Receive);
+  } else if (InHandshake()) {
+    ContinueHandshake();
   } else if (dataMode_) {
     DeliverChunks();
   } else {
@@ -247,6 +368,8 @@ void CClientSocket::OnReadNotification(int error) {
 void CClientSocket::OnWriteNotification(int error) {
   if (error) {
     ReportError(error, SocketPhase::Send);
+  } else if (InHandshake()) {
+    ContinueHandshake();
   } else {
     Flush();
   }
@@ -274,7 +397,13 @@ void CClientSocket::OnConnectNotification(int error) {
 }
 
 void CClientSocket::OnCloseNotification(int error) {
+  if (tlsEndReported_) return;
   closing_ = true;
+  if (InHandshake()) {
+    Close();
+    OnTlsFailed(error ? SocketErrorText(error) : "the server closed the connection during the TLS handshake");
+    return;
+  }
   if (error) {
     ReportError(error, SocketPhase::Close);
   } else {
@@ -305,6 +434,7 @@ bool CClientSocket::Accept(CClientSocket& connection, SocketAddress* peer) {
     lastError_ = SocketErrorFromErrno(error);
     return false;
   }
+  connection.tls_.reset();
   connection.eventMask_ = eventMask_;
   connection.datagram_ = false;
   connection.creationError_ = 0;
@@ -340,7 +470,23 @@ bool CClientSocket::SelectEvents(unsigned eventMask) {
   return true;
 }
 
-void CClientSocket::ShutDown() { socket_->ShutDown(); }
+void CClientSocket::FinishSending() {
+  if (tls_ && tls_->IsEstablished()) tls_->Shutdown();
+  socket_->ShutDownSending();
+}
+
+void CClientSocket::ShutDown() {
+  if (tls_ && tls_->IsEstablished()) {
+    // A TLS server sends session tickets nobody reads during an upload; a socket closed with
+    // unread bytes is reset, and the server loses what it had not read yet.
+    char unread[4096];
+    while (tls_->Read(unread, sizeof unread).bytes > 0) {
+    }
+    // The close alert tells the peer that nothing was cut off.
+    tls_->Shutdown();
+  }
+  socket_->ShutDown();
+}
 
 std::optional<SocketAddress> CClientSocket::LocalAddress() const {
   const auto local = socket_->LocalEndpoint();

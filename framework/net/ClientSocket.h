@@ -19,6 +19,9 @@ namespace platform {
 class AsyncSocket;
 class Endpoint;
 class HostResolver;
+class TlsChannel;
+class TlsSession;
+class TlsSessionCache;
 struct LookupResult;
 }  // namespace platform
 
@@ -104,6 +107,17 @@ class CClientSocket {
   // From now on received data is read in chunks of up to 1024 bytes and handed to OnData.
   virtual void EnableDataMode();
 
+  // Starts TLS as the client on this connected stream socket: from then on Send and Receive
+  // carry plain bytes through the channel; TLS has no out-of-band data and no peeking, so
+  // those flags go (an urgent byte is sent in line, Receive ignores kPeek and kOutOfBand).
+  // `peerName` is what the certificate must match; `resume` (may be null) is a session of
+  // another connection to resume; sessions the server gives go into `cache` (may be null). The outcome arrives from the loop: OnTlsReady, or OnTlsFailed with the
+  // socket closed.
+  void StartTls(const std::string& peerName, const platform::TlsSession* resume,
+                std::shared_ptr<platform::TlsSessionCache> cache = nullptr);
+  // The channel once StartTls ran (established or not); null on a plain socket.
+  const platform::TlsChannel* Tls() const { return tls_.get(); }
+
  protected:
   // Hooks for derived classes; all run on the loop's thread.
   virtual void OnPreConnect() {}
@@ -114,6 +128,10 @@ class CClientSocket {
   virtual void OnSendComplete() {}
   // A listening socket has a connection waiting: call Accept.
   virtual void OnAccepted() {}
+  // The TLS handshake finished; the certificate is for the caller to judge.
+  virtual void OnTlsReady() {}
+  // The TLS handshake failed; the socket is closed. `reason` is for the log.
+  virtual void OnTlsFailed(const std::string& reason) { (void)reason; }
   // Called once per failure, after the socket was closed.
   virtual void OnSocketError(int code, SocketPhase phase) { (void)code; (void)phase; }
   // One chunk of received data in data mode; return 0 to stop delivery until the next
@@ -134,6 +152,9 @@ class CClientSocket {
   bool SelectEvents(unsigned eventMask);
   // Shuts the connection down in both directions (the handle stays open until Close).
   void ShutDown();
+  // Ends what this side sends (over TLS with the close alert) and keeps reading, so that the
+  // peer's last bytes are not answered with a reset; the close notification follows.
+  void FinishSending();
 
   std::optional<SocketAddress> LocalAddress() const;
   std::optional<SocketAddress> PeerAddress() const;
@@ -158,9 +179,19 @@ class CClientSocket {
   void ReportError(int code, SocketPhase phase);
   void Flush();
   void DeliverChunks();
+  void ContinueHandshake();
+  bool InHandshake() const;
+  // Decrypted bytes wait inside the channel where no readiness shows them: read them soon.
+  void PostBufferedRead();
+  int64_t SendNow(const void* data, int64_t length, bool outOfBand, int* error);
 
   std::unique_ptr<Events> events_;
   std::unique_ptr<platform::AsyncSocket> socket_;
+  std::unique_ptr<platform::TlsChannel> tls_;
+  bool bufferedReadPosted_ = false;
+  // The TLS peer ended its stream (close alert, or the end of the connection): its close
+  // is reported from here, and the later end of the connection is not reported again.
+  bool tlsEndReported_ = false;
   // Dropped with the object: posted calls that outlive it see it gone.
   std::shared_ptr<int> alive_;
   // Bumped by Connect and Close: a lookup result or a posted notification of an older

@@ -75,7 +75,7 @@ constexpr std::array kSuiteTexts = std::to_array<ResTextEntry>({
     {79, "About %1 seconds remaining"},
     {80, "%1% of %2"},
     {81, "Text%1.txt"},
-    {82, "You can start the wizard again from the File menu at any time."},
+    {82, "To use the wizard again later, choose it in the Help menu."},
     {83, "Looking up the host..."},
     {84, "Unknown host"},
     {85, "Host found"},

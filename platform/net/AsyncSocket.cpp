@@ -145,6 +145,10 @@ void AsyncSocket::ShutDown() {
   if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
 }
 
+void AsyncSocket::ShutDownSending() {
+  if (fd_ >= 0) shutdown(fd_, SHUT_WR);
+}
+
 void AsyncSocket::Close() {
   readWatch_.reset();
   writeWatch_.reset();

@@ -60,6 +60,8 @@ class AsyncSocket {
 
   void SelectEvents(unsigned eventMask);
   void ShutDown();
+  // Ends the sending direction only: the peer reads the end, and may still send.
+  void ShutDownSending();
   void Close();
 
   bool IsOpen() const { return fd_ >= 0; }

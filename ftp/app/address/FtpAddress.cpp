@@ -89,9 +89,23 @@ AddressKind SplitAddress(std::string_view text, AddressFields& fields) {
   if (!TakeLogin(rest, result)) return AddressKind::NotAddress;
   const std::string_view hostPart = rest;
 
-  // A colon in the path is part of a name; only one before the path introduces the port.
+  // A colon in the path is part of a name; only one before the path introduces the port. An
+  // IPv6 address stands in brackets, and its colons are its own: "[::1]:2121".
   const std::size_t slash = hostPart.find('/');
-  const std::size_t colon = Before(hostPart, slash).find(':');
+  std::size_t bracketEnd = npos;
+  if (!hostPart.empty() && hostPart.front() == '[') {
+    bracketEnd = Before(hostPart, slash).find(']');
+    if (bracketEnd == npos || bracketEnd < 2) return AddressKind::NotAddress;
+    const std::size_t after = bracketEnd + 1;
+    if (after < hostPart.size() && hostPart[after] != ':' && hostPart[after] != '/' && hostPart[after] != ';') {
+      return AddressKind::NotAddress;
+    }
+    const std::string_view literal = hostPart.substr(1, bracketEnd - 1);
+    if (literal.find(':') == npos || literal.find_first_not_of("0123456789abcdefABCDEF:.") != npos) {
+      return AddressKind::NotAddress;
+    }
+  }
+  const std::size_t colon = Before(hostPart, slash).find(':', bracketEnd == npos ? 0 : bracketEnd + 1);
   std::optional<std::string_view> path;
   if (slash != npos) path = hostPart.substr(slash + 1);
   const std::size_t semicolon = path ? path->find(';') : Before(hostPart, slash).find(';');
@@ -110,7 +124,8 @@ AddressKind SplitAddress(std::string_view text, AddressFields& fields) {
 
   std::size_t hostEnd = std::min(colon, slash);
   if (!path) hostEnd = std::min(hostEnd, semicolon);
-  result.host = std::string(Before(hostPart, hostEnd));
+  result.host = bracketEnd != npos ? std::string(hostPart.substr(1, bracketEnd - 1))
+                                   : std::string(Before(hostPart, hostEnd));
   if (result.host.empty()) return AddressKind::NotAddress;
 
   if (colon != npos) {

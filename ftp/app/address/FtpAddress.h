@@ -68,7 +68,8 @@ struct SiteLocation {
   char pathSeparator = '/';   // of the server's host type
 };
 
-// "ftp://[user:@]host[:port]/folder;type=d". The password never goes into an address.
+// "ftp://[user:@]host[:port]/folder;type=d", an IPv6 host in brackets. The password never
+// goes into an address.
 std::string BuildSiteAddress(const SiteLocation& site);
 
 }  // namespace ftp

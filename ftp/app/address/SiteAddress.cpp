@@ -6,7 +6,10 @@ namespace ftp {
 std::string BuildSiteAddress(const SiteLocation& site) {
   std::string address = "ftp://";
   if (!site.anonymous) address += UrlEscape(site.user) + ":@";
-  address += UrlEscape(site.host);
+  // An IPv6 address goes in brackets, so that its colons do not read as the port's.
+  const bool ipv6 = site.host.find(':') != std::string::npos &&
+                    site.host.find_first_not_of("0123456789abcdefABCDEF:.") == std::string::npos;
+  address += ipv6 ? "[" + site.host + "]" : UrlEscape(site.host);
   if (site.port != 21) address += ':' + std::to_string(site.port);
 
   const char separator = site.pathSeparator;

@@ -45,7 +45,6 @@ std::optional<CommandUi> EnableCommand(int id, const FtpCommandState& s) {
     case kToolsPingSite:
     case kToolsOpenDownloadFolder:
     case kSetupOptions:
-    case kSetupUpgrade:
     case kHelpTopics:
     case kSuiteHelpTopics:
     case kContextHelp:
@@ -117,11 +116,20 @@ std::optional<CommandUi> EnableCommand(int id, const FtpCommandState& s) {
       return Enabled(s.ready && s.treeItemSelected && !s.treeParentIsHost);
     case kStop:
       return Enabled(s.engineBusy);
+    case kSetupUpgrade:
+      return Enabled(s.upgradeAvailable);
     case kUseConnectWizard:
       return Enabled(true, s.wizardOn);
     default:
       return std::nullopt;
   }
+}
+
+bool CCommandRules::OnUpdateCommand(int id, CommandUi& ui) {
+  std::optional<CommandUi> answer = EnableCommand(id, snapshot_());
+  if (!answer) return false;
+  ui = *answer;
+  return true;
 }
 
 }  // namespace ftpcmd

@@ -7,6 +7,7 @@
 #include "framework/command/CommandTarget.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace ftpcmd {
@@ -30,7 +31,8 @@ struct FtpCommandState {
   bool clipboardHasFiles = false;
   bool dragInProgress = false;
 
-  bool mailAvailable = false;  // a mail program can send the site
+  bool mailAvailable = false;     // a mail program can send the site
+  bool upgradeAvailable = false;  // the suite's upgrade program is installed
   bool inPlace = false;        // active inside another program (never on this platform)
 
   bool toolbarsVisible = true;
@@ -44,5 +46,18 @@ struct FtpCommandState {
 // The state of `id`; nothing for an id this rule does not know (the text view's own
 // popup items, for one), which the chain then asks further.
 std::optional<CommandUi> EnableCommand(int id, const FtpCommandState& state);
+
+// The first link of the program's chain: answers every update from the rule over a fresh
+// snapshot and runs nothing itself.
+class CCommandRules : public CCommandTarget {
+ public:
+  explicit CCommandRules(std::function<FtpCommandState()> snapshot)
+      : snapshot_(std::move(snapshot)) {}
+  bool OnCommand(int) override { return false; }
+  bool OnUpdateCommand(int id, CommandUi& ui) override;
+
+ private:
+  std::function<FtpCommandState()> snapshot_;
+};
 
 }  // namespace ftpcmd

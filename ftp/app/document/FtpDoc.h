@@ -74,6 +74,8 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   // Properties (57698): takes the edited record; asks to reconnect when a value that
   // identifies the login changed.
   void ApplyProperties(const SiteSettings& edited);
+  // The Options sheet changed the record in place: the folder model takes the new values.
+  void OptionsEdited() { SyncModelOptions(); }
   // Stop (57712).
   bool CanStop() const { return engine_->Current() != nullptr; }
   void Stop();

@@ -128,7 +128,8 @@ QIcon CMainFrame::CommandIcon(int id) const {
 
 QMenu* CMainFrame::BuildMenu(const MenuEntry& popup, QWidget* parent) {
   auto* menu = new QMenu(QString::fromUtf8(popup.text.data(), qsizetype(popup.text.size())), parent);
-  menu->setToolTipsVisible(false);
+  // First the chain's state, then the recent files over it (which hide the empty places).
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
   for (const MenuEntry& entry : popup.items) {
     if (entry.IsSeparator()) {
       menu->addSeparator();
@@ -146,7 +147,6 @@ QMenu* CMainFrame::BuildMenu(const MenuEntry& popup, QWidget* parent) {
       menu->addAction(Action(entry.id));
     }
   }
-  connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
   return menu;
 }
 

@@ -70,6 +70,11 @@ void CFileList::Sort(ListColumn column) {
   std::string folded;
   std::vector<std::pair<std::size_t, std::size_t>> spans(rows_.size());
   if (column != ListColumn::Size) {
+    std::size_t total = 0;
+    if (column == ListColumn::Name) {
+      for (const FileRow& row : rows_) total += std::min(row.name.size(), kMaxSortText);
+    }
+    folded.reserve(total);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       const FileRow& row = rows_[i];
       const std::string typeText = column == ListColumn::Type ? TypeText(row) : std::string();
@@ -95,13 +100,16 @@ void CFileList::Sort(ListColumn column) {
   }
   std::vector<std::size_t> order(rows_.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+  const auto before = [&keys](std::size_t a, std::size_t b) {
     const Key& x = keys[a];
     const Key& y = keys[b];
     if (x.isFile != y.isFile) return !x.isFile;
     if (x.number != -1 || y.number != -1) return x.number < y.number;
     return x.text < y.text;
-  });
+  };
+  // Servers often send their listings in name order already; then the rows stay put.
+  if (std::is_sorted(order.begin(), order.end(), before)) return;
+  std::stable_sort(order.begin(), order.end(), before);
   std::vector<FileRow> sorted;
   sorted.reserve(rows_.size());
   std::optional<std::size_t> focused;

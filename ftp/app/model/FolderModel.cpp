@@ -1,5 +1,7 @@
 #include "ftp/app/model/FolderModel.h"
 
+#include "ftp/engine/listing/MlsdListParser.h"
+
 namespace {
 
 constexpr std::chrono::milliseconds kSelectionDelay{100};
@@ -36,7 +38,7 @@ void CFolderModel::NotifyFiles() {
 
 void CFolderModel::EndActiveListing() {
   if (!listingActive_) return;
-  parser_->EndListing();
+  listingParser_->EndListing();
   listingActive_ = false;
   sink_.SetTarget(kNoNode);
 }
@@ -240,13 +242,20 @@ void CFolderModel::ListingData(std::string_view data, int flags, const RequestCo
       }
     }
     sink_.SetTarget(folder);
-    parser_->BeginListing(sink_);
+    if (flags & kListingMachineBatch) {
+      if (!machineParser_) machineParser_ = std::make_unique<CMlsdListParser>();
+      machineParser_->SetThousandsSeparator(parser_->ThousandsSeparator());
+      listingParser_ = machineParser_.get();
+    } else {
+      listingParser_ = parser_.get();
+    }
+    listingParser_->BeginListing(sink_);
     listingActive_ = true;
   }
   if (!listingActive_) return;
 
   const bool last = (flags & kListingLastBatch) != 0;
-  parser_->Feed(data, last);
+  listingParser_->Feed(data, last);
   const NodeId folder = sink_.Target();
   if (tree_.Contains(folder)) {
     tree_.RecordOf(folder).state = FolderState::Listed;

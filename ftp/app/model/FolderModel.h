@@ -27,6 +27,8 @@ struct FolderModelOptions {
 // Flags of a listing batch.
 inline constexpr int kListingFirstBatch = 0x1;
 inline constexpr int kListingLastBatch = 0x4;
+// With the first batch: the listing is in MLSD's machine format, whatever the host type.
+inline constexpr int kListingMachineBatch = 0x8;
 
 inline constexpr char kInaccessibleFolderText[] = "This directory is inaccessible.";
 
@@ -110,6 +112,9 @@ class CFolderModel {
   COneShotTimer& timer_;
   CFolderPrompter& prompter_;
   std::unique_ptr<CListParser> parser_;
+  std::unique_ptr<CListParser> machineParser_;
+  // The parser of the listing under way: the host type's or the machine format's.
+  CListParser* listingParser_ = nullptr;
   CFolderModelListener* listener_ = nullptr;
   FolderModelOptions options_;
 

@@ -100,7 +100,6 @@ CColourPalette::CColourPalette(const QColor& current, QWidget* anchor, Picked pi
   currentCell->setAccessibleName(tr("Current colour %1").arg(current.name()));
   cells_.push_back(currentCell);
   auto* other = new QPushButton(tr("&Other..."), this);
-  other_ = other;
   auto* lastRow = new QHBoxLayout;
   lastRow->addWidget(currentCell);
   lastRow->addWidget(other, 1);

@@ -55,7 +55,6 @@ class CColourPalette : public QFrame {
   // Shows the palette at `topLeft` (global), moved to stay on the screen.
   void Popup(const QPoint& topLeft);
   const std::vector<CColourCell*>& Cells() const { return cells_; }
-  QAbstractButton* OtherButton() const { return other_; }
 
  private:
   void Pick(const QColor& colour);
@@ -64,7 +63,6 @@ class CColourPalette : public QFrame {
   QColor current_;
   Picked picked_;
   std::vector<CColourCell*> cells_;
-  QAbstractButton* other_;
 };
 
 }  // namespace ftp_options

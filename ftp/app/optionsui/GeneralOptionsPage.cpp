@@ -32,7 +32,7 @@ CGeneralOptionsPage::CGeneralOptionsPage(SiteSettings& options, const OptionsSer
   auto* typeGroup = new QGroupBox(tr("Transfer type"), this);
   ascii_ = new QRadioButton(tr("A&SCII"), typeGroup);
   binary_ = new QRadioButton(tr("&Binary"), typeGroup);
-  formatLabel_ = new QLabel(typeGroup);
+  formatLabel_ = new QLabel(OptionsText(text::kChooseAsciiParameter), typeGroup);
   format_ = new QComboBox(typeGroup);
   framework::LabelControl(formatLabel_, format_);
   auto* typeLayout = new QVBoxLayout(typeGroup);
@@ -80,6 +80,7 @@ CGeneralOptionsPage::CGeneralOptionsPage(SiteSettings& options, const OptionsSer
     Changed();
   });
   connect(format_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (filling_) return;
     if (ascii_->isChecked() && index >= 0) asciiFormat_ = static_cast<AsciiFormat>(index);
     Changed();
   });

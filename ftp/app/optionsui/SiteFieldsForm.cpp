@@ -86,6 +86,7 @@ CSiteFieldsForm::CSiteFieldsForm(Kind kind, QWidget* parent) : QWidget(parent), 
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  setMinimumWidth(fontMetrics().averageCharWidth() * 58);
   layout->addWidget(siteGroup);
   layout->addWidget(loginGroup);
   layout->addStretch(1);

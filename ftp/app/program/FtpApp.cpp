@@ -5,6 +5,7 @@
 #include "framework/frame/ToolbarCustomizePage.h"
 #include "framework/messages/WindowMessages.h"
 #include "framework/net/SocketErrorPrompter.h"
+#include "framework/sharedcommands/SharedCommands.h"
 #include "framework/ping/StartPing.h"
 #include "framework/settings/SettingsKey.h"
 #include "framework/text/ResText.h"
@@ -17,6 +18,7 @@
 #include "ftp/app/log/MainCommLog.h"
 #include "ftp/app/logbroadcast/LogRefreshBroadcast.h"
 #include "ftp/app/options/FtpOptions.h"
+#include "ftp/app/optionsui/DocumentSheets.h"
 #include "ftp/app/optionsui/OptionsSheet.h"
 #include "ftp/app/optionsui/SiteGeneralPage.h"
 #include "ftp/app/program/ProgramTexts.h"
@@ -32,7 +34,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProcess>
 #include <QUrl>
 #include <QWhatsThis>
 
@@ -54,9 +55,9 @@ constexpr int kItemCommandsNotBuilt[] = {
     kEditPaste,
 };
 
-bool ItemCommandNotBuilt(int id, const FtpCommandState& state) {
+bool ItemCommandNotBuilt(int id, FocusPane focus) {
   // Copy in the log copies its text; only the file list's Copy is an item command.
-  if (id == kEditCopy) return state.focus != FocusPane::kLog;
+  if (id == kEditCopy) return focus != FocusPane::kLog;
   return std::find(std::begin(kItemCommandsNotBuilt), std::end(kItemCommandsNotBuilt), id) !=
          std::end(kItemCommandsNotBuilt);
 }
@@ -71,17 +72,15 @@ std::string BookFolder() {
 
 }  // namespace
 
-// The first link of the chain: the enabling rule over a fresh snapshot of the program.
-class CFtpApp::Rules final : public CCommandTarget {
+// The first link of the chain: the enabling rule over a fresh snapshot of the program,
+// with the item commands that are not built yet kept grey.
+class CFtpApp::Rules final : public CCommandRules {
  public:
-  explicit Rules(CFtpApp& app) : app_(app) {}
-  bool OnCommand(int) override { return false; }
+  explicit Rules(CFtpApp& app) : CCommandRules([&app] { return app.Snapshot(); }), app_(app) {}
   bool OnUpdateCommand(int id, CommandUi& ui) override {
-    FtpCommandState state = app_.Snapshot();
-    std::optional<CommandUi> answer = EnableCommand(id, state);
-    if (!answer) return false;
-    ui = *answer;
-    if (ItemCommandNotBuilt(id, state)) ui.enabled = false;
+    if (!CCommandRules::OnUpdateCommand(id, ui)) return false;
+    FocusPane focus = app_.frame_ ? app_.frame_->FocusedPane() : FocusPane::kNone;
+    if (ItemCommandNotBuilt(id, focus)) ui.enabled = false;
     return true;
   }
 
@@ -290,7 +289,6 @@ void CFtpApp::EndWithTransfers() {
 }
 
 void CFtpApp::RefreshLogs() {
-  LoadOptions(*doc_->GetSite());
   MainCommLog::RefreshAll();
   BroadcastLogRefresh(*messages_);
 }
@@ -399,6 +397,7 @@ FtpCommandState CFtpApp::Snapshot() const {
   s.toolbarsVisible = frame_->Toolbars().AreBarsVisible();
   s.statusBarVisible = !frame_->statusBar()->isHidden();
   s.wizardOn = GetProfileInt("Settings", "Wizard", 0) != 0;
+  s.upgradeAvailable = !UpgradeProgram().empty();
   s.viewMode = static_cast<int>(list_->ViewMode());
   s.autoArrange = list_->AutoArrange();
   s.transferType = doc.Site().transferType == TransferType::Ascii ? 0 : 1;
@@ -423,12 +422,14 @@ bool CFtpApp::OnCommand(int id) {
     case kSetupOptions: ShowOptions(); return true;
     case kToolsPingSite: framework::StartPing(frame_.get(), std::string(), true); return true;
     case kToolsOpenDownloadFolder:
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(doc_->Site().downloadFolder)));
+      OpenDownloadFolder();
       return true;
-    case kSetupUpgrade:
-      // A missing upgrade program is not reported.
-      QProcess::startDetached(QStringLiteral("orbelift"), {});
+    case kSetupUpgrade: {
+      // The upgrade program failing to start is not reported.
+      platform::DetachedProcessLauncher launcher;
+      StartUpgrade(launcher);
       return true;
+    }
     default: return false;
   }
 }
@@ -461,11 +462,10 @@ void CFtpApp::ShowAbout() {
 }
 
 void CFtpApp::ShowOptions() {
-  SiteSettings options = doc_->Site();
   auto* toolbars = new MOCompl(frame_->Toolbars(), [this](int id) { return frame_->CommandText(id); });
   ftp_options::OptionsServices services = ftp_options::StoredOptionsServices();
   services.refreshLogs = [this] { RefreshLogs(); };
-  ftp_options::RunOptionsSheet(options, services, frame_.get(), {toolbars});
+  ftp_options::EditDocumentOptions(*doc_, frame_.get(), services, {toolbars});
 }
 
 void CFtpApp::OpenHelp(const std::string& fileName) {

@@ -72,8 +72,8 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   bool CreateMainWindow(bool startHidden);
   bool StartRequestedTransfers();
   void EndWithTransfers();
-  // The stored appearance goes into the document's options, then into every log here and
-  // in the other running ftp programs.
+  // After the appearance options were stored: every log here and in the other running ftp
+  // programs takes them.
   void RefreshLogs();
   bool StartsHidden() const;
   void OpenSiteFromPrompt();

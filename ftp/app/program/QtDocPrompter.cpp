@@ -1,6 +1,7 @@
 #include "ftp/app/program/QtDocPrompter.h"
 
-#include "ftp/app/optionsui/NewSiteDialog.h"
+#include "ftp/app/wizard/NewSiteChooser.h"
+#include "ftp/app/wizard/NewSiteChooser.h"
 
 #include <QMessageBox>
 
@@ -60,10 +61,5 @@ void CQtFtpDocPrompter::ShowNotice(const std::string& text) {
 }
 
 std::optional<SiteSettings> CQtFtpDocPrompter::AskNewSite(const SiteSettings& fresh) {
-  SiteSettings site = fresh;
-  ftp_options::CNewSiteDialog dialog(site, ftp_options::StoredRecentSites(protector_), parent_);
-  // The connect wizard is not part of this program yet, so its button ends the request
-  // like Cancel.
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return site;
+  return ftp_wizard::ChooseNewSite(fresh, parent_, ftp_options::StoredRecentSites(protector_));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The site document's questions as modal message boxes and dialogs over the main window:
 // save the changes, where to save, yes/no and OK/Cancel questions, and the New FTP Site
-// dialog. The folder model's questions come through the same Yes/No box.
+// dialog or the connect wizard. The folder model's questions come through the same Yes/No
+// box.
 
 #include "framework/filedialog/FileNamePrompt.h"
 #include "ftp/app/document/FtpDocPorts.h"

@@ -76,8 +76,9 @@ void DList::Paint(QTreeWidgetItem* item, const TreeItem& node) {
   if (item->text(0) != text) item->setText(0, text);
   // The open-folder picture stands for the tree control's selected image.
   const int image = node.id == current_ ? node.selectedImage : node.image;
-  if (item->data(0, Qt::UserRole + 1).toInt() != image + 1) {
-    item->setData(0, Qt::UserRole + 1, image + 1);
+  const QVariant shown = item->data(0, kImageRole);
+  if (!shown.isValid() || shown.toInt() != image) {
+    item->setData(0, kImageRole, image);
     item->setIcon(0, FolderImage(image));
   }
 }

@@ -19,6 +19,9 @@ class DList : public QTreeWidget {
   // back.
   using SelectionHandler = std::function<bool(NodeId folder, bool fromKeyboard)>;
 
+  // An item's data in this role is the folder model's image index it shows.
+  static constexpr int kImageRole = Qt::UserRole + 1;
+
   explicit DList(const CFolderTree& tree, QWidget* parent = nullptr);
   void SetSelectionHandler(SelectionHandler handler) { onSelect_ = std::move(handler); }
 

@@ -19,6 +19,11 @@
 namespace {
 
 constexpr int kColumnWidth = 100;
+constexpr std::chrono::milliseconds kAppendInterval{100};
+constexpr int kLargeCellWidth = 96;
+constexpr int kLargeCellHeight = 68;
+constexpr int kSmallCellWidth = 150;
+constexpr int kSmallCellHeight = 22;
 
 }  // namespace
 
@@ -67,6 +72,10 @@ FLView::FLView(CFolderModel& model, QWidget* parent)
   connect(list_->SelectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { OnCurrentChanged(current); });
 
+  appendTimer_.setSingleShot(true);
+  appendTimer_.setInterval(kAppendInterval);
+  connect(&appendTimer_, &QTimer::timeout, this, [this] { SyncRows(); });
+
   model_.Files().SetSortColumn(look_.sortColumn);
   ApplyLook();
   OnMessagePaneChanged();
@@ -89,7 +98,23 @@ void FLView::ApplyLook() {
   list_->SetViewType(ListCtrlViewType(look_.mode));
   list_->setFocusProxy(list_->ActiveView());
   QListView* icons = list_->IconView();
-  if (look_.mode != ListViewMode::Details && look_.mode != ListViewMode::List) {
+  // Names sit on a grid, so that a row of icons stays a row whatever the names' lengths:
+  // large icons with the name below, small icons with the name beside them, in rows.
+  switch (look_.mode) {
+    case ListViewMode::LargeIcons:
+      icons->setGridSize(QSize(kLargeCellWidth, kLargeCellHeight));
+      break;
+    case ListViewMode::SmallIcons:
+      icons->setViewMode(QListView::ListMode);
+      icons->setFlow(QListView::LeftToRight);
+      icons->setGridSize(QSize(kSmallCellWidth, kSmallCellHeight));
+      break;
+    case ListViewMode::List:
+    case ListViewMode::Details:
+      icons->setGridSize(QSize());
+      break;
+  }
+  if (look_.mode == ListViewMode::LargeIcons || look_.mode == ListViewMode::SmallIcons) {
     // Arranged icons flow again whenever the pane changes size; free ones stay put.
     icons->setMovement(look_.autoArrange ? QListView::Static : QListView::Free);
     icons->setResizeMode(look_.autoArrange ? QListView::Adjust : QListView::Fixed);
@@ -122,6 +147,16 @@ void FLView::OnMessagePaneChanged() {
 
 void FLView::OnFileListChanged() {
   if (model_.Files().Rows().empty()) rows_->ResetFileTypes();
+  // The first rows of a listing show at once, those after them with the next batch.
+  if (rows_->RefillPending() || rows_->rowCount() == 0) {
+    SyncRows();
+  } else if (!appendTimer_.isActive()) {
+    appendTimer_.start();
+  }
+}
+
+void FLView::SyncRows() {
+  appendTimer_.stop();
   // A new fill or a new order brings the model's selection along; rows streaming in at
   // the end leave the user's selection as it is.
   if (rows_->Sync()) ApplyModelSelection();
@@ -262,7 +297,9 @@ void FLView::ShowFindResult(std::optional<std::size_t> row) {
     prompter_->ShowNotFound(this, model_.Files().FindText());
     return;
   }
-  // The model has selected and focused the match; the list follows.
+  // The model has selected and focused the match; the list follows, with the rows that
+  // were still waiting for their batch.
+  SyncRows();
   ApplyModelSelection();
 }
 

@@ -10,6 +10,7 @@
 #include "ftp/app/model/FolderModel.h"
 #include "ftp/app/views/ListType.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -81,6 +82,7 @@ class FLView : public QWidget, public CCommandTarget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void SyncRows();
   void ApplyLook();
   void ApplyModelSelection();
   void OnSelectionChanged();
@@ -98,6 +100,9 @@ class FLView : public QWidget, public CCommandTarget {
   std::function<void(NodeId)> openFolder_;
   QWidget* next_ = nullptr;
   QWidget* previous_ = nullptr;
+  // Rows a listing adds at the end are shown a batch at a time: every batch makes the
+  // list lay out all its rows again.
+  QTimer appendTimer_;
   // Set while the view copies the model's selection into the list control.
   bool applyingSelection_ = false;
 };

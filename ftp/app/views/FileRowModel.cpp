@@ -3,7 +3,9 @@
 #include "framework/text/AsciiCase.h"
 #include "ftp/app/views/FolderImages.h"
 
+#include <QApplication>
 #include <QString>
+#include <QStyle>
 
 namespace {
 
@@ -28,9 +30,13 @@ CFileRowModel::CFileRowModel(CFileList& files, QObject* parent)
 
 CFileRowModel::~CFileRowModel() { files_.SetTypeNamer(DefaultTypeText); }
 
+bool CFileRowModel::RefillPending() const {
+  return files_.Revision() != shownRevision_ || static_cast<int>(files_.Rows().size()) < shownRows_;
+}
+
 bool CFileRowModel::Sync() {
   const int rows = static_cast<int>(files_.Rows().size());
-  if (files_.Revision() != shownRevision_ || rows < shownRows_) {
+  if (RefillPending()) {
     beginResetModel();
     shownRevision_ = files_.Revision();
     shownRows_ = rows;
@@ -71,7 +77,9 @@ QIcon CFileRowModel::IconOf(const FileRow& row) const {
   if (row.IsFolder()) return typeCache_.Icon(row.image);
   // Drawing learns file types as rows come into sight; the cache only grows.
   auto& self = const_cast<CFileRowModel&>(*this);
-  return typeCache_.Icon(self.TypeOf(row.name).image);
+  const QIcon icon = typeCache_.Icon(self.TypeOf(row.name).image);
+  // A desktop without an icon theme still gets a picture of a file.
+  return icon.isNull() ? QApplication::style()->standardIcon(QStyle::SP_FileIcon) : icon;
 }
 
 int CFileRowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownRows_; }

@@ -23,6 +23,8 @@ class CFileRowModel : public QAbstractTableModel {
   // Follows the file list after the folder model changed it; true when every row was
   // replaced (a new fill or a new order), false when rows were only added or repainted.
   bool Sync();
+  // Whether the next Sync replaces every row rather than adding some at the end.
+  bool RefillPending() const;
   // File types are learned again (a new folder is shown).
   void ResetFileTypes();
 

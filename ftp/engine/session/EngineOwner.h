@@ -33,6 +33,8 @@ enum ListingChunkFlags : int {
   kListingFurtherChunk = 2,
   kListingEndAfterData = 4,
   kListingEndEmpty = 5,
+  // Added to any of the above: the listing is MLSD's machine format, not the host's LIST text.
+  kListingMachineFormat = 8,
 };
 
 class CEngineOwner {

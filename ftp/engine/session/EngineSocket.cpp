@@ -55,6 +55,14 @@ void CEngineSocket::OnAccepted() {
   if (engine_ != nullptr) engine_->OnSocketAccepted(*this);
 }
 
+void CEngineSocket::OnTlsReady() {
+  if (engine_ != nullptr) engine_->OnSocketTlsReady(*this);
+}
+
+void CEngineSocket::OnTlsFailed(const std::string& reason) {
+  if (engine_ != nullptr) engine_->OnSocketTlsFailed(*this, reason);
+}
+
 void CEngineSocket::OnSocketError(int code, SocketPhase phase) {
   if (engine_ == nullptr) return;
   const std::weak_ptr<bool> alive = alive_;

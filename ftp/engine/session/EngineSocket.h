@@ -27,6 +27,8 @@ class CEngineSocket final : public CClientSocket {
   void OnReadable() override;
   void OnSendComplete() override;
   void OnAccepted() override;
+  void OnTlsReady() override;
+  void OnTlsFailed(const std::string& reason) override;
   // The error is shown first (the user may choose Retry for a failed connect); the command
   // then learns whether it stands.
   void OnSocketError(int code, SocketPhase phase) override;

@@ -54,6 +54,11 @@ void CFtpCommand::OnSocketError(CEngineSocket& socket, int, SocketPhase, bool sh
   if (&socket == engine_.ControlConnection()) OnClosed(socket);
 }
 
+void CFtpCommand::OnTlsFailed(CEngineSocket& socket, const std::string& reason) {
+  LogReplyError("TLS negotiation failed: " + reason + "\r\n");
+  if (&socket == engine_.ControlConnection()) OnClosed(socket);
+}
+
 void CFtpCommand::OnClosed(CEngineSocket& socket) {
   if (&socket != engine_.ControlConnection()) return;
   controlClosed_ = true;

@@ -56,6 +56,10 @@ class CFtpCommand {
   virtual void OnConnected(CEngineSocket&) {}
   virtual void OnReadable(CEngineSocket& socket);
   virtual void OnSendComplete(CEngineSocket&) {}
+  // TLS on one of the engine's sockets is up, or failed (the socket is closed then). A failure
+  // on the control connection is handled as its loss.
+  virtual void OnTlsReady(CEngineSocket&) {}
+  virtual void OnTlsFailed(CEngineSocket& socket, const std::string& reason);
   // True when the command is finished or removed now; false when it will finish by itself
   // later (its reply is still due).
   virtual bool Cancel();

@@ -4,6 +4,8 @@
 #include "ftp/engine/session/EngineSocket.h"
 #include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpCommand.h"
+#include "ftp/engine/security/CertificateTrust.h"
+#include "platform/tls/TlsChannel.h"
 #include "ftp/engine/session/commands/CwdCommand.h"
 #include "ftp/engine/session/commands/DeleCommand.h"
 #include "ftp/engine/session/commands/IdleCommand.h"
@@ -59,6 +61,8 @@ CFtpEngine::~CFtpEngine() {
 
 void CFtpEngine::SetLogSink(CLogSink* sink) { sink_ = sink != nullptr ? sink : &nullSink_; }
 void CFtpEngine::SetOwner(CEngineOwner* owner) { owner_ = owner; }
+void CFtpEngine::SetCertificatePrompter(CCertificatePrompter* prompter) { certificatePrompter_ = prompter; }
+
 void CFtpEngine::SetPrompter(CLoginPrompter* prompter) { prompter_ = prompter; }
 void CFtpEngine::SetFolderHooks(CFolderHooks* hooks) { folderHooks_ = hooks; }
 void CFtpEngine::SetListCommandMaker(ListCommandMaker maker) { listCommandMaker_ = std::move(maker); }
@@ -451,6 +455,84 @@ void CFtpEngine::OnSocketAccepted(CEngineSocket& socket) {
 void CFtpEngine::OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) {
   EntryGuard guard(*this);
   if (CFtpCommand* target = RouteTarget()) target->OnSocketError(socket, code, phase, shown);
+}
+
+void CFtpEngine::OnSocketTlsReady(CEngineSocket& socket) {
+  EntryGuard guard(*this);
+  if (CFtpCommand* target = RouteTarget()) target->OnTlsReady(socket);
+}
+
+void CFtpEngine::OnSocketTlsFailed(CEngineSocket& socket, const std::string& reason) {
+  EntryGuard guard(*this);
+  if (CFtpCommand* target = RouteTarget()) target->OnTlsFailed(socket, reason);
+}
+
+bool CFtpEngine::AcceptPeerCertificate(CEngineSocket& socket) {
+  const platform::TlsChannel* tls = socket.Tls();
+  if (tls == nullptr) return false;
+  const platform::CertificateInfo certificate = tls->PeerCertificate();
+  if (&socket != control_.get()) {
+    // A data connection that shows another certificate is not the server we checked.
+    if (certificate.sha256Fingerprint == security_.fingerprint) return true;
+    sink_->LogCategory(LogCategory::Error);
+    sink_->LogFormat("The data connection showed another certificate (SHA-256 %1); refused",
+                     {certificate.sha256Fingerprint});
+    return false;
+  }
+  sink_->LogCategory(LogCategory::Info);
+  sink_->LogFormat("TLS connection established (%1%2)",
+                   {tls->ProtocolVersion(), tls->ResumedSession() ? ", resumed session" : ""});
+  // Written whole, one line each: the formatted log line is cut, and the fingerprint is what
+  // a user compares with what the server's owner published.
+  const std::pair<const char*, const std::string*> details[] = {
+      {"Certificate subject: ", &certificate.subject},   {"Certificate issuer: ", &certificate.issuer},
+      {"Valid from: ", &certificate.validFrom},          {"Valid until: ", &certificate.validUntil},
+      {"SHA-256: ", &certificate.sha256Fingerprint}};
+  for (const auto& [label, text] : details) {
+    sink_->LogCategory(LogCategory::Info);
+    sink_->LogWrite(label + *text + "\r\n");
+  }
+  if (!certificate.verified) {
+    sink_->LogCategory(LogCategory::Error);
+    sink_->LogFormat("The certificate did not verify: %1", {certificate.problem});
+  }
+  const SiteSettings* site = owner_ != nullptr ? owner_->GetSite() : nullptr;
+  CertificatePrompt prompt;
+  prompt.host = site != nullptr ? site->hostName : socket.Host();
+  prompt.port = site != nullptr ? static_cast<uint16_t>(site->port) : socket.Port();
+  prompt.certificate = certificate;
+  if (!AcceptCertificate(prompt, certificatePrompter_)) {
+    sink_->LogCategory(LogCategory::Error);
+    sink_->LogFormat("The server's certificate was not accepted", {});
+    return false;
+  }
+  security_.fingerprint = certificate.sha256Fingerprint;
+  security_.controlProtected = true;
+  return true;
+}
+
+void CFtpEngine::ProtectDataConnection(CEngineSocket& data) {
+  if (!security_.protectData || control_ == nullptr || control_->Tls() == nullptr) return;
+  // Servers such as vsftpd accept a data connection only in the control connection's session.
+  platform::TlsSession session = security_.sessions->Take();
+  if (session.IsEmpty()) session = control_->Tls()->Session();
+  data.StartTls(control_->Host(), &session, security_.sessions);
+}
+
+bool CFtpEngine::ControlIsIpv6() const {
+  if (control_ == nullptr) return false;
+  const auto peer = control_->PeerAddress();
+  return peer && peer->address.find(':') != std::string::npos;
+}
+
+bool CFtpEngine::UseExtendedPassive() const {
+  if (ControlIsIpv6()) return true;
+  return features_.Has("EPSV") && !security_.extendedPassiveRefused;
+}
+
+bool CFtpEngine::UseExtendedPort() const {
+  if (ControlIsIpv6()) return true;
+  return features_.Has("EPRT") && !security_.extendedPortRefused;
 }
 
 CEngineSocket& CFtpEngine::NewControlConnection() {

@@ -8,6 +8,8 @@
 #include "ftp/engine/session/EngineTypes.h"
 #include "ftp/engine/session/LogSink.h"
 #include "ftp/engine/session/NameList.h"
+#include "ftp/engine/session/features/ServerFeatures.h"
+#include "platform/tls/TlsChannel.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +26,22 @@ class CFtpCommand;
 class CEngineSocket;
 class CFolderHooks;
 class CLoginPrompter;
+class CCertificatePrompter;
+
+// How this login's connections are protected, and which extended data commands the server
+// refused.
+struct SessionSecurity {
+  // What the server's connections were given to resume; data connections take from it.
+  std::shared_ptr<platform::TlsSessionCache> sessions = std::make_shared<platform::TlsSessionCache>();
+  bool controlProtected = false;
+  // PROT P was accepted: every data connection runs TLS, resuming the control session.
+  bool protectData = false;
+  // The certificate the user or the trust store accepted on the control connection; data
+  // connections must show the same one.
+  std::string fingerprint;
+  bool extendedPassiveRefused = false;
+  bool extendedPortRefused = false;
+};
 
 class CFtpEngine {
  public:
@@ -42,6 +60,7 @@ class CFtpEngine {
   void SetLogSink(CLogSink* sink);
   void SetOwner(CEngineOwner* owner);
   void SetPrompter(CLoginPrompter* prompter);
+  void SetCertificatePrompter(CCertificatePrompter* prompter);
   void SetFolderHooks(CFolderHooks* hooks);
   void SetListCommandMaker(ListCommandMaker maker);
 
@@ -97,6 +116,20 @@ class CFtpEngine {
   void OnSocketSendComplete(CEngineSocket& socket);
   void OnSocketAccepted(CEngineSocket& socket);
   void OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown);
+  void OnSocketTlsReady(CEngineSocket& socket);
+  void OnSocketTlsFailed(CEngineSocket& socket, const std::string& reason);
+
+  // Logs the certificate the socket's TLS peer showed and decides whether to go on: the
+  // control connection's through the trust checks (and the user), a data connection's by
+  // being the one the control connection showed.
+  bool AcceptPeerCertificate(CEngineSocket& socket);
+  // Starts TLS on a new data connection when the login asked for protected data.
+  void ProtectDataConnection(CEngineSocket& data);
+  // Whether the next data connection is set up with EPSV / EPRT: always over IPv6, over
+  // IPv4 when FEAT listed them and the server has not refused them.
+  bool ControlIsIpv6() const;
+  bool UseExtendedPassive() const;
+  bool UseExtendedPort() const;
 
   // The three sockets. Replacing or deleting one that is inside its own notification is
   // safe: the engine lets go of it at once and destroys it when the notification is over.
@@ -113,6 +146,11 @@ class CFtpEngine {
   CLogSink& Log() const { return *sink_; }
   CEngineOwner* Owner() const { return owner_; }
   CLoginPrompter* Prompter() const { return prompter_; }
+  // What this login learned: the server's features and how its connections are protected.
+  ServerFeatures& Features() { return features_; }
+  const ServerFeatures& Features() const { return features_; }
+  SessionSecurity& Security() { return security_; }
+  const SessionSecurity& Security() const { return security_; }
   CFolderHooks* FolderHooks() const { return folderHooks_; }
   bool IsConnected() const { return connected_; }
   const std::optional<std::string>& CurrentFolder() const { return currentFolder_; }
@@ -161,6 +199,9 @@ class CFtpEngine {
   CLogSink* sink_ = &nullSink_;
   CEngineOwner* owner_ = nullptr;
   CLoginPrompter* prompter_ = nullptr;
+  CCertificatePrompter* certificatePrompter_ = nullptr;
+  ServerFeatures features_;
+  SessionSecurity security_;
   CFolderHooks* folderHooks_ = nullptr;
   ListCommandMaker listCommandMaker_;
   // The command that finished last (or the idle one), then the waiting ones: the front of

@@ -20,6 +20,14 @@ enum class FirewallType : int16_t {
 
 enum class TransferType : int16_t { Ascii = 0, Binary = 1 };
 
+// How the connection to the server is protected; the number is what the settings store keeps.
+enum class TlsMode : int16_t {
+  Plain = 0,      // no TLS
+  IfOffered = 1,  // AUTH TLS, going on in the clear when the server refuses it
+  Required = 2,   // AUTH TLS, or no login at all
+  Implicit = 3,   // TLS from the first byte (port 990)
+};
+
 // The format parameter of an ASCII TYPE command.
 enum class AsciiFormat : int16_t { None = 0, NonPrint = 1, TelnetEffectors = 2, CarriageControl = 3 };
 
@@ -69,6 +77,15 @@ struct SiteSettings {
   bool playSound = true;
   bool refreshHostWhereApplicable = true;
   int32_t groupTransfers = 0;  // 1: notify after each transfer, 0: when all are complete
+
+  // Newer protocol features, kept in the settings store under the site's address (see
+  // ftp/engine/security/SiteSecurityStore.h). A record that sets none of them talks to the
+  // server exactly as a plain FTP client.
+  TlsMode tlsMode = TlsMode::Plain;
+  // FEAT after the login, and with it OPTS UTF8, MLSD, EPSV / EPRT where the server lists them.
+  bool askFeatures = false;
+  // MLSD listings where FEAT offers them; off keeps the host type's LIST parser.
+  bool machineListings = true;
   std::array<uint32_t, kLogColourCount> logColours = {0xFFFFFF, 0xFF0000, 0x000000,
                                                       0x000000, 0x000000, 0x000000};
 

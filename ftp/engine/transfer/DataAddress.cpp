@@ -89,6 +89,13 @@ std::string BuildPortArgument(std::string_view dottedAddress, uint16_t port) {
   return argument;
 }
 
+std::string BuildExtendedPortArgument(std::string_view address, uint16_t port) {
+  const bool ipv6 = address.find(':') != std::string_view::npos;
+  if (!ipv6 && !IsDottedIpv4(address)) return {};
+  if (ipv6 && address.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos) return {};
+  return std::string(ipv6 ? "|2|" : "|1|") + std::string(address) + "|" + std::to_string(port) + "|";
+}
+
 PassiveTarget ChoosePassiveTarget(const DataEndpoint& announced, std::string_view controlPeer) {
   PassiveTarget target;
   target.endpoint = {std::string(controlPeer), announced.port};

@@ -29,6 +29,10 @@ std::optional<DataEndpoint> ParseExtendedPassiveReply(std::string_view line);
 // Empty when the address is not dotted IPv4.
 std::string BuildPortArgument(std::string_view dottedAddress, uint16_t port);
 
+// The argument of EPRT for an IPv4 or IPv6 address and a port: "|1|10.0.0.5|1025|",
+// "|2|::1|1025|". Empty for anything else.
+std::string BuildExtendedPortArgument(std::string_view address, uint16_t port);
+
 // Where a passive data connection really goes: always to the control connection's peer.
 // `replaced` tells that the server named another host (the caller logs it).
 struct PassiveTarget {

@@ -52,13 +52,19 @@ void CDataCommand::Start() {
   abortRequested_ = false;
   abortSent_ = false;
   transferReplied_ = false;
+  transferAnnounced_ = false;
   expectedSize_ = 0;
   MarkRunning();
   if (SendType()) {
     stage_ = DataStage::TypeSent;
     return;
   }
-  if (StillRunning() && stage_ == DataStage::Nothing) BeginConnection();
+  if (StillRunning() && stage_ == DataStage::Nothing) Prepare();
+}
+
+void CDataCommand::Prepare() {
+  preparing_ = SendPreparation();
+  if (!preparing_ && StillRunning()) BeginConnection();
 }
 
 bool CDataCommand::SendType() {
@@ -84,15 +90,33 @@ bool CDataCommand::SendType() {
 
 void CDataCommand::BeginConnection() {
   if (passive_) {
-    if (!SendLine("PASV\r\n")) {
-      Finish(CommandState::Failed);
-      return;
-    }
-    stage_ = DataStage::PasvSent;
+    if (!SendPassive()) Finish(CommandState::Failed);
     return;
   }
   dataPhase_ = true;
   if (!SendPort()) Finish(CommandState::Failed);
+}
+
+bool CDataCommand::SendPassive() {
+  extendedSent_ = Engine().UseExtendedPassive();
+  if (!SendLine(extendedSent_ ? "EPSV\r\n" : "PASV\r\n")) return false;
+  stage_ = DataStage::PasvSent;
+  return true;
+}
+
+bool CDataCommand::FallBackFromExtended(int code, std::string_view line) {
+  // Only "not understood" or "not implemented" say that the old command may still work.
+  if (!extendedSent_ || code < 500 || code > 504 || Engine().ControlIsIpv6() || abortRequested_) return false;
+  LogReplyError(line);
+  if (stage_ == DataStage::PasvSent) {
+    Engine().Security().extendedPassiveRefused = true;
+    if (!SendPassive()) Finish(CommandState::Failed);
+  } else {
+    Engine().Security().extendedPortRefused = true;
+    Engine().DeleteListeningSocket();
+    if (!SendPort()) Finish(CommandState::Failed);
+  }
+  return true;
 }
 
 bool CDataCommand::SendPort() {
@@ -100,7 +124,9 @@ bool CDataCommand::SendPort() {
   if (control == nullptr) return false;
   const auto local = control->LocalAddress();
   if (!local) return false;
-  const std::string probe = transfer::BuildPortArgument(local->address, 1);
+  extendedSent_ = Engine().UseExtendedPort();
+  const std::string probe = extendedSent_ ? transfer::BuildExtendedPortArgument(local->address, 1)
+                                          : transfer::BuildPortArgument(local->address, 1);
   if (probe.empty()) {
     LogInfo("Active mode needs an IPv4 control connection; use passive mode\r\n");
     return false;
@@ -116,7 +142,10 @@ bool CDataCommand::SendPort() {
     Engine().DeleteListeningSocket();
     return false;
   }
-  if (!SendLine("PORT " + transfer::BuildPortArgument(local->address, bound->port) + "\r\n")) return false;
+  const std::string command = extendedSent_
+                                  ? "EPRT " + transfer::BuildExtendedPortArgument(local->address, bound->port)
+                                  : "PORT " + transfer::BuildPortArgument(local->address, bound->port);
+  if (!SendLine(command + "\r\n")) return false;
   stage_ = DataStage::PortSent;
   return true;
 }
@@ -135,7 +164,28 @@ void CDataCommand::OnReply(int code, std::string_view line) {
     HandleAbortReply(code, line);
     return;
   }
-  if (stage_ == DataStage::TransferSent && code >= 200) transferReplied_ = true;
+  if (preparing_) {
+    if (!OnPreparationReply(code, line)) return;
+    preparing_ = false;
+    if (!StillRunning()) return;
+    if (abortRequested_) {
+      Finish(CommandState::Failed);
+      return;
+    }
+    BeginConnection();
+    return;
+  }
+  // A 3xx is a command's before the transfer command (REST), never the transfer's own.
+  if (stage_ == DataStage::TransferSent && code >= 200 && (code < 300 || code >= 400)) transferReplied_ = true;
+  if (stage_ == DataStage::TransferSent && code >= 100 && code < 200 && !transferAnnounced_) {
+    transferAnnounced_ = true;
+    // An active-mode connection waits for this before TLS: pyftpdlib resets one that starts
+    // TLS before the server has taken the transfer command.
+    if (CEngineSocket* data = Data(); data != nullptr && data->Tls() == nullptr && !passive_) {
+      Engine().ProtectDataConnection(*data);
+    }
+  }
+  if ((stage_ == DataStage::PasvSent || stage_ == DataStage::PortSent) && FallBackFromExtended(code, line)) return;
   const bool transferComplete = code == 226 || code == 250;
   if (dataPhase_ && !passive_ && transferComplete && stage_ == DataStage::TransferSent &&
       !TakeWaitingDataConnection()) {
@@ -181,7 +231,7 @@ void CDataCommand::HandleSetupReply(int code, std::string_view line) {
       if (abortRequested_) {
         Finish(CommandState::Failed);
       } else {
-        BeginConnection();
+        Prepare();
       }
       return;
     case 227:
@@ -250,6 +300,24 @@ bool CDataCommand::OpenPassive(int code, std::string_view line) {
   return true;
 }
 
+// ---- Protected data connections ----
+
+void CDataCommand::OnTlsReady(CEngineSocket& socket) {
+  if (&socket != Data() || !StillRunning()) return;
+  if (!Engine().AcceptPeerCertificate(socket)) FailTransfer();
+}
+
+void CDataCommand::OnTlsFailed(CEngineSocket& socket, const std::string& reason) {
+  if (&socket != Data()) {
+    CFtpCommand::OnTlsFailed(socket, reason);
+    return;
+  }
+  if (!StillRunning()) return;
+  LogReplyError("TLS on the data connection failed: " + reason + "\r\n");
+  Engine().DeleteDataConnection();
+  if (!abortSent_) FailTransfer();
+}
+
 // ---- The data connection comes up ----
 
 void CDataCommand::OnAccepted(CEngineSocket& socket) {
@@ -276,6 +344,7 @@ CDataCommand::AcceptOutcome CDataCommand::AcceptFrom(CEngineSocket& listening) {
   }
   data.SelectEvents(SocketEvents::kAll);
   Engine().DeleteListeningSocket();
+  if (transferAnnounced_) Engine().ProtectDataConnection(data);
   return AcceptOutcome::Taken;
 }
 
@@ -320,6 +389,7 @@ void CDataCommand::BeginAcceptedTransfer() {
 void CDataCommand::OnConnected(CEngineSocket& socket) {
   if (&socket != Data() || !StillRunning()) return;
   dataPhase_ = true;
+  Engine().ProtectDataConnection(socket);
   if (abortRequested_ || !OpenTarget() || !SendTransferCommand()) {
     Finish(CommandState::Failed);
     return;
@@ -424,10 +494,13 @@ void CDataCommand::Abort() {
   // command: the server may have closed the data connection without a reply, or never
   // connected in active mode.
   if ((Data() == nullptr && stage_ != DataStage::TransferSent) || control == nullptr) return;
-  const char mark = '\xFF';
-  const char urgent = '\xA2';
-  control->Send(&mark, 1);
-  control->Send(&urgent, 1, SocketFlags::kOutOfBand | SocketFlags::kDirect);
+  // TLS cannot carry the urgent byte of the Telnet sequence: over TLS only ABOR goes.
+  if (control->Tls() == nullptr) {
+    const char mark = '\xFF';
+    const char urgent = '\xA2';
+    control->Send(&mark, 1);
+    control->Send(&urgent, 1, SocketFlags::kOutOfBand | SocketFlags::kDirect);
+  }
   if (!SendLine("ABOR\r\n")) {
     Finish(CommandState::Failed);
     return;
@@ -456,6 +529,8 @@ bool CDataCommand::Cancel() {
     return false;
   }
   abortRequested_ = true;
+  // The preparation's reply is still due: it ends the command.
+  if (preparing_) return false;
   if (stage_ == DataStage::Nothing) return CFtpCommand::Cancel();
   // The next set-up reply or the incoming connection ends the command.
   return false;

@@ -42,10 +42,21 @@ class CDataCommand : public CFtpCommand {
   void OnReadable(CEngineSocket& socket) override;
   void OnSendComplete(CEngineSocket& socket) override;
   void OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) override;
+  void OnTlsReady(CEngineSocket& socket) override;
+  void OnTlsFailed(CEngineSocket& socket, const std::string& reason) override;
 
  protected:
   CDataCommand(CFtpEngine& engine, TransferType type, int32_t cookie);
 
+  // A command the transfer needs answered after TYPE and before its data connection (SIZE
+  // before a resumed retrieve): true when one went out. Its final reply goes to
+  // OnPreparationReply, which says whether the set-up may go on now.
+  virtual bool SendPreparation() { return false; }
+  virtual bool OnPreparationReply(int code, std::string_view line) {
+    (void)code;
+    (void)line;
+    return true;
+  }
   // The local side is ready for the current file (a listing has none).
   virtual bool OpenTarget() { return true; }
   // Lets go of the local side; a retrieved file that did not arrive whole is dropped.
@@ -76,6 +87,9 @@ class CDataCommand : public CFtpCommand {
   bool AbortRequested() const { return abortRequested_; }
   TransferType Type() const { return type_; }
   void RaiseExpectedSize(int64_t size);
+  // The transfer command goes out only now, after a command that prepared it (REST): its
+  // reply is still due.
+  void ExpectTransferReply() { transferReplied_ = false; }
   // True while this command still runs and is still the engine's: owner calls may have
   // finished it or reset the engine.
   bool StillRunning() const { return IsRunning() && !IsDetached(); }
@@ -93,7 +107,12 @@ class CDataCommand : public CFtpCommand {
 
  private:
   void BeginConnection();
+  // After TYPE: the preparation, if any, then the data connection's set-up.
+  void Prepare();
   bool SendPort();
+  bool SendPassive();
+  // EPSV or EPRT was refused: the server is told the old way once (IPv4 only); true when sent.
+  bool FallBackFromExtended(int code, std::string_view line);
   bool OpenPassive(int code, std::string_view line);
   void HandleSetupReply(int code, std::string_view line);
   void HandleAbortReply(int code, std::string_view line);
@@ -117,6 +136,11 @@ class CDataCommand : public CFtpCommand {
   TransferType type_;
   AsciiFormat asciiFormat_ = AsciiFormat::None;
   bool passive_ = false;
+  // The data connection's set-up command in flight is EPSV or EPRT.
+  bool extendedSent_ = false;
+  // The server answered the transfer command with 1xx: it is ready for the data connection.
+  bool transferAnnounced_ = false;
+  bool preparing_ = false;
   int64_t expectedSize_ = 0;
   DataStage stage_ = DataStage::Nothing;
   bool dataPhase_ = false;

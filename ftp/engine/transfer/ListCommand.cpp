@@ -17,7 +17,11 @@ std::unique_ptr<CFtpCommand> CListCommand::Make(CFtpEngine& engine, int32_t cook
   return std::make_unique<CListCommand>(engine, cookie);
 }
 
-bool CListCommand::SendTransferCommand() { return SendLine("LIST\r\n"); }
+bool CListCommand::SendTransferCommand() {
+  const SiteSettings* site = GetSite();
+  machineFormat_ = site != nullptr && site->askFeatures && site->machineListings && Engine().Features().Has("MLST");
+  return SendLine(machineFormat_ ? "MLSD\r\n" : "LIST\r\n");
+}
 
 void CListCommand::OnDataReply(int code, std::string_view line) {
   switch (code) {
@@ -75,8 +79,9 @@ void CListCommand::Drain() {
     if (got <= 0) return;
     CEngineOwner* owner = Engine().Owner();
     if (owner != nullptr) {
-      owner->ListingData(buffer_.data(), static_cast<size_t>(got),
-                         chunkDelivered_ ? kListingFurtherChunk : kListingFirstChunk, Cookie());
+      const int flags = (chunkDelivered_ ? kListingFurtherChunk : kListingFirstChunk) |
+                        (machineFormat_ ? kListingMachineFormat : 0);
+      owner->ListingData(buffer_.data(), static_cast<size_t>(got), flags, Cookie());
     }
     chunkDelivered_ = true;
     if (!StillRunning()) return;
@@ -107,5 +112,8 @@ void CListCommand::ReportEnd() {
   CEngineOwner* owner = Engine().Owner();
   if (owner == nullptr) return;
   static const char kNothing = 0;
-  owner->ListingData(&kNothing, 0, chunkDelivered_ ? kListingEndAfterData : kListingEndEmpty, Cookie());
+  owner->ListingData(&kNothing, 0,
+                     (chunkDelivered_ ? kListingEndAfterData : kListingEndEmpty) |
+                         (machineFormat_ ? kListingMachineFormat : 0),
+                     Cookie());
 }

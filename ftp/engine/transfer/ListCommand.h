@@ -31,4 +31,6 @@ class CListCommand final : public CDataCommand {
   bool seen150_ = false;
   bool seen226_ = false;
   bool dataClosed_ = false;
+  // MLSD instead of LIST: the server offers it and the site allows it.
+  bool machineFormat_ = false;
 };

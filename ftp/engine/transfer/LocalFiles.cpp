@@ -22,7 +22,15 @@ constexpr unsigned kTempNumberLimit = 1000000000u;
 
 }  // namespace
 
-CLocalFileSink::~CLocalFileSink() { Discard(); }
+CLocalFileSink::~CLocalFileSink() {
+  // A retrieve dropped midway (the connection lost, the session reset) leaves its partial
+  // file for the next one.
+  if (partial_) {
+    Keep();
+  } else {
+    Discard();
+  }
+}
 
 void CLocalFileSink::Fail(const char* what, int error) {
   error_ = std::string(what) + ": " + std::strerror(error);
@@ -30,6 +38,7 @@ void CLocalFileSink::Fail(const char* what, int error) {
 
 bool CLocalFileSink::Open(const std::string& targetPath) {
   Discard();
+  partial_ = false;
   error_.clear();
   targetPath_ = targetPath;
   FolderAndName where = SplitFolderAndName(targetPath);
@@ -107,10 +116,68 @@ bool CLocalFileSink::Commit() {
 }
 
 void CLocalFileSink::Discard() {
+  partial_ = false;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!tempName_.empty()) ::unlink(JoinPath(folder_, tempName_).c_str());
   tempName_.clear();
+}
+
+bool CLocalFileSink::OpenPartial(const std::string& targetPath, int64_t* existing) {
+  Discard();
+  error_.clear();
+  targetPath_ = targetPath;
+  FolderAndName where = SplitFolderAndName(targetPath);
+  folder_ = std::move(where.folder);
+  targetName_ = std::move(where.name);
+  if (targetName_.empty() || targetName_ == "." || targetName_ == "..") {
+    error_ = "not a file name: " + targetPath;
+    return false;
+  }
+  const std::string name = PartialName(targetName_);
+  if (!FitsFileSystem(name)) return false;
+  const FileOpenResult opened = CreateFileInFolder(folder_, name, CreateMode::kAppend, 0666);
+  if (!opened.ok()) {
+    Fail("cannot create the file", opened.error);
+    return false;
+  }
+  fd_ = opened.fd;
+  tempName_ = name;
+  partial_ = true;
+  *existing = Written();
+  return *existing >= 0;
+}
+
+bool CLocalFileSink::Restart() {
+  if (fd_ < 0) return false;
+  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
+    Fail("cannot write the file", errno);
+    return false;
+  }
+  return true;
+}
+
+void CLocalFileSink::Keep() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  tempName_.clear();
+  partial_ = false;
+}
+
+int64_t CLocalFileSink::Written() const {
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
+int64_t CLocalFileSink::PartialSize(const std::string& targetPath) {
+  const FolderAndName where = SplitFolderAndName(targetPath);
+  if (where.name.empty()) return -1;
+  struct stat info {};
+  if (::lstat(JoinPath(where.folder, PartialName(where.name)).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return -1;
+  }
+  return static_cast<int64_t>(info.st_size);
 }
 
 CLocalFileSource::~CLocalFileSource() { Close(); }

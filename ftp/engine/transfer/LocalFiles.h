@@ -12,7 +12,7 @@ namespace transfer {
 class CLocalFileSink {
  public:
   CLocalFileSink() = default;
-  ~CLocalFileSink();  // an uncommitted temporary file is removed
+  ~CLocalFileSink();  // an uncommitted temporary file is removed, a partial file kept
   CLocalFileSink(const CLocalFileSink&) = delete;
   CLocalFileSink& operator=(const CLocalFileSink&) = delete;
 
@@ -25,6 +25,18 @@ class CLocalFileSink {
   // Removes the temporary file; the target is not touched.
   void Discard();
 
+  // A resumable retrieve writes into a partial file with a fixed name beside the target
+  // (".<name>.part"), opened to write at its end; `existing` gets what it holds already.
+  bool OpenPartial(const std::string& targetPath, int64_t* existing);
+  // Empties the partial file, for a retrieve that starts over.
+  bool Restart();
+  // Closes the partial file and leaves it for the next retrieve to continue.
+  void Keep();
+  // The partial file's size on disk; -1 when it is not there or not a regular file.
+  static int64_t PartialSize(const std::string& targetPath);
+  static std::string PartialName(const std::string& targetName) { return "." + targetName + ".part"; }
+  int64_t Written() const;
+
   bool IsOpen() const { return fd_ >= 0; }
   // What went wrong last, as the system tells it.
   const std::string& ErrorText() const { return error_; }
@@ -36,6 +48,7 @@ class CLocalFileSink {
   bool FitsFileSystem(const std::string& longestTempName);
 
   int fd_ = -1;
+  bool partial_ = false;
   std::string targetPath_;
   std::string folder_;
   std::string targetName_;

@@ -9,6 +9,10 @@
 #include "ftp/engine/transfer/TransferSizes.h"
 
 #include <sys/stat.h>
+#include <sys/time.h>
+
+#include <charconv>
+#include <ctime>
 
 namespace {
 
@@ -19,6 +23,39 @@ const char kWriteFailed[] =
 const char kConnectionReset[] = "The connection has been reset.\nCannot save file!";
 
 const std::string kNoName;
+
+// A 213 reply's number: the size for SIZE; -1 when there is none.
+int64_t NumberOfReply(std::string_view line) {
+  if (line.size() < 5) return -1;
+  std::string_view rest = line.substr(4);
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n' || rest.back() == ' ')) rest.remove_suffix(1);
+  int64_t value = -1;
+  const auto [end, failure] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+  if (failure != std::errc() || end != rest.data() + rest.size() || value < 0) return -1;
+  return value;
+}
+
+// MDTM's "213 YYYYMMDDHHMMSS[.sss]" (UTC) as seconds since the epoch.
+std::optional<time_t> TimeOfReply(std::string_view line) {
+  if (line.size() < 18) return std::nullopt;
+  const std::string_view digits = line.substr(4, 14);
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  auto number = [&](size_t at, size_t length) { return std::stoi(std::string(digits.substr(at, length))); };
+  std::tm when{};
+  when.tm_year = number(0, 4) - 1900;
+  when.tm_mon = number(4, 2) - 1;
+  when.tm_mday = number(6, 2);
+  when.tm_hour = number(8, 2);
+  when.tm_min = number(10, 2);
+  when.tm_sec = number(12, 2);
+  if (when.tm_mon > 11 || when.tm_mday < 1 || when.tm_mday > 31 || when.tm_hour > 23 || when.tm_min > 59 ||
+      when.tm_sec > 60) {
+    return std::nullopt;
+  }
+  return timegm(&when);
+}
 
 bool PathExists(const std::string& path) {
   struct stat info {};
@@ -60,6 +97,15 @@ void CRetrCommand::Start() {
   dataClosed_ = false;
   retrSent_ = false;
   announcedSize_ = 0;
+  resumeOffset_ = 0;
+  remoteSize_ = -1;
+  restPending_ = false;
+  mdtmPending_ = false;
+  if (const SiteSettings* site = GetSite()) {
+    const ServerFeatures& features = Engine().Features();
+    resumable_ = Type() == TransferType::Binary && site->askFeatures && features.Has("SIZE") &&
+                 features.Parameter("REST").find("STREAM") != std::string::npos;
+  }
   if (!ChooseNextFile()) {
     if (StillRunning()) Finish(CommandState::Succeeded);
     return;
@@ -121,10 +167,77 @@ bool CRetrCommand::AskSaveAs(std::string& chosen) {
   return !chosen.empty() && !ControlClosed();
 }
 
+// ---- Resuming ----
+
+bool CRetrCommand::SendPreparation() {
+  if (!resumable_) return false;
+  const int64_t partial = transfer::CLocalFileSink::PartialSize(LocalName());
+  if (partial <= 0) return false;
+  const bool mayAsk = !noPrompts_ && prompter_ != nullptr && prompter_->PromptsAllowed();
+  if (mayAsk) {
+    const std::string question = "Part of " + LocalName() + " (" + std::to_string(partial) +
+                                 " bytes) was retrieved before.\nResume the transfer?";
+    SetInDialog(true);
+    const bool resume = prompter_->AskYesNo(question, true);
+    SetInDialog(false);
+    if (!resume) return false;  // OpenTarget empties the partial file
+  }
+  resumeOffset_ = partial;
+  if (!SendVerb("SIZE ", RemoteName())) {
+    Finish(CommandState::Failed);
+    return false;
+  }
+  return true;
+}
+
+bool CRetrCommand::OnPreparationReply(int code, std::string_view line) {
+  remoteSize_ = code == 213 ? NumberOfReply(line) : -1;
+  if (remoteSize_ >= 0) {
+    LogReply(line);
+  } else {
+    LogReplyError(line);
+  }
+  // Without the server's size, or with a partial file as large, the file starts over.
+  if (remoteSize_ < 0 || resumeOffset_ >= remoteSize_) resumeOffset_ = 0;
+  return true;
+}
+
+bool CRetrCommand::SendRetrieve() {
+  if (resumeOffset_ > 0) {
+    if (!SendVerb("REST ", std::to_string(resumeOffset_))) return false;
+    restPending_ = true;
+    return true;
+  }
+  if (!SendVerb("RETR ", RemoteName())) return false;
+  retrSent_ = true;
+  BeginImageFeed();
+  return true;
+}
+
 // ---- The data phase ----
 
 bool CRetrCommand::OpenTarget() {
   if (target_.IsOpen()) return true;
+  if (resumable_) {
+    int64_t existing = 0;
+    if (!target_.OpenResumable(LocalName(), &existing)) {
+      LogReplyError("Cannot create " + LocalName() + ": " + target_.ErrorText() + "\r\n");
+      ShowError(kOpenFailed);
+      return false;
+    }
+    // A partial file that changed meanwhile, or one the user did not want continued.
+    if (existing != resumeOffset_ || resumeOffset_ == 0) {
+      resumeOffset_ = 0;
+      if (!target_.Restart()) {
+        LogReplyError("Cannot write " + LocalName() + ": " + target_.ErrorText() + "\r\n");
+        target_.Abandon();
+        ShowError(kOpenFailed);
+        return false;
+      }
+    }
+    if (const auto listed = transfer::ListedSize(localNames_.Get(index_)->attached)) RaiseExpectedSize(*listed);
+    return true;
+  }
   if (!target_.Open(LocalName(), Type() == TransferType::Ascii)) {
     LogReplyError("Cannot create " + LocalName() + ": " + target_.ErrorText() + "\r\n");
     ShowError(kOpenFailed);
@@ -136,8 +249,14 @@ bool CRetrCommand::OpenTarget() {
 }
 
 void CRetrCommand::CloseTarget() {
-  // Reached when the command ends early: what arrived of the file is not kept.
-  target_.Abandon();
+  // Reached when the command ends early: what arrived of the file is not kept, unless the
+  // next retrieve can continue it.
+  if (resumable_ && target_.IsOpen() && target_.Written() > 0) {
+    LogInfo("The part retrieved so far is kept for resuming\r\n");
+    target_.KeepPartial();
+  } else {
+    target_.Abandon();
+  }
   if (imageFeedActive_) {
     imageFeedActive_ = false;
     imageFeed_->End();
@@ -152,12 +271,7 @@ void CRetrCommand::DescribeTransfer(TransferEventInfo& event) const {
   event.noPrompts = noPrompts_ ? 1 : 0;
 }
 
-bool CRetrCommand::SendTransferCommand() {
-  if (!SendVerb("RETR ", RemoteName())) return false;
-  retrSent_ = true;
-  BeginImageFeed();
-  return true;
-}
+bool CRetrCommand::SendTransferCommand() { return SendRetrieve(); }
 
 // In passive mode the file is opened before RETR goes out, in active mode after it.
 void CRetrCommand::BeginImageFeed() {
@@ -167,6 +281,32 @@ void CRetrCommand::BeginImageFeed() {
 }
 
 void CRetrCommand::OnDataReply(int code, std::string_view line) {
+  if (restPending_ && IsFinalLine(code, line)) {
+    restPending_ = false;
+    if (code == 350) {
+      LogReply(line);
+    } else {
+      // The server cannot go on from the offset: the whole file then.
+      LogReplyError(line);
+      resumeOffset_ = 0;
+      if (!target_.Restart()) {
+        FailTransfer();
+        return;
+      }
+    }
+    ExpectTransferReply();
+    if (!SendVerb("RETR ", RemoteName())) {
+      FailTransfer();
+      return;
+    }
+    retrSent_ = true;
+    BeginImageFeed();
+    return;
+  }
+  if (mdtmPending_) {
+    OnModificationTime(code, line);
+    return;
+  }
   switch (code) {
     case 125:  // data connection already open: some servers say this instead of 150
     case 150:
@@ -258,6 +398,30 @@ void CRetrCommand::CompleteFile() {
     if (StillRunning()) Finish(CommandState::Failed);
     return;
   }
+  const SiteSettings* site = GetSite();
+  if (site != nullptr && site->askFeatures && Engine().Features().Has("MDTM")) {
+    mdtmPending_ = true;
+    if (!SendVerb("MDTM ", RemoteName())) Finish(CommandState::Failed);
+    return;
+  }
+  ReportFileDone();
+}
+
+void CRetrCommand::OnModificationTime(int code, std::string_view line) {
+  mdtmPending_ = false;
+  if (const auto when = code == 213 ? TimeOfReply(line) : std::nullopt) {
+    LogReply(line);
+    const timeval times[2] = {{*when, 0}, {*when, 0}};
+    // The file just put in place; a link there now is not followed.
+    ::lutimes(LocalName().c_str(), times);
+  } else {
+    LogReplyError(line);
+  }
+  ReportFileDone();
+}
+
+void CRetrCommand::ReportFileDone() {
+  const std::string localName = LocalName();
   bool imageShown = false;
   if (imageFeedActive_) {
     imageFeedActive_ = false;
@@ -269,6 +433,15 @@ void CRetrCommand::CompleteFile() {
 }
 
 bool CRetrCommand::ArrivedWhole() {
+  if (resumable_ && remoteSize_ >= 0) {
+    // A resumed file is whole when it has the size the server gave for it.
+    const int64_t size = target_.Written();
+    if (size == remoteSize_) return true;
+    LogReplyError(FormatLogText("The file has %1 bytes, the server's has %2: it is kept for resuming",
+                                {std::to_string(size), std::to_string(remoteSize_)}) +
+                  "\r\n");
+    return false;
+  }
   const int64_t arrived = Engine().TransferTotal();
   if (Type() != TransferType::Binary || announcedSize_ <= 0 || arrived == announcedSize_) return true;
   LogReplyError(FormatLogText("%1 bytes arrived, the server announced %2: the file is not kept",

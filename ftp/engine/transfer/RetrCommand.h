@@ -24,6 +24,8 @@ class CRetrCommand final : public CDataCommand {
   void Start() override;
 
  protected:
+  bool SendPreparation() override;
+  bool OnPreparationReply(int code, std::string_view line) override;
   bool OpenTarget() override;
   void CloseTarget() override;
   void DescribeTransfer(TransferEventInfo& event) const override;
@@ -44,6 +46,11 @@ class CRetrCommand final : public CDataCommand {
   // A binary file must arrive with the size the server announced; a line-end conversion
   // changes the count of an ASCII one.
   bool ArrivedWhole();
+  // REST for a resumed file, else RETR.
+  bool SendRetrieve();
+  // After the file is in place: its time from MDTM where the server offers it.
+  void OnModificationTime(int code, std::string_view line);
+  void ReportFileDone();
   void SkipFile();
   // Moves to the next file and starts it, or ends the command when there is none.
   void NextFile();
@@ -63,6 +70,14 @@ class CRetrCommand final : public CDataCommand {
   // The size the server announced for the current file (its 150 reply); 0 when it named none.
   int64_t announcedSize_ = 0;
   bool retrSent_ = false;
+  // Binary, and the server offers REST STREAM and SIZE: a broken file keeps its partial
+  // file, and the next retrieve continues it.
+  bool resumable_ = false;
+  // Where the resumed file goes on (0: from the start), and the server's size of it.
+  int64_t resumeOffset_ = 0;
+  int64_t remoteSize_ = -1;
+  bool restPending_ = false;
+  bool mdtmPending_ = false;
   bool seen226_ = false;
   bool dataClosed_ = false;
 };

@@ -76,6 +76,11 @@ void CStorCommand::OnDataReply(int code, std::string_view line) {
     case 250:  // the other completion reply STOR may get
       LogReply(line);
       seen226_ = true;
+      if (!dataClosed_ && allSent_) {
+        // Only a TLS upload waits here for the server's close; the server has the whole file.
+        Engine().DeleteDataConnection();
+        dataClosed_ = true;
+      }
       if (dataClosed_) CompleteFile();
       return;
     case 426:  // the server gave up on the file: nothing else follows
@@ -131,10 +136,23 @@ void CStorCommand::OnDataWritable() {
 void CStorCommand::EndOfFile() {
   allSent_ = true;
   source_.Close();
+  if (CEngineSocket* data = Data(); data != nullptr && data->Tls() != nullptr) {
+    // A TLS server may still send (session tickets, its close alert); closing now would
+    // answer that with a reset, and the server would drop the file's last bytes unread. The
+    // server's close of the connection comes next.
+    data->FinishSending();
+    return;
+  }
   // Closing the connection is how the server learns that the file is complete.
   Engine().DeleteDataConnection();
   dataClosed_ = true;
   if (seen226_) CompleteFile();
+}
+
+void CStorCommand::OnDataReadable() {
+  // Nothing a TLS server sends on an upload's connection matters; it must be read all the
+  // same, or the end of the connection is never seen.
+  if (CEngineSocket* data = Data(); data != nullptr && data->Tls() != nullptr) data->Discard();
 }
 
 void CStorCommand::OnDataClosed() {

@@ -21,6 +21,7 @@ class CStorCommand final : public CDataCommand {
   bool SendTransferCommand() override;
   void OnDataReply(int code, std::string_view line) override;
   void OnDataWritable() override;
+  void OnDataReadable() override;
   void OnDataClosed() override;
 
  private:

@@ -27,6 +27,16 @@ class CRetrieveTarget {
   // The file did not arrive whole: the target stays as it was.
   void Abandon();
 
+  // Binary retrieves that may be resumed: the partial file beside the target (LocalFiles.h).
+  bool OpenResumable(const std::string& targetPath, int64_t* existing) {
+    ascii_ = false;
+    return sink_.OpenPartial(targetPath, existing);
+  }
+  bool Restart() { return sink_.Restart(); }
+  // The transfer broke off: what arrived stays in the partial file.
+  void KeepPartial() { sink_.Keep(); }
+  int64_t Written() const { return sink_.Written(); }
+
   bool IsOpen() const { return sink_.IsOpen(); }
   const std::string& ErrorText() const { return sink_.ErrorText(); }
 

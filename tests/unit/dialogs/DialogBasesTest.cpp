@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,29 @@ TEST(ContextHelpTest, FindsTheControlUnderThePointButNotInLists) {
   box->setFocus();
   EXPECT_EQ(dialog.Help().FocusedControl(), box);
   EXPECT_TRUE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
+}
+
+bool WhatsThisShown() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && QByteArray(window->metaObject()->className()) == "QWhatsThat") {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(ContextHelpTest, F1OnAControlOfAPageShowsItsHelp) {
+  CBasePropertySheet sheet("Sheet");
+  auto* page = new CountingPage("Only");
+  auto* box = new QCheckBox("&Tick", page);
+  (new QVBoxLayout(page))->addWidget(box);
+  ContextHelp::SetHelp({{box, "Ticks."}});
+  sheet.AddPage(page);
+  sheet.show();
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_F1);
+  EXPECT_TRUE(WhatsThisShown());
+  QWhatsThis::hideText();
 }
 
 }  // namespace

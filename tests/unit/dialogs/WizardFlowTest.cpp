@@ -95,6 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                     ButtonCase{"LastPage", 5, false, {true, false, true}}),
     [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
+TEST(WizardFlowTest, PageReachedByAJumpRemembersTheJumper) {
+  WizardFlow flow(kPages);
+  flow.Next({});
+  flow.Next({true, true, 190});
+  flow.Next({true, true, 177});
+  EXPECT_EQ(flow.BackPageOf(190), 175);
+  EXPECT_EQ(flow.BackPageOf(177), 190);
+  flow.Back({});
+  flow.Back({});
+  flow.Next({true, true, 219});
+  flow.Next({});
+  EXPECT_EQ(flow.BackPageOf(209), 0) << "reached in order: Back goes to the page before";
+  EXPECT_EQ(flow.BackPageOf(177), 190) << "not visited again, its memory stays";
+}
+
 TEST(WizardFlowTest, SinglePageIsFirstAndLast) {
   WizardFlow flow({7});
   EXPECT_EQ(flow.Buttons(false), (WizardButtons{false, false, true}));

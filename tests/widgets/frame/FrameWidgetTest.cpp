@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitterHandle>
 #include <QTest>
@@ -309,6 +311,26 @@ TEST_F(FrameTest, TheHolePunchingModePunchesRoundHolesThatDoNotOverlap) {
   frame->resize(700, 500);
   testing_support::RunLoopFor(std::chrono::milliseconds(20));
   EXPECT_TRUE(frame->Holes().isEmpty()) << "a resize closes the holes";
+}
+
+TEST_F(FrameTest, TheSiteMenuListsTheRecentFilesInPlaceOfItsPlaceholder) {
+  Build();
+  std::vector<std::string> recent = {"/home/u/Sites/alpha.ftp", "/home/u/R&D.ftp"};
+  frame->SetRecentFiles([&recent] { return recent; });
+  QMenu* site = frame->menuBar()->actions().front()->menu();
+  ASSERT_NE(site, nullptr);
+  emit site->aboutToShow();
+  EXPECT_EQ(frame->Action(kFileMruFirst)->text(), QStringLiteral("&1 alpha.ftp"));
+  EXPECT_EQ(frame->Action(kFileMruFirst + 1)->text(), QStringLiteral("&2 R&&D.ftp"));
+  EXPECT_TRUE(frame->Action(kFileMruFirst + 1)->isVisible());
+  EXPECT_FALSE(frame->Action(kFileMruFirst + 2)->isVisible());
+
+  recent.clear();
+  emit site->aboutToShow();
+  EXPECT_EQ(frame->Action(kFileMruFirst)->text(), QStringLiteral("Recent File"));
+  EXPECT_TRUE(frame->Action(kFileMruFirst)->isVisible());
+  EXPECT_FALSE(frame->Action(kFileMruFirst)->isEnabled()) << "an empty list shows a grey placeholder";
+  EXPECT_FALSE(frame->Action(kFileMruFirst + 1)->isVisible());
 }
 
 TEST_F(FrameTest, MenusFollowTheChainAsTheyOpen) {

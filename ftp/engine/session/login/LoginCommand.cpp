@@ -29,7 +29,10 @@ void CLoginCommand::Start() {
   MarkRunning();
   // Each attempt is a fresh connection and a fresh dialogue, firewall part included.
   phase_ = Phase::Connecting;
+  step_ = Step::None;
   Engine().ClearHostTypeKnown();
+  Engine().Features().Clear();
+  Engine().Security() = SessionSecurity{};
   // A new connection ends the session of the old one, if there was one.
   if (Engine().IsConnected()) Engine().SetConnected(false, std::string(), false);
   CEngineSocket& control = Engine().NewControlConnection();
@@ -63,7 +66,11 @@ void CLoginCommand::OnReply(int code, std::string_view line) {
   Engine().ReportStatus(EngineStatus::Idle, 1);
   Engine().ReportStatus(EngineStatus::Busy, 1);
   if (phase_ == Phase::Connecting) phase_ = site_->useFirewall ? Phase::Firewall : Phase::Server;
-  if (phase_ == Phase::Firewall) {
+  if (phase_ == Phase::Securing) {
+    OnSecuringReply(code, line);
+  } else if (phase_ == Phase::Features) {
+    OnFeaturesReply(code, line);
+  } else if (phase_ == Phase::Firewall) {
     OnFirewallReply(code, line);
   } else {
     OnServerReply(code, line);
@@ -154,8 +161,7 @@ void CLoginCommand::OnServerReply(int code, std::string_view line) {
     case 230:
       LogReply(line);
       if (!final) return;
-      Engine().SetConnected(true, site_->hostName, false);
-      End(CommandState::Succeeded);
+      OnLoggedIn();
       return;
     case 421:
       LogReplyError(line);
@@ -179,6 +185,12 @@ void CLoginCommand::OnGreeting(int code, std::string_view line) {
     if (const std::optional<HostType> type = HostTypeFromGreeting(line)) Engine().SetHostType(*type);
   }
   if (!IsFinalLine(code, line)) return;
+  if (StartSecuring()) return;
+  ContinueLogin();
+}
+
+void CLoginCommand::ContinueLogin() {
+  phase_ = Phase::Server;
   if (!site_->anonymous && site_->userName.empty()) {
     if (!AskLogin()) {
       if (!ReportLossAfterPrompt()) Cancel();
@@ -221,6 +233,181 @@ void CLoginCommand::OnRefused(std::string_view) {
   }
   // The dialogue starts again from the password request.
   if (!SendUser(LoginUser())) End(CommandState::Failed);
+}
+
+// ---- TLS ----
+
+bool CLoginCommand::StartSecuring() {
+  // Through a firewall the dialogue follows the firewall's rules: it stays as it was.
+  if (site_->useFirewall) return false;
+  if (site_->tlsMode == TlsMode::Implicit) {
+    // The greeting came protected already: only the protection level is left.
+    phase_ = Phase::Securing;
+    SendProtectionBufferSize();
+    return true;
+  }
+  if (site_->tlsMode != TlsMode::IfOffered && site_->tlsMode != TlsMode::Required) return false;
+  phase_ = Phase::Securing;
+  step_ = Step::Auth;
+  if (!SendLine("AUTH TLS\r\n")) End(CommandState::Failed);
+  return true;
+}
+
+void CLoginCommand::OnConnected(CEngineSocket& socket) {
+  if (&socket != Engine().ControlConnection() || phase_ != Phase::Connecting) return;
+  if (site_->useFirewall || site_->tlsMode != TlsMode::Implicit) return;
+  // Implicit TLS: the greeting itself comes protected.
+  step_ = Step::Handshake;
+  socket.StartTls(site_->hostName, nullptr, Engine().Security().sessions);
+}
+
+void CLoginCommand::OnTlsReady(CEngineSocket& socket) {
+  if (&socket != Engine().ControlConnection() || phase_ == Phase::Done) return;
+  if (!Engine().AcceptPeerCertificate(socket)) {
+    Engine().DeleteControlConnection();
+    Engine().SetConnected(false, std::string(), false);
+    End(CommandState::Failed);
+    return;
+  }
+  // Implicit TLS waits for the greeting; explicit TLS goes on with the protection level.
+  if (site_->tlsMode != TlsMode::Implicit) SendProtectionBufferSize();
+}
+
+void CLoginCommand::OnTlsFailed(CEngineSocket& socket, const std::string& reason) {
+  if (&socket != Engine().ControlConnection() || phase_ == Phase::Done) return;
+  LogReplyError("TLS negotiation failed: " + reason + "\r\n");
+  Engine().SetConnected(false, std::string(), false);
+  End(CommandState::Failed);
+}
+
+void CLoginCommand::SendProtectionBufferSize() {
+  step_ = Step::Pbsz;
+  if (!SendLine("PBSZ 0\r\n")) End(CommandState::Failed);
+}
+
+void CLoginCommand::OnSecuringReply(int code, std::string_view line) {
+  if (code == 0) {
+    LogServerMessage(line);
+    return;
+  }
+  if (!IsFinalLine(code, line)) {
+    LogReply(line);
+    return;
+  }
+  if (code == 421) {
+    LogReplyError(line);
+    return;
+  }
+  switch (step_) {
+    case Step::Auth:
+      if (code == 234) {
+        LogReply(line);
+        step_ = Step::Handshake;
+        if (CEngineSocket* control = Engine().ControlConnection()) {
+          control->StartTls(site_->hostName, nullptr, Engine().Security().sessions);
+        }
+        return;
+      }
+      LogReplyError(line);
+      OnTlsRefused("The server does not offer TLS");
+      return;
+    case Step::Pbsz:
+      if (code / 100 == 2) {
+        LogReply(line);
+        step_ = Step::Prot;
+        if (!SendLine("PROT P\r\n")) End(CommandState::Failed);
+        return;
+      }
+      LogReplyError(line);
+      OnTlsRefused("The server does not protect data connections");
+      return;
+    case Step::Prot:
+      if (code / 100 == 2) {
+        LogReply(line);
+        Engine().Security().protectData = true;
+        step_ = Step::None;
+        ContinueLogin();
+        return;
+      }
+      LogReplyError(line);
+      OnTlsRefused("The server does not protect data connections");
+      return;
+    default:
+      LogReplyError(line);
+      return;
+  }
+}
+
+void CLoginCommand::OnTlsRefused(std::string_view why) {
+  step_ = Step::None;
+  if (site_->tlsMode == TlsMode::IfOffered) {
+    LogInfo(std::string(why) + (Engine().Security().controlProtected ? "; data connections stay unprotected\r\n"
+                                                                     : "; logging in without TLS\r\n"));
+    ContinueLogin();
+    return;
+  }
+  Engine().Log().LogCategory(LogCategory::Error);
+  Engine().Log().LogFormat("%1; this site requires TLS", {why});
+  Engine().DeleteControlConnection();
+  Engine().SetConnected(false, std::string(), false);
+  End(CommandState::Failed);
+}
+
+// ---- After the login: what the server offers ----
+
+void CLoginCommand::OnLoggedIn() {
+  if (!site_->askFeatures) {
+    EndLoggedIn();
+    return;
+  }
+  phase_ = Phase::Features;
+  step_ = Step::Feat;
+  if (!SendLine("FEAT\r\n")) End(CommandState::Failed);
+}
+
+void CLoginCommand::OnFeaturesReply(int code, std::string_view line) {
+  if (step_ == Step::Feat) {
+    if (code == 0 || !IsFinalLine(code, line)) {
+      AddFeatureLine(Engine().Features(), line);
+      if (code == 0) {
+        LogServerMessage(line);
+      } else {
+        LogReply(line);
+      }
+      return;
+    }
+    if (code == 211) {
+      LogReply(line);
+    } else {
+      // A server without FEAT is an old one: nothing extended is used.
+      LogReplyError(line);
+      Engine().Features().Clear();
+    }
+    if (Engine().Features().Has("UTF8")) {
+      step_ = Step::Utf8;
+      if (!SendLine("OPTS UTF8 ON\r\n")) End(CommandState::Failed);
+      return;
+    }
+    EndLoggedIn();
+    return;
+  }
+  if (code == 0 || !IsFinalLine(code, line)) {
+    LogIfNotFinal(code, line);
+    return;
+  }
+  // Names are kept as raw bytes either way; a refusal only means the server's own choice.
+  if (code / 100 == 2) {
+    LogReply(line);
+  } else {
+    LogReplyError(line);
+  }
+  EndLoggedIn();
+}
+
+void CLoginCommand::EndLoggedIn() {
+  step_ = Step::None;
+  Engine().SetConnected(true, site_->hostName, false);
+  End(CommandState::Succeeded);
 }
 
 // ---- Sending ----

@@ -20,6 +20,9 @@ class CLoginCommand final : public CFtpCommand {
   void Start() override;
   void OnReply(int code, std::string_view line) override;
   void OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) override;
+  void OnConnected(CEngineSocket& socket) override;
+  void OnTlsReady(CEngineSocket& socket) override;
+  void OnTlsFailed(CEngineSocket& socket, const std::string& reason) override;
   bool Cancel() override;
 
  private:
@@ -28,13 +31,28 @@ class CLoginCommand final : public CFtpCommand {
     NotStarted,
     Connecting,  // waiting for the greeting of the server or the firewall
     Firewall,    // logging in to the firewall or telling it the server
+    Securing,    // AUTH TLS, the handshake, PBSZ and PROT
     Server,      // USER, PASS and the server's verdict
+    Features,    // FEAT and OPTS UTF8 after the login
     Done,
   };
+  // The command of the Securing or Features phase whose reply is due.
+  enum class Step { None, Auth, Handshake, Pbsz, Prot, Feat, Utf8 };
 
   void OnFirewallReply(int code, std::string_view line);
   void OnServerReply(int code, std::string_view line);
   void OnGreeting(int code, std::string_view line);
+  // After the greeting: TLS first when the site asks for it; true when that started.
+  bool StartSecuring();
+  void OnSecuringReply(int code, std::string_view line);
+  // TLS was refused or failed partway: a site that requires it ends here.
+  void OnTlsRefused(std::string_view why);
+  void SendProtectionBufferSize();
+  // The user part of the dialogue: the login dialog when the site has no user, then USER.
+  void ContinueLogin();
+  void OnLoggedIn();
+  void OnFeaturesReply(int code, std::string_view line);
+  void EndLoggedIn();
   void OnPasswordRequired(std::string_view line);
   void OnRefused(std::string_view line);
   // The server said it closes the session (421): the engine does not wait for the close,
@@ -65,4 +83,5 @@ class CLoginCommand final : public CFtpCommand {
   int attempts_ = 0;
   int greetingLinesSeen_ = 0;
   Phase phase_ = Phase::NotStarted;
+  Step step_ = Step::None;
 };

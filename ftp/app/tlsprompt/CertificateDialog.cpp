@@ -1,0 +1,90 @@
+#include "ftp/app/tlsprompt/CertificateDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// A read-only field: the text can be selected and copied, and is read out with its label.
+QLineEdit* Field(const std::string& text, const QString& label, QWidget* parent) {
+  auto* field = new QLineEdit(Text(text), parent);
+  field->setReadOnly(true);
+  field->setAccessibleName(QString(label).remove('&').remove(':'));
+  field->setCursorPosition(0);
+  // Wide enough to show the whole text (the fingerprint above all), within reason.
+  const int baseline = field->fontMetrics().horizontalAdvance(QString(32, 'M'));
+  const int whole = field->fontMetrics().horizontalAdvance(field->text()) + 16;
+  field->setMinimumWidth(std::min(std::max(baseline, whole), 3 * baseline));
+  return field;
+}
+
+}  // namespace
+
+CCertificateDialog::CCertificateDialog(const CertificatePrompt& prompt, QWidget* parent)
+    : QDialog(parent), always_(new QCheckBox(tr("&Always trust this certificate for this server"), this)) {
+  setWindowTitle(tr("Unverified Certificate"));
+  const QString host = Text(prompt.host) + ":" + QString::number(prompt.port);
+  auto* warning = new QLabel(tr("The certificate of %1 could not be verified: %2.\n"
+                                "Connect only if you know this certificate belongs to the server.")
+                                 .arg(host, Text(prompt.certificate.problem)),
+                             this);
+  warning->setObjectName("warning");
+  warning->setWordWrap(true);
+  auto* icon = new QLabel(this);
+  const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+  icon->setAlignment(Qt::AlignTop);
+
+  auto* form = new QFormLayout;
+  const std::pair<QString, const std::string*> rows[] = {
+      {tr("&Subject:"), &prompt.certificate.subject},
+      {tr("&Issuer:"), &prompt.certificate.issuer},
+      {tr("Valid &from:"), &prompt.certificate.validFrom},
+      {tr("Valid &until:"), &prompt.certificate.validUntil},
+      {tr("SHA-256 &fingerprint:"), &prompt.certificate.sha256Fingerprint},
+  };
+  for (const auto& [label, text] : rows) {
+    QLineEdit* field = Field(*text, label, this);
+    auto* caption = new QLabel(label, this);
+    caption->setBuddy(field);
+    form->addRow(caption, field);
+  }
+  always_->setObjectName("always");
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* connect = buttons->addButton(tr("&Connect"), QDialogButtonBox::AcceptRole);
+  connect->setObjectName("connect");
+  QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+  cancel->setObjectName("cancel");
+  cancel->setDefault(true);
+  cancel->setFocus();
+  QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* text = new QVBoxLayout;
+  text->addWidget(warning);
+  text->addLayout(form);
+  text->addWidget(always_);
+  auto* body = new QHBoxLayout;
+  body->addWidget(icon);
+  body->addLayout(text);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(body);
+  layout->addWidget(buttons);
+}
+
+TrustChoice CCertificateDialog::Choice() const {
+  if (result() != QDialog::Accepted) return TrustChoice::Refuse;
+  return always_->isChecked() ? TrustChoice::Always : TrustChoice::ThisTime;
+}
