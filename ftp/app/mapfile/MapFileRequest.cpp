@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <limits>
 
 namespace mapfile {
 
@@ -149,10 +148,8 @@ std::unique_ptr<CMapFileClaim> CMapFileClaim::Open(const SwitchNumbers& numbers,
   }
   const uint64_t count = GetInt({header->Data(), header->Size()}, kCount);
   const uint64_t whole = kHeaderSize + count * kEntrySize;
-  std::unique_ptr<platform::SharedBlock> block =
-      whole <= std::numeric_limits<size_t>::max() / 2
-          ? platform::SharedBlock::Open(name, static_cast<size_t>(whole))
-          : nullptr;
+  // Opening checks the block's real size against what the count claims.
+  std::unique_ptr<platform::SharedBlock> block = platform::SharedBlock::Open(name, static_cast<size_t>(whole));
   if (!block) {
     error = "the request counts more files than its block holds";
     return nullptr;
