@@ -11,6 +11,8 @@
 #include "platform/loop/MessageLoop.h"
 #include "platform/secrets/PasswordProtector.h"
 
+#include <limits>
+
 namespace {
 
 constexpr std::size_t kMaxDescription = 255;
@@ -171,6 +173,13 @@ int32_t CFtpDoc::CookieFor(const RequestContext* context) {
 RequestContext* CFtpDoc::ContextFor(int32_t cookie) {
   if (cookie < 1 || static_cast<std::size_t>(cookie) > cookieContexts_.size()) return nullptr;
   return model_->Contexts().Resolve(cookieContexts_[cookie - 1]);
+}
+
+int32_t CFtpDoc::CookieForOutcome(std::function<void(bool failed)> done) {
+  if (nextOutcomeCookie_ == std::numeric_limits<int32_t>::max()) nextOutcomeCookie_ = kFirstOutcomeCookie;
+  const int32_t cookie = nextOutcomeCookie_++;
+  outcomes_[cookie] = std::move(done);
+  return cookie;
 }
 
 void CFtpDoc::MakeParser() {
@@ -337,6 +346,9 @@ void CFtpDoc::StartConnection(bool clearViews, bool keepRetryCount) {
 void CFtpDoc::ResetSession(bool resetSettings) {
   engine_->Disconnect(true);
   engine_->Reset(true);
+  // The engine dropped its commands without a word: nothing they carried comes back.
+  outcomes_.clear();
+  model_->Contexts().ReleaseAll();
   SetStatusProgress(0, 0);
   if (resetSettings) {
     site_ = FreshSite();
@@ -481,7 +493,15 @@ void CFtpDoc::ListingData(const char* data, size_t length, int flags, int32_t co
   model_->ListingData(std::string_view(data ? data : "", data ? length : 0), flags, ContextFor(cookie));
 }
 
-void CFtpDoc::CommandDone(bool failed, int32_t cookie) { model_->CommandDone(failed, ContextFor(cookie)); }
+void CFtpDoc::CommandDone(bool failed, int32_t cookie) {
+  if (const auto outcome = outcomes_.find(cookie); outcome != outcomes_.end()) {
+    std::function<void(bool)> done = std::move(outcome->second);
+    outcomes_.erase(outcome);
+    done(failed);
+    return;
+  }
+  model_->CommandDone(failed, ContextFor(cookie));
+}
 
 void CFtpDoc::ConnectionLost(const std::string&) {
   engine_->Reset(true);

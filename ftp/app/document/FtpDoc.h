@@ -14,6 +14,7 @@
 #include "ftp/engine/site/SiteSettings.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,11 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   // The engine's cookie for a context taken from the model's pools, and back.
   int32_t CookieFor(const RequestContext* context);
   RequestContext* ContextFor(int32_t cookie);
+  // A cookie for a command whose outcome the caller waits for: `done` runs once with the
+  // command's failure flag when it ends. A reset of the session drops it uncalled.
+  int32_t CookieForOutcome(std::function<void(bool failed)> done);
+  // The request that was to carry `cookie` was refused.
+  void DropOutcome(int32_t cookie) { outcomes_.erase(cookie); }
 
   // ---- Commands ----
   // New (57600): asks for a site, then the save check, then takes it.
@@ -151,6 +157,10 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   std::unique_ptr<CFtpEngine> engine_;
   // Cookie n stands for cookieContexts_[n - 1]; the pools' contexts never move.
   std::vector<const RequestContext*> cookieContexts_;
+  // Outcome cookies count up from kFirstOutcomeCookie, far above the contexts' numbers.
+  static constexpr int32_t kFirstOutcomeCookie = 1 << 24;
+  std::map<int32_t, std::function<void(bool failed)>> outcomes_;
+  int32_t nextOutcomeCookie_ = kFirstOutcomeCookie;
 
   CFtpDocListener* ftpListener_ = nullptr;
   CFtpDocPrompter* prompter_ = nullptr;

@@ -5,6 +5,7 @@
 #include "ftp/app/commands/CommandPrompts.h"
 #include "ftp/app/commands/MenuLayout.h"
 #include "ftp/app/frame/SplitRules.h"
+#include "ftp/app/frame/TransferNotices.h"
 #include "ftp/app/log/MainCommLog.h"
 #include "resources/images/SuiteImages.h"
 
@@ -32,7 +33,10 @@ bool Within(QWidget* widget, QWidget* pane) {
 }  // namespace
 
 CMainFrame::CMainFrame(CBaseApp& app, QWidget* parent)
-    : CBaseFrame(app, parent), mainSplit_(new CMainSplit(this)), viewBase_(new ViewBase(mainSplit_)) {
+    : CBaseFrame(app, parent),
+      mainSplit_(new CMainSplit(this)),
+      viewBase_(new ViewBase(mainSplit_)),
+      notices_(std::make_unique<CTransferNotices>(this)) {
   setObjectName(QStringLiteral("MainFrame"));
   setWindowIcon(SuiteImage("app/ftp"));
   // Until a placement is stored, a size that shows tree, list and log comfortably.

@@ -12,9 +12,11 @@
 #include "ftp/app/frame/MinSplit.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CTransferNotices;
 class MainCommLog;
 class QMenu;
 
@@ -44,6 +46,8 @@ class CMainFrame : public CBaseFrame, public CCommandTarget {
 
   CMainSplit& MainSplit() { return *mainSplit_; }
   ViewBase& UpperSplit() { return *viewBase_; }
+  // The transfer history, sounds and window notices of finished transfers.
+  CTransferNotices& Notices() { return *notices_; }
   // F6 and Shift+F6: the focus goes to the next or previous pane.
   void CyclePane(int direction);
 
@@ -83,4 +87,5 @@ class CMainFrame : public CBaseFrame, public CCommandTarget {
   std::vector<QAction*> recentActions_;
   std::function<bool()> closeCheck_;
   bool closing_ = false;
+  std::unique_ptr<CTransferNotices> notices_;
 };

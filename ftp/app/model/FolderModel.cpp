@@ -175,6 +175,37 @@ bool CFolderModel::Refresh() {
   return true;
 }
 
+std::optional<std::string> CFolderModel::ListingLineOf(NodeId folder, std::string_view name, bool isFolder) const {
+  if (isFolder) {
+    const FolderNode* record = tree_.RecordIfAny(tree_.FindChild(folder, name));
+    if (!record) return std::nullopt;
+    return record->rawLine;
+  }
+  if (const FolderNode* record = tree_.RecordIfAny(folder)) {
+    for (const FileNode& file : record->files) {
+      if (file.name == name) return file.rawLine;
+    }
+  }
+  return std::nullopt;
+}
+
+bool CFolderModel::SetListingLine(NodeId folder, std::string_view name, bool isFolder, std::string line) {
+  if (isFolder) {
+    FolderNode* record = tree_.RecordIfAny(tree_.FindChild(folder, name));
+    if (!record) return false;
+    record->rawLine = std::move(line);
+    return true;
+  }
+  if (FolderNode* record = tree_.RecordIfAny(folder)) {
+    for (FileNode& file : record->files) {
+      if (file.name != name) continue;
+      file.rawLine = std::move(line);
+      return true;
+    }
+  }
+  return false;
+}
+
 void CFolderModel::DeleteFolder(NodeId item) {
   if (!tree_.Contains(item)) return;
   const NodeId parent = tree_.Item(item)->parent;

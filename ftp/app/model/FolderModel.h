@@ -79,6 +79,12 @@ class CFolderModel {
   bool Refresh();
   // Removes a folder item and everything below it.
   void DeleteFolder(NodeId item);
+  // The listing line of the file or subfolder `name` of `folder`; none when the item or
+  // its line is not known.
+  std::optional<std::string> ListingLineOf(NodeId folder, std::string_view name, bool isFolder) const;
+  // Replaces that line, so that a change the server confirmed shows before the folder is
+  // listed again. False when the item is gone.
+  bool SetListingLine(NodeId folder, std::string_view name, bool isFolder, std::string line);
   // The file name to select in the list after the next fill.
   void SetNameToSelect(std::string name) { nameToSelect_ = std::move(name); }
 

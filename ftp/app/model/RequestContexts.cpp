@@ -64,6 +64,12 @@ void CRequestContexts::Release(const RequestContext* cookie) {
   }
 }
 
+void CRequestContexts::ReleaseAll() {
+  for (TransferContext& context : transfers_) Release(&context);
+  for (ListingContext& context : listings_) Release(&context);
+  for (RefreshContext& context : refreshes_) Release(&context);
+}
+
 std::size_t CRequestContexts::Busy(ContextKind kind) const {
   std::size_t busy = 0;
   auto count = [&busy](const auto& pool) {

@@ -52,6 +52,8 @@ class CRequestContexts {
   // The pooled context behind a cookie the engine gave back; none when it is not ours.
   RequestContext* Resolve(const RequestContext* cookie);
   std::size_t Busy(ContextKind kind) const;
+  // Gives every context back: the engine dropped the requests they travelled with.
+  void ReleaseAll();
   // Points listing contexts at no folder once their folder has been deleted.
   void ForgetMissingFolders(const CFolderTree& tree);
 

@@ -3,6 +3,7 @@
 #include "framework/about/AboutBox.h"
 #include "platform/secrets/PasswordProtector.h"
 #include "framework/frame/ToolbarCustomizePage.h"
+#include "framework/history/TransferNoticeMessage.h"
 #include "framework/messages/WindowMessages.h"
 #include "framework/net/SocketErrorPrompter.h"
 #include "framework/sharedcommands/SharedCommands.h"
@@ -23,7 +24,13 @@
 #include "ftp/app/optionsui/SiteGeneralPage.h"
 #include "ftp/app/program/ProgramTexts.h"
 #include "ftp/app/program/TestReport.h"
+#include "ftp/app/frame/TransferNotices.h"
+#include "ftp/app/sitecommands/ItemCommands.h"
+#include "ftp/app/sitecommands/QtItemPrompter.h"
+#include "ftp/app/sitecommands/SiteTransferReports.h"
 #include "ftp/app/transferhost/ProgramTransfers.h"
+#include "ftp/app/transferui/SiteTransferDialog.h"
+#include "ftp/app/views/DList.h"
 #include "ftp/app/views/DLView.h"
 #include "ftp/app/views/FLView.h"
 #include "ftp/app/views/FolderViewsListener.h"
@@ -37,7 +44,6 @@
 #include <QUrl>
 #include <QWhatsThis>
 
-#include <algorithm>
 #include <cstdio>
 
 using namespace ftpcmd;
@@ -47,19 +53,12 @@ namespace {
 constexpr int kToolbarResource = 128;
 constexpr const char* kProgramTitle = "FTP";
 
-// The item commands on remote files and folders belong to their own window work; until
-// they are built their items stay grey rather than doing nothing.
-constexpr int kItemCommandsNotBuilt[] = {
-    kItemRetrieveFile, kItemRetrieveAs, kItemViewTextFile, kItemSendFile, kEditDelete,
-    kItemCreateFolder, kItemChangeFolder, kItemSystemCommand, kItemProperties, kItemUpOneLevel,
-    kEditPaste,
-};
-
+// Copy and Paste of remote files through the clipboard come with the desktop's drag and
+// clipboard support; until then their items stay grey rather than doing nothing.
 bool ItemCommandNotBuilt(int id, FocusPane focus) {
   // Copy in the log copies its text; only the file list's Copy is an item command.
   if (id == kEditCopy) return focus != FocusPane::kLog;
-  return std::find(std::begin(kItemCommandsNotBuilt), std::end(kItemCommandsNotBuilt), id) !=
-         std::end(kItemCommandsNotBuilt);
+  return id == kEditPaste;
 }
 
 DocumentFileType SiteFileType(const CFtpDoc& doc) {
@@ -114,6 +113,32 @@ class CFtpApp::DocumentCommands final : public CCommandTarget {
         if (sheet.DoModal() == QDialog::Accepted) doc.ApplyProperties(copy);
         return true;
       }
+      default: return false;
+    }
+  }
+  bool OnUpdateCommand(int, CommandUi&) override { return false; }
+
+ private:
+  CFtpApp& app_;
+};
+
+// The commands on remote files and folders.
+class CFtpApp::ItemTarget final : public CCommandTarget {
+ public:
+  explicit ItemTarget(CFtpApp& app) : app_(app) {}
+  bool OnCommand(int id) override {
+    CItemCommands& items = *app_.itemCommands_;
+    switch (id) {
+      case kItemRetrieveFile: items.Retrieve(false); return true;
+      case kItemRetrieveAs: items.Retrieve(true); return true;
+      case kItemViewTextFile: items.ViewTextFile(); return true;
+      case kItemSendFile: items.SendFiles(); return true;
+      case kEditDelete: items.DeleteSelection(); return true;
+      case kItemCreateFolder: items.CreateFolder(); return true;
+      case kItemChangeFolder: items.ChangeFolder(); return true;
+      case kItemSystemCommand: items.SystemCommand(); return true;
+      case kItemProperties: items.ShowProperties(); return true;
+      case kItemUpOneLevel: app_.UpOneLevel(); return true;
       default: return false;
     }
   }
@@ -190,7 +215,7 @@ CFtpApp::CFtpApp()
       router_([this] {
         return std::vector<CCommandTarget*>{rules_.get(), static_cast<CCommandTarget*>(frame_.get()),
                                             frame_ ? frame_->ActiveView() : nullptr, documentCommands_.get(),
-                                            this};
+                                            itemTarget_.get(), this};
       }) {
   SetTipSource(TipSource{ftp_program_text::kFirstTip, {}, {}});
   SetMainResourceId(kToolbarResource);
@@ -200,6 +225,7 @@ CFtpApp::~CFtpApp() {
   SetSocketErrorPrompter(nullptr);
   // The views and the log refer to the document's model and engine.
   if (doc_) {
+    doc_->SetTransferObserver(nullptr);
     doc_->SetModelListener(nullptr);
     doc_->SetLogSink(nullptr);
     doc_->SetFtpListener(nullptr);
@@ -208,6 +234,10 @@ CFtpApp::~CFtpApp() {
     doc_->SetLoginPrompter(nullptr);
     doc_->SetTransferWindowHost(nullptr);
   }
+  itemTarget_.reset();
+  reports_.reset();
+  itemCommands_.reset();
+  noticeListener_.reset();
   frame_.reset();
 }
 
@@ -298,6 +328,8 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   frame_ = std::make_unique<CMainFrame>(*this);
   messages_ = std::make_unique<CWindowMessages>();
   logRefresh_ = std::make_unique<CLogRefreshListener>(*messages_, [this] { LoadOptions(*doc_->GetSite()); });
+  // Transfer windows of other programs report to this window as the own ones do.
+  noticeListener_ = std::make_unique<CTransferNoticeListener>(*messages_, frame_->Notices().Receiver());
   transfers_ = std::make_unique<CProgramTransfers>(frame_.get(), messages_->Id(), &loginPrompter_);
   doc_->SetTransferWindowHost(transfers_.get());
   CMainFrame& frame = *frame_;
@@ -317,7 +349,7 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   frame.SetCommandSink(&router_);
   frame.SetPaneTargets(tree_, list_, logCommands_.get());
   frame.SetRecentFiles([this] { return recent_.Files(); });
-  frame.SetCloseCheck([this] { return doc_->CanCloseFrame(); });
+  frame.SetCloseCheck([this] { return CanCloseMainWindow(); });
 
   viewsListener_ = std::make_unique<CFolderViewsListener>(*tree_, *list_);
   viewEvents_ = std::make_unique<ViewEvents>(*viewsListener_, *doc_);
@@ -338,6 +370,7 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   doc_->SetPrompter(docPrompter_.get());
   doc_->SetLoginPrompter(&loginPrompter_);
   doc_->SetLogSink(log_);
+  CreateItemCommands();
 
   int show = frame.PlaceWindow(static_cast<int>(ShowState::kNormal));
   doc_->UpdateTitle();
@@ -353,6 +386,53 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   }
   doc_->SetMainWindowVisible(!startHidden);
   return true;
+}
+
+void CFtpApp::CreateItemCommands() {
+  CMainFrame& frame = *frame_;
+  clock_ = std::make_unique<CSteadyTransferClock>();
+  itemPrompter_ = std::make_unique<CQtItemPrompter>(&frame);
+  transferPrompter_ = std::make_unique<CQtTransferPrompter>(&frame);
+  viewer_ = std::make_unique<CSettingTextViewer>();
+  // A second Cancel during one file ends the session, settings and all.
+  transferDialog_ = new CSiteTransferDialog(&frame, *clock_, *itemPrompter_, [this] {
+    if (doc_) doc_->ResetSession(true);
+    // The dropped transfer never reports its end.
+    transferDialog_->EndOfCommand();
+  });
+  itemCommands_ = std::make_unique<CItemCommands>(*doc_, *itemPrompter_);
+  itemCommands_->SetProgressDialog(transferDialog_);
+  itemCommands_->SetTransferPrompter(transferPrompter_.get());
+  reports_ = std::make_unique<CSiteTransferReports>(*doc_, transferDialog_, frame.Notices().Receiver(), *viewer_,
+                                                    *itemPrompter_);
+  doc_->SetTransferObserver(reports_.get());
+  itemTarget_ = std::make_unique<ItemTarget>(*this);
+  tree_->SetFolderDeleter([this](NodeId folder) { DeleteTreeFolder(folder); });
+}
+
+bool CFtpApp::CanCloseMainWindow() {
+  // A virus check that runs finishes first; the window closes when it has.
+  if (reports_ && reports_->ScanRunning()) {
+    reports_->CloseWhenScansEnd([this] {
+      if (frame_) frame_->close();
+    });
+    return false;
+  }
+  return doc_->CanCloseFrame();
+}
+
+void CFtpApp::DeleteTreeFolder(NodeId folder) {
+  FtpCommandState state = Snapshot();
+  state.focus = FocusPane::kTree;
+  const std::optional<CommandUi> ui = EnableCommand(kEditDelete, state);
+  if (ui && ui->enabled) itemCommands_->DeleteTreeFolder(folder);
+}
+
+void CFtpApp::UpOneLevel() {
+  const TreeItem* item = doc_->Model().Tree().Item(tree_->SelectedFolder());
+  if (!item || item->parent == kNoNode || doc_->Model().Tree().IsRootLevel(item->parent)) return;
+  // Chosen as the user would choose it, so that its listing follows the usual rules.
+  if (QTreeWidgetItem* parent = tree_->Tree()->ItemOf(item->parent)) tree_->Tree()->setCurrentItem(parent);
 }
 
 void CFtpApp::SetDocPrompter(CFtpDocPrompter* prompter) {

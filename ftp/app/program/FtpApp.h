@@ -21,12 +21,20 @@
 #include <optional>
 #include <string>
 
+class CItemCommands;
 class CMainFrame;
+class CQtItemPrompter;
+class CQtTransferPrompter;
+class CSettingTextViewer;
+class CSiteTransferDialog;
+class CSiteTransferReports;
+class CSteadyTransferClock;
 class DLView;
 class FLView;
 class MainCommLog;
 class CFolderViewsListener;
 class CLogRefreshListener;
+class CTransferNoticeListener;
 class CProgramTransfers;
 class CWindowMessages;
 
@@ -61,6 +69,9 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   DLView* TreeView() const { return tree_; }
   FLView* ListView() const { return list_; }
   MainCommLog* Log() const { return log_; }
+  CItemCommands* ItemCommands() const { return itemCommands_.get(); }
+  CSiteTransferReports* TransferReports() const { return reports_.get(); }
+  CSiteTransferDialog* TransferDialog() const { return transferDialog_; }
 
  private:
   class Rules;
@@ -68,8 +79,13 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   class LogCommands;
   class DocumentEvents;
   class ViewEvents;
+  class ItemTarget;
 
   bool CreateMainWindow(bool startHidden);
+  void CreateItemCommands();
+  bool CanCloseMainWindow();
+  void DeleteTreeFolder(NodeId folder);
+  void UpOneLevel();
   bool StartRequestedTransfers();
   void EndWithTransfers();
   // After the appearance options were stored: every log here and in the other running ftp
@@ -95,6 +111,15 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   std::unique_ptr<DocumentCommands> documentCommands_;
   std::unique_ptr<LogCommands> logCommands_;
   std::unique_ptr<Rules> rules_;
+  // The item commands and the site's transfer reports; they go before the window.
+  std::unique_ptr<CSteadyTransferClock> clock_;
+  CSiteTransferDialog* transferDialog_ = nullptr;  // a child of the window
+  std::unique_ptr<CQtItemPrompter> itemPrompter_;
+  std::unique_ptr<CQtTransferPrompter> transferPrompter_;
+  std::unique_ptr<CSettingTextViewer> viewer_;
+  std::unique_ptr<CItemCommands> itemCommands_;
+  std::unique_ptr<CSiteTransferReports> reports_;
+  std::unique_ptr<ItemTarget> itemTarget_;
   CCommandRouter router_;
   std::unique_ptr<CQtFileNamePrompter> files_;
   std::unique_ptr<CQtFtpDocPrompter> docPrompter_;
@@ -103,5 +128,6 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   std::optional<mapfile::SwitchNumbers> mapFile_;
   std::unique_ptr<CWindowMessages> messages_;
   std::unique_ptr<CLogRefreshListener> logRefresh_;
+  std::unique_ptr<CTransferNoticeListener> noticeListener_;
   std::unique_ptr<CProgramTransfers> transfers_;
 };

@@ -15,7 +15,11 @@ DLView::DLView(CFolderModel& model, QWidget* parent)
   tree_->SetSelectionHandler(
       [this](NodeId folder, bool fromKeyboard) { return model_.SelectionChanged(folder, fromKeyboard); });
   connect(tree_, &DList::DeletePressed, this, [this] {
-    if (sink_) sink_->SendCommand(ftpcmd::kEditDelete);
+    if (deleteFolder_) {
+      deleteFolder_(SelectedFolder());
+    } else if (sink_) {
+      sink_->SendCommand(ftpcmd::kEditDelete);
+    }
   });
   connect(tree_, &DList::ExpandedChanged, this, &DLView::FolderExpandedChanged);
   tree_->Sync();

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class DList;
 class FLView;
 
@@ -15,12 +17,15 @@ class DLView : public QWidget, public CCommandTarget {
   Q_OBJECT
 
  public:
+  // The model (the document's) outlives the view.
   explicit DLView(CFolderModel& model, QWidget* parent = nullptr);
 
   DList* Tree() const { return tree_; }
   // The file list this tree works with: its find, and the folders it opens.
   void SetFileListView(FLView* list);
   void SetCommandSink(CCommandSink* sink) { sink_ = sink; }
+  // The Delete key on a folder removes that folder, not the file list's selection.
+  void SetFolderDeleter(std::function<void(NodeId)> deleter) { deleteFolder_ = std::move(deleter); }
   // Tab moves the focus to `next` (the file list), Shift+Tab to `previous` (the log).
   void SetNeighbours(QWidget* next, QWidget* previous);
 
@@ -44,4 +49,5 @@ class DLView : public QWidget, public CCommandTarget {
   DList* tree_;
   FLView* list_ = nullptr;
   CCommandSink* sink_ = nullptr;
+  std::function<void(NodeId)> deleteFolder_;
 };

@@ -110,8 +110,8 @@ TEST_F(ExplorerTest, TheWindowListsTheFolderOfTheAddressAndFollowsItsState) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
   EXPECT_NE(app.Log()->Lines().LineCount(), 0u) << "the session log shows the login";
-  // Idle and listed: Refresh and Close are offered, Stop is not; the item commands are not
-  // built yet and stay grey.
+  // Idle and listed: Refresh and Close are offered, Stop is not; with no file selected
+  // Retrieve stays grey.
   EXPECT_TRUE(app.Commands().QueryCommand(kFileClose).enabled);
   EXPECT_FALSE(app.Commands().QueryCommand(kStop).enabled);
   EXPECT_FALSE(app.Commands().QueryCommand(kItemRetrieveFile).enabled);

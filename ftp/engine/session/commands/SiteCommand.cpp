@@ -15,9 +15,10 @@ void CSiteCommand::Start() {
   if (!SendVerb("SITE ", text_)) End(CommandState::Failed);
 }
 
-// A server that refuses the command answers 4xx or 5xx; that is a failure to report.
+// Only a 2xx reply says the server did it: a refusal (4xx, 5xx) or a request for more
+// (3xx) leaves the item as it was, and the caller must not show it changed.
 CommandState CSiteCommand::ResultOf(int finalCode) {
-  return finalCode >= 400 ? CommandState::Failed : CommandState::Succeeded;
+  return finalCode >= 200 && finalCode < 300 ? CommandState::Succeeded : CommandState::Failed;
 }
 
 void CSiteCommand::OnReply(int code, std::string_view line) {

@@ -1,0 +1,76 @@
+#pragma once
+// The commands on remote files and folders of the explorer window: retrieving, viewing,
+// sending, deleting, making and changing folders, SITE commands and the properties with
+// their permissions. Each reads the file list's selection from the folder model, asks the
+// user through the prompter and hands one request to the document's engine.
+
+#include "ftp/app/document/FtpDoc.h"
+#include "ftp/app/sitecommands/ItemPrompter.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CSiteTransferDialog;
+class CTransferPrompter;
+
+class CItemCommands {
+ public:
+  CItemCommands(CFtpDoc& doc, CItemPrompter& prompter);
+  ~CItemCommands();
+  CItemCommands(const CItemCommands&) = delete;
+  CItemCommands& operator=(const CItemCommands&) = delete;
+
+  // The document's progress dialog, carried by every transfer; none shows nothing.
+  void SetProgressDialog(CSiteTransferDialog* dialog) { dialog_ = dialog; }
+  // Asks before a local file is overwritten; none overwrites as the settings say.
+  void SetTransferPrompter(CTransferPrompter* prompter) { transferPrompter_ = prompter; }
+
+  // Each answers whether a request went to the engine.
+  // Retrieve File in the site's transfer type, or Retrieve as in the other one.
+  bool Retrieve(bool otherType);
+  // Retrieves the selected file as text into a private folder and opens it in the viewer.
+  bool ViewTextFile();
+  // Asks for local files and sends them to the current folder.
+  bool SendFiles();
+  // Sends local files and folders (each folder with the files directly inside it) to the
+  // current folder.
+  bool SendLocalItems(const std::vector<std::string>& paths, bool refresh);
+  // Delete in the file list: folders, then files, after the question.
+  bool DeleteSelection();
+  // Delete on a folder of the tree.
+  bool DeleteTreeFolder(NodeId folder);
+  bool CreateFolder();
+  bool ChangeFolder();
+  bool SystemCommand();
+  // The File Properties sheet of the selection; permissions applied there are sent with
+  // SITE CHMOD.
+  bool ShowProperties();
+  // SITE CHMOD for every item with the new permissions, folders first. An item shows its
+  // new permissions once the server agreed; any refusal lists the folder again.
+  void ApplyPermissions(const std::vector<SelectedItem>& items, NodeId folder, const PermissionBits& bits);
+
+  // The selection of the file list with the texts the properties show.
+  std::vector<SelectedItem> SelectedItems() const;
+  // Where View Text File puts its files: a private folder made at the first use and removed
+  // with the commands. Empty when it cannot be made.
+  const std::string& ViewerFolder();
+
+ private:
+  bool Ready() const;
+  bool ReadyHere() const;
+  bool RefreshWhereApplicable() const { return doc_.Site().refreshHostWhereApplicable; }
+  int32_t RefreshCookie();
+  // A refused request gives its refresh context back.
+  bool KeepCookieIf(int32_t cookie, bool queued);
+  bool StartRetrieve(const std::vector<std::string>& names, int type, bool forViewer);
+
+  CFtpDoc& doc_;
+  CItemPrompter& prompter_;
+  CSiteTransferDialog* dialog_ = nullptr;
+  CTransferPrompter* transferPrompter_ = nullptr;
+  std::string viewerFolder_;
+  // Outcome callbacks of SITE CHMOD come back after the commands may be gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
