@@ -327,7 +327,10 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   doc_ = std::make_unique<CFtpDoc>();
   frame_ = std::make_unique<CMainFrame>(*this);
   messages_ = std::make_unique<CWindowMessages>();
-  logRefresh_ = std::make_unique<CLogRefreshListener>(*messages_, [this] { LoadOptions(*doc_->GetSite()); });
+  logRefresh_ = std::make_unique<CLogRefreshListener>(*messages_, [this] {
+    LoadOptions(*doc_->GetSite());
+    doc_->OptionsEdited();
+  });
   // Transfer windows of other programs report to this window as the own ones do.
   noticeListener_ = std::make_unique<CTransferNoticeListener>(*messages_, frame_->Notices().Receiver());
   transfers_ = std::make_unique<CProgramTransfers>(frame_.get(), messages_->Id(), &loginPrompter_);

@@ -43,7 +43,8 @@ CProgramTransfers::CProgramTransfers(QWidget* dialogParent, uint32_t mainWindowI
     : scanner_(platform::MakeClamAvScanner(platform::SystemVirusDatabaseFolder())),
       viewer_(launcher_),
       confirmer_(MakeDownloadConfirmer(dialogParent)),
-      prompter_(dialogParent, [this] { return claim_ && claim_->Get().askForFileNames; }),
+      questions_(dialogParent),
+      prompter_(questions_, [this] { return claim_ && claim_->Get().askForFileNames; }),
       windows_(TransferWindowServices{nullptr, scanner_.get(), loginPrompter, &prompter_},
                [this, mainWindowId] { return std::make_unique<CImageFeed>(mainWindowId, viewer_); }) {}
 

@@ -5,7 +5,7 @@
 
 #include "ftp/app/document/FtpDocPorts.h"
 #include "ftp/app/imagefeed/ImageFeed.h"
-#include "ftp/app/transferhost/QtTransferPrompter.h"
+#include "ftp/app/sitecommands/QtItemPrompter.h"
 #include "ftp/app/transferwindow/RequestedTransfers.h"
 #include "platform/process/ProcessLauncher.h"
 #include "platform/virusscan/VirusScanner.h"
@@ -15,6 +15,26 @@
 #include <string>
 
 class QWidget;
+
+// The window's transfer questions, with every local name asked for when the program that
+// requested the files wants that.
+class CRequestedNamesPrompter final : public CTransferPrompter {
+ public:
+  CRequestedNamesPrompter(CTransferPrompter& questions, std::function<bool()> saveAsRequested)
+      : questions_(questions), saveAsRequested_(std::move(saveAsRequested)) {}
+  bool AskYesNo(const std::string& text, bool yesIsDefault) override {
+    return questions_.AskYesNo(text, yesIsDefault);
+  }
+  std::optional<std::string> AskSaveAs(const std::string& proposedName, const std::string& folder) override {
+    return questions_.AskSaveAs(proposedName, folder);
+  }
+  void ShowMessage(const std::string& text) override { questions_.ShowMessage(text); }
+  bool SaveAsRequested() const override { return saveAsRequested_(); }
+
+ private:
+  CTransferPrompter& questions_;
+  std::function<bool()> saveAsRequested_;
+};
 
 class CProgramTransfers final : public CTransferWindowHost {
  public:
@@ -45,7 +65,8 @@ class CProgramTransfers final : public CTransferWindowHost {
   platform::DetachedProcessLauncher launcher_;
   CRegisteredImageViewer viewer_;
   std::unique_ptr<CDownloadConfirmer> confirmer_;
-  CQtTransferPrompter prompter_;
+  CQtTransferPrompter questions_;
+  CRequestedNamesPrompter prompter_;
   CTransferWindowList windows_;
   std::unique_ptr<mapfile::CMapFileClaim> claim_;
   std::function<void()> done_;
