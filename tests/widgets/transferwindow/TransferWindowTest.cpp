@@ -313,6 +313,27 @@ TEST_F(TransferWindowTest, AFailureBeforeTheFirstTransferIsShownAndHoldsTheWindo
   EXPECT_EQ(box->text(), "An error occured while trying to retrieve the file from 127.0.0.1");
   EXPECT_EQ(window.CancelButton()->text(), "Close");
   EXPECT_EQ(window.StatusText(), "Error");
+  box->accept();
+  // The error box is window-modal: a picture of the window with its log, then the box again.
+  testing_support::SaveScreenshot(window, "transfer-window-failed");
+  DeleteLaterObjects();
+  box = nullptr;
+  for (QMessageBox* shown : window.findChildren<QMessageBox*>()) box = shown;
+  ASSERT_EQ(box, nullptr) << "the box is gone once answered";
+  window.close();
+  EXPECT_TRUE(testing_support::RunLoopUntil([&] { return list.Count() == 0; }))
+      << "Close ends the window after the box";
+}
+
+TEST_F(TransferWindowTest, ACloseAskedForWhileTheErrorBoxIsOpenFollowsWhenItCloses) {
+  PyftpdlibServer::Options noAnonymous;
+  noAnonymous.anonymous = false;
+  PyftpdlibServer server(noAnonymous);
+  if (!server.Start()) GTEST_SKIP() << server.Error();
+  CTransferWindowList list(Services(nullptr));
+  CTransferWindow& window = list.Start(Request(server.Port(), false, CNameList::Of({"a.bin"}), LocalNames({"a.bin"})));
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(testing_support::RunLoopUntil([&] { return (box = OpenBox(window)) != nullptr; }));
   testing_support::RunLoopFor(100ms);
   EXPECT_EQ(list.Count(), 1u) << "the window stays while the box is open";
   window.close();
