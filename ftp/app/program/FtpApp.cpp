@@ -6,6 +6,8 @@
 #include "framework/mail/SiteMail.h"
 #include "framework/registration/ProgramRegistration.h"
 #include "framework/sitebook/SiteBook.h"
+#include "framework/history/TransferNoticeMessage.h"
+#include "framework/messages/WindowMessages.h"
 #include "framework/net/SocketErrorPrompter.h"
 #include "framework/sharedcommands/SharedCommands.h"
 #include "framework/ping/StartPing.h"
@@ -18,6 +20,8 @@
 #include "ftp/app/document/FtpDocTexts.h"
 #include "ftp/app/frame/MainFrame.h"
 #include "ftp/app/log/MainCommLog.h"
+#include "ftp/app/logbroadcast/LogRefreshBroadcast.h"
+#include "ftp/app/options/FtpOptions.h"
 #include "ftp/app/optionsui/DocumentSheets.h"
 #include "ftp/app/optionsui/OptionsSheet.h"
 #include "ftp/app/optionsui/SiteGeneralPage.h"
@@ -27,6 +31,7 @@
 #include "ftp/app/sitecommands/ItemCommands.h"
 #include "ftp/app/sitecommands/QtItemPrompter.h"
 #include "ftp/app/sitecommands/SiteTransferReports.h"
+#include "ftp/app/transferhost/ProgramTransfers.h"
 #include "ftp/app/transferui/SiteTransferDialog.h"
 #include "ftp/app/views/DList.h"
 #include "ftp/app/views/DLView.h"
@@ -43,6 +48,8 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWhatsThis>
+
+#include <cstdio>
 
 using namespace ftpcmd;
 
@@ -240,10 +247,12 @@ CFtpApp::~CFtpApp() {
     doc_->SetPrompter(nullptr);
     doc_->SetLoginPrompter(nullptr);
     doc_->Engine().SetCertificatePrompter(nullptr);
+    doc_->SetTransferWindowHost(nullptr);
   }
   itemTarget_.reset();
   reports_.reset();
   itemCommands_.reset();
+  noticeListener_.reset();
   frame_.reset();
   RemoveMailFolders();
 }
@@ -263,9 +272,17 @@ void CFtpApp::AddDefaultToolbars() {
                          DefaultToolbarCommands());
 }
 
+void CFtpApp::OnUnknownSwitch(const std::string& word) {
+  // A word that is not a whole request is ignored, as every other unknown switch.
+  if (auto numbers = mapfile::ParseMapFileSwitch(word)) mapFile_ = numbers;
+}
+
 bool CFtpApp::StartsHidden() const {
-  // A single file named on the command line is retrieved in a window of its own.
-  if (Argument().empty() || OpenAsFile()) return false;
+  if (OpenAsFile()) return false;
+  // Another program's request, and a single file named on the command line, are retrieved
+  // in windows of their own.
+  if (mapFile_) return true;
+  if (Argument().empty()) return false;
   return ftp::PlanOpenFromAddress(Argument(), "", std::nullopt).target == ftp::OpenTarget::File;
 }
 
@@ -280,6 +297,8 @@ bool CFtpApp::StartProgram() {
     ReportNoMainWindow();
     return false;
   }
+  if (mapFile_ && !OpenAsFile()) return StartRequestedTransfers();
+  if (StartsHidden()) EndWithTransfers();
   if (Argument().empty()) return true;
   if (IsFileUrl(Argument())) {
     doc_->OpenSiteFile(QUrl(QString::fromStdString(Argument())).toLocalFile().toStdString());
@@ -292,9 +311,56 @@ bool CFtpApp::StartProgram() {
   return doc_->OpenFromAddress(Argument());
 }
 
+bool CFtpApp::StartRequestedTransfers() {
+  std::string error;
+  if (!transfers_->StartRequest(*mapFile_, error)) {
+    std::fprintf(stderr, "ftp: the request of another program cannot be used: %s\n", error.c_str());
+    return false;
+  }
+  const mapfile::Request& request = *transfers_->Request();
+  if (request.IsFileList()) {
+    EndWithTransfers();
+    return true;
+  }
+  std::optional<std::string> folder;
+  if (!request.downloadFolder.empty()) folder = request.downloadFolder;
+  if (ftp::PlanOpenFromAddress(request.address, "", folder).target == ftp::OpenTarget::File) {
+    EndWithTransfers();
+  } else {
+    // A site or folder is browsed, and that needs the window.
+    frame_->show();
+    doc_->SetMainWindowVisible(true);
+  }
+  return doc_->OpenFromAddress(request.address, folder);
+}
+
+void CFtpApp::EndWithTransfers() {
+  transfers_->EndProgramWithLastWindow([this] {
+    if (frame_ && frame_->isVisible()) {
+      frame_->close();
+    } else {
+      QCoreApplication::quit();
+    }
+  });
+}
+
+void CFtpApp::RefreshLogs() {
+  MainCommLog::RefreshAll();
+  BroadcastLogRefresh(*messages_);
+}
+
 bool CFtpApp::CreateMainWindow(bool startHidden) {
   doc_ = std::make_unique<CFtpDoc>();
   frame_ = std::make_unique<CMainFrame>(*this);
+  messages_ = std::make_unique<CWindowMessages>();
+  logRefresh_ = std::make_unique<CLogRefreshListener>(*messages_, [this] {
+    LoadOptions(*doc_->GetSite());
+    doc_->OptionsEdited();
+  });
+  // Transfer windows of other programs report to this window as the own ones do.
+  noticeListener_ = std::make_unique<CTransferNoticeListener>(*messages_, frame_->Notices().Receiver());
+  transfers_ = std::make_unique<CProgramTransfers>(frame_.get(), messages_->Id(), &loginPrompter_);
+  doc_->SetTransferWindowHost(transfers_.get());
   CMainFrame& frame = *frame_;
   log_ = new MainCommLog(nullptr, [this] { return doc_->Site(); });
   tree_ = new DLView(doc_->Model());
@@ -517,7 +583,9 @@ void CFtpApp::ShowAbout() {
 
 void CFtpApp::ShowOptions() {
   auto* toolbars = new MOCompl(frame_->Toolbars(), [this](int id) { return frame_->CommandText(id); });
-  ftp_options::EditDocumentOptions(*doc_, frame_.get(), ftp_options::StoredOptionsServices(), {toolbars});
+  ftp_options::OptionsServices services = ftp_options::StoredOptionsServices();
+  services.refreshLogs = [this] { RefreshLogs(); };
+  ftp_options::EditDocumentOptions(*doc_, frame_.get(), services, {toolbars});
 }
 
 void CFtpApp::OpenHelp(const std::string& fileName) {

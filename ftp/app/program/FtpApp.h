@@ -13,11 +13,13 @@
 #include "ftp/app/commands/CommandEnabling.h"
 #include "ftp/app/document/FtpDoc.h"
 #include "ftp/app/loginprompt/QtLoginPrompter.h"
+#include "ftp/app/mapfile/MapFileRequest.h"
 #include "ftp/app/program/QtDocPrompter.h"
 #include "ftp/app/program/RecentFiles.h"
 #include "ftp/app/tlsprompt/QtCertificatePrompter.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class CItemCommands;
@@ -32,6 +34,10 @@ class DLView;
 class FLView;
 class MainCommLog;
 class CFolderViewsListener;
+class CLogRefreshListener;
+class CTransferNoticeListener;
+class CProgramTransfers;
+class CWindowMessages;
 
 class CFtpApp final : public CBaseApp, public CCommandTarget {
  public:
@@ -41,6 +47,8 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   // CBaseApp hooks.
   void GetToolbarInfo(int& toolbarResource, std::vector<int>& commands) const override;
   void AddDefaultToolbars() override;
+  // -MapFile:<pid>:<number>: another program's request for files.
+  void OnUnknownSwitch(const std::string& word) override;
   bool StartProgram() override;
   bool HasMainWindow() const override;
   bool MainWindowVisible() const override;
@@ -82,6 +90,11 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   bool CanCloseMainWindow();
   void DeleteTreeFolder(NodeId folder);
   void UpOneLevel();
+  bool StartRequestedTransfers();
+  void EndWithTransfers();
+  // After the appearance options were stored: every log here and in the other running ftp
+  // programs takes them.
+  void RefreshLogs();
   bool StartsHidden() const;
   void OpenSiteFromPrompt();
   void OpenRecentFile(int index);
@@ -120,4 +133,9 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   CQtCertificatePrompter certificatePrompter_;
   // Looked up once: the Send command is there or not for the whole run.
   bool mailAvailable_ = false;
+  std::optional<mapfile::SwitchNumbers> mapFile_;
+  std::unique_ptr<CWindowMessages> messages_;
+  std::unique_ptr<CLogRefreshListener> logRefresh_;
+  std::unique_ptr<CTransferNoticeListener> noticeListener_;
+  std::unique_ptr<CProgramTransfers> transfers_;
 };
