@@ -12,19 +12,6 @@
 
 namespace {
 
-// Extensions the virus check treats as programs; such a file is never opened for the user.
-constexpr std::array<std::string_view, 5> kProgramExtensions = {"com", "exe", "dll", "ovl", "dat"};
-
-bool HasProgramExtension(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  std::string extension = path.substr(dot + 1);
-  std::transform(extension.begin(), extension.end(), extension.begin(), AsciiLower);
-  return std::find(kProgramExtensions.begin(), kProgramExtensions.end(), extension) !=
-         kProgramExtensions.end();
-}
-
 // Types that a desktop opens in a viewer. Text is taken only as plain text: scripts,
 // web pages and desktop entries are text too, but opening them can run them.
 bool IsViewerType(const QMimeType& type) {
@@ -42,6 +29,19 @@ bool IsViewerType(const QMimeType& type) {
 }
 
 }  // namespace
+
+// Extensions the virus check treats as programs; such a file is never opened for the user.
+constexpr std::array<std::string_view, 5> kProgramExtensions = {"com", "exe", "dll", "ovl", "dat"};
+
+bool HasProgramExtension(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::string extension = path.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(), AsciiLower);
+  return std::find(kProgramExtensions.begin(), kProgramExtensions.end(), extension) !=
+         kProgramExtensions.end();
+}
 
 bool IsSafeToOpenAutomatically(const std::string& path) {
   const QFileInfo file(QString::fromStdString(path));

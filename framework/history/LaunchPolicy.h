@@ -6,6 +6,10 @@
 
 #include <string>
 
+// The name ends in one of the program extensions (com, exe, dll, ovl, dat, in any case):
+// the files the virus check examines and that are never opened for the user.
+bool HasProgramExtension(const std::string& path);
+
 // The file's type by name and content is a document, image, sound or video type, its name
 // has none of the program extensions, and it is not marked executable.
 bool IsSafeToOpenAutomatically(const std::string& path);

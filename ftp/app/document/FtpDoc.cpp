@@ -5,6 +5,7 @@
 #include "ftp/app/document/FtpDocTexts.h"
 #include "ftp/app/document/SiteFile.h"
 #include "ftp/app/options/FtpOptions.h"
+#include "ftp/engine/security/SiteSecurityStore.h"
 #include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpCommand.h"
 #include "ftp/engine/transfer/TransferRequests.h"
@@ -216,14 +217,22 @@ void CFtpDoc::Later(std::function<void()> call) {
 
 // ---- Commands ----
 
+SiteSettings CFtpDoc::FreshNewSite() {
+  SiteSettings site = FreshSite();
+  ApplyNewSiteSecurity(site);
+  return site;
+}
+
 bool CFtpDoc::NewSite() {
   if (!prompter_) return false;
-  const std::optional<SiteSettings> site = prompter_->AskNewSite(FreshSite());
+  const std::optional<SiteSettings> site = prompter_->AskNewSite(FreshNewSite());
   return site && DefineSite(*site);
 }
 
 void CFtpDoc::TakeSite(const SiteSettings& site) {
   site_ = site;
+  // A host the user kept security options for keeps them, whatever the dialog started from.
+  LoadSiteSecurity(site_);
   if (site_.siteDescription.empty()) site_.siteDescription = DescriptionFromHost(site_.hostName);
   MakeParser();
   SetPathName({});
@@ -242,7 +251,7 @@ bool CFtpDoc::DefineSite(const SiteSettings& site) {
 bool CFtpDoc::AskForSite() {
   siteChosen_ = false;
   if (!prompter_) return false;
-  const std::optional<SiteSettings> site = prompter_->AskNewSite(FreshSite());
+  const std::optional<SiteSettings> site = prompter_->AskNewSite(FreshNewSite());
   if (!site) return false;
   TakeSite(*site);
   siteChosen_ = true;
@@ -258,6 +267,7 @@ bool CFtpDoc::CloseSite() {
 void CFtpDoc::ApplyProperties(const SiteSettings& edited) {
   const SiteSettings before = site_;
   site_ = edited;
+  SaveSiteSecurity(site_);
   SyncModelOptions();
   SetModified(2);
   UpdateTitle();
@@ -265,7 +275,7 @@ void CFtpDoc::ApplyProperties(const SiteSettings& edited) {
 
   const bool critical =
       before.anonymous != edited.anonymous || before.hostName != edited.hostName ||
-      before.hostType != edited.hostType ||
+      before.hostType != edited.hostType || before.tlsMode != edited.tlsMode ||
       (!edited.anonymous && (before.userName != edited.userName || before.password != edited.password)) ||
       (edited.anonymous &&
        (before.anonymousUserName != edited.anonymousUserName || before.anonymousPassword != edited.anonymousPassword));
@@ -293,6 +303,11 @@ bool CFtpDoc::OpenSiteFile(const std::string& path) {
 }
 
 bool CFtpDoc::OpenFromAddress(std::string_view address, const std::optional<std::string>& downloadFolder) {
+  return OpenAddress(address, downloadFolder, true);
+}
+
+bool CFtpDoc::OpenAddress(std::string_view address, const std::optional<std::string>& downloadFolder,
+                          bool newSite) {
   const ftp::AddressOpenPlan plan = ftp::PlanOpenFromAddress(address, FreshSite().downloadFolder, downloadFolder);
   if (plan.target == ftp::OpenTarget::Rejected) {
     if (prompter_) prompter_->ShowError("\"" + std::string(address) + "\" is not an address that can be opened.");
@@ -312,6 +327,8 @@ bool CFtpDoc::OpenFromAddress(std::string_view address, const std::optional<std:
     site_.password = plan.password;
   }
   site_.initialFolder = plan.initialFolder;
+  if (newSite) ApplyNewSiteSecurity(site_);
+  LoadSiteSecurity(site_);
   if (plan.target == ftp::OpenTarget::File) return RetrieveSingleFile(plan);
   MakeParser();
   SetPathName({});
@@ -417,6 +434,8 @@ bool CFtpDoc::WriteDocument(std::string& out) {
   std::vector<std::string> notices;
   out = WriteSiteFile(CurrentHeader(), stored, folderTreeShown_ ? &model_->Tree() : nullptr, protector_, notices);
   Notices(notices);
+  // The site file has no room for these; they go with the host's entry in the settings store.
+  SaveSiteSecurity(site_);
   return true;
 }
 
@@ -425,7 +444,10 @@ DocumentLoad CFtpDoc::ReadDocument(std::string_view bytes) {
   const SiteFileRead read = ReadSiteFile(bytes, FreshSite(), protector_, notices);
   if (!read.ok) return {false, "The site file cannot be opened: " + read.error + "."};
   if (read.shortcut) {
-    if (!OpenFromAddress(read.header.address)) return {false, "The shortcut's address cannot be opened."};
+    // A shortcut is a site file from before like any other: without a stored entry it stays plain.
+    if (!OpenAddress(read.header.address, std::nullopt, false)) {
+      return {false, "The shortcut's address cannot be opened."};
+    }
     SetHeader(read.header);
     return {true, {}};
   }
@@ -433,6 +455,7 @@ DocumentLoad CFtpDoc::ReadDocument(std::string_view bytes) {
   engine_->Disconnect(true);
   engine_->Reset(true);
   site_ = read.site;
+  LoadSiteSecurity(site_);
   MakeParser();
   SetPathName({});
   SetModified(1);

@@ -92,7 +92,8 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   void Stop();
   // Open: the save check, then the file (a site, a shortcut, or either in a compound file).
   bool OpenSiteFile(const std::string& path);
-  // Opens a site, folder or single file from an ftp:// address (or a bare host name).
+  // Opens a site, folder or single file from an ftp:// address (or a bare host name); a host
+  // without stored security options gets those of a new site.
   bool OpenFromAddress(std::string_view address, const std::optional<std::string>& downloadFolder = std::nullopt);
   // Connect (clearing the views or not) and reset (returning the settings to their
   // defaults or not).
@@ -144,6 +145,11 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   void SyncModelOptions();
   void Notices(const std::vector<std::string>& notices);
   SiteSettings FreshSite();
+  // What the New FTP Site dialog and the wizard start from: a fresh site with the security
+  // defaults of a new site.
+  SiteSettings FreshNewSite();
+  // `newSite`: typed or named on the command line, rather than a shortcut file's address.
+  bool OpenAddress(std::string_view address, const std::optional<std::string>& downloadFolder, bool newSite);
   void TakeSite(const SiteSettings& site);
   void StartConnection(bool clearViews, bool keepRetryCount);
   // Runs `call` from the event loop, unless the document is gone by then.

@@ -6,6 +6,8 @@
 #include "framework/text/ResText.h"
 
 #include <cctype>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -18,6 +20,54 @@ uint64_t NumberShown(const std::string& sizeText) {
     if (std::isdigit(static_cast<unsigned char>(c))) value = value * 10 + static_cast<uint64_t>(c - '0');
   }
   return value;
+}
+
+// A machine listing (MLSD) line starts with its facts ("type=file;..."); a UNIX one with its
+// mode letters, which hold no '='.
+bool IsMachineListingLine(const std::string& line) {
+  const size_t blank = line.find(' ');
+  return blank != std::string::npos && line.find('=') < blank;
+}
+
+// Where the value of the "unix.mode" fact of a machine listing (MLSD) line stands, for
+// "type=file;size=2;unix.mode=0644; name"; none for other lines. The facts end at the first
+// blank, so a name holding "unix.mode=" is never taken for one.
+std::optional<std::pair<size_t, size_t>> ModeFact(const std::string& line) {
+  const size_t factsEnd = line.find(' ');
+  if (factsEnd == std::string::npos) return std::nullopt;
+  constexpr std::string_view kMode = "unix.mode=";
+  for (size_t start = 0; start < factsEnd;) {
+    size_t end = line.find(';', start);
+    if (end == std::string::npos || end > factsEnd) end = factsEnd;
+    const std::string_view fact(line.data() + start, end - start);
+    if (fact.size() > kMode.size()) {
+      bool same = true;
+      for (size_t i = 0; i < kMode.size() && same; ++i) {
+        same = std::tolower(static_cast<unsigned char>(fact[i])) == kMode[i];
+      }
+      if (same) return std::pair{start + kMode.size(), fact.size() - kMode.size()};
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+// The last three octal digits of a mode ("0644", "2755", or "0o644" as Python writes it) as
+// switches.
+std::optional<PermissionBits> PermissionsOfMode(std::string_view mode) {
+  if (mode.size() > 2 && mode[0] == '0' && (mode[1] == 'o' || mode[1] == 'O')) mode.remove_prefix(2);
+  if (mode.size() < 3 || mode.size() > 4) return std::nullopt;
+  PermissionBits bits{};
+  for (size_t who = 0; who < 3; ++who) {
+    const char digit = mode[mode.size() - 3 + who];
+    if (digit < '0' || digit > '7') return std::nullopt;
+    const int value = digit - '0';
+    bits[who * 3] = (value & 4) != 0;
+    bits[who * 3 + 1] = (value & 2) != 0;
+    bits[who * 3 + 2] = (value & 1) != 0;
+  }
+  if (mode.size() == 4 && (mode[0] < '0' || mode[0] > '7')) return std::nullopt;
+  return bits;
 }
 
 }  // namespace
@@ -59,6 +109,11 @@ GeneralPageTexts DescribeSelection(const std::vector<SelectedItem>& items,
 }
 
 std::optional<PermissionBits> PermissionsOfLine(const std::string& listingLine) {
+  if (IsMachineListingLine(listingLine)) {
+    const auto mode = ModeFact(listingLine);
+    if (!mode) return std::nullopt;
+    return PermissionsOfMode(std::string_view(listingLine).substr(mode->first, mode->second));
+  }
   if (listingLine.size() < 10) return std::nullopt;
   PermissionBits bits{};
   for (size_t i = 0; i < 9; ++i) {
@@ -95,6 +150,14 @@ std::string OctalDigits(const PermissionBits& bits) {
 }
 
 std::string WithPermissions(const std::string& listingLine, const PermissionBits& bits) {
+  if (IsMachineListingLine(listingLine)) {
+    const auto mode = ModeFact(listingLine);
+    if (!mode || !PermissionsOfLine(listingLine)) return listingLine;
+    // The set-id and sticky digit of a four-digit mode stays.
+    std::string line = listingLine;
+    line.replace(mode->first + mode->second - 3, 3, OctalDigits(bits));
+    return line;
+  }
   if (listingLine.size() < 10) return listingLine;
   std::string line = listingLine;
   line.replace(1, 9, PermissionText(bits));

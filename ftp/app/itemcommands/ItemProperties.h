@@ -34,14 +34,14 @@ GeneralPageTexts DescribeSelection(const std::vector<SelectedItem>& items,
 // Read, write and execute for user, group and others, in that order.
 using PermissionBits = std::array<bool, 9>;
 
-// The nine characters after the type character of a UNIX listing line, or none when the
-// line is too short to hold them or they are not a permission string.
+// The nine characters after the type character of a UNIX listing line, or the "unix.mode"
+// fact of a machine listing (MLSD) line; none when the line holds neither.
 std::optional<PermissionBits> PermissionsOfLine(const std::string& listingLine);
 
 // "rwxr-x---" for the switches.
 std::string PermissionText(const PermissionBits& bits);
 // "750" for the switches.
 std::string OctalDigits(const PermissionBits& bits);
-// The line with its nine permission characters replaced, so that the item shows its new
-// permissions before the folder is listed again.
+// The line with its nine permission characters (or its "unix.mode" fact) replaced, so that
+// the item shows its new permissions before the folder is listed again.
 std::string WithPermissions(const std::string& listingLine, const PermissionBits& bits);

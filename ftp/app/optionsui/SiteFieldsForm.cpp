@@ -20,6 +20,8 @@ namespace ftp_options {
 namespace {
 
 constexpr int kHostTypeCount = 5;
+constexpr int kPlainPort = 21;
+constexpr int kImplicitTlsPort = 990;
 
 }  // namespace
 
@@ -84,11 +86,27 @@ CSiteFieldsForm::CSiteFieldsForm(Kind kind, QWidget* parent) : QWidget(parent), 
   remember_ = new QCheckBox(tr("&Remember password"), loginGroup);
   loginLayout->addWidget(remember_);
 
+  QGroupBox* securityGroup = nullptr;
+  if (page) {
+    securityGroup = new QGroupBox(tr("Security"), this);
+    auto* securityLayout = new QVBoxLayout(securityGroup);
+    auto* securityForm = new QFormLayout;
+    security_ = new QComboBox(securityGroup);
+    // In the order of TlsMode, whose numbers the settings store keeps.
+    security_->addItems({tr("Plain FTP"), tr("TLS if the server offers it"), tr("TLS required"),
+                         tr("Implicit TLS (port 990)")});
+    addRow(securityForm, tr("&Security:"), security_, nullptr);
+    securityLayout->addLayout(securityForm);
+    machineListings_ = new QCheckBox(tr("Use machine-readable &listings (MLSD) when offered"), securityGroup);
+    securityLayout->addWidget(machineListings_);
+  }
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   setMinimumWidth(fontMetrics().averageCharWidth() * 58);
   layout->addWidget(siteGroup);
   layout->addWidget(loginGroup);
+  if (securityGroup) layout->addWidget(securityGroup);
   layout->addStretch(1);
 
   framework::ContextHelp::SetHelp({
@@ -104,6 +122,17 @@ CSiteFieldsForm::CSiteFieldsForm(Kind kind, QWidget* parent) : QWidget(parent), 
   });
   if (description_) {
     framework::ContextHelp::SetHelp({{description_, tr("The name the site is shown by.")}});
+  }
+  if (security_) {
+    framework::ContextHelp::SetHelp({
+        {security_, tr("Whether the login and the transfers are protected by TLS. \"TLS if the server "
+                       "offers it\" goes on in the clear with a server that has no TLS; implicit TLS "
+                       "is for servers that speak TLS from the start, usually on port 990.")},
+        {machineListings_, tr("Reads folders from the server's standard listing format where it has "
+                              "one, with exact sizes and times.")},
+    });
+    connect(security_, &QComboBox::activated, this, &CSiteFieldsForm::SecurityPicked);
+    connect(machineListings_, &QCheckBox::toggled, this, [this] { NoteChange(); });
   }
 
   connect(anonymous_, &QCheckBox::clicked, this, &CSiteFieldsForm::AnonymousClicked);
@@ -146,6 +175,11 @@ void CSiteFieldsForm::Show(const SiteSettings& site) {
   folder_->setText(QString::fromStdString(site.initialFolder));
   remember_->setChecked(site.rememberPassword);
   if (description_) description_->setText(QString::fromStdString(site.siteDescription));
+  if (security_) {
+    security_->setCurrentIndex(static_cast<int>(site.tlsMode));
+    // Machine listings come from the feature list, which a site from before never asks for.
+    machineListings_->setChecked(site.askFeatures && site.machineListings);
+  }
   ShowLogin();
   filling_ = false;
 }
@@ -179,6 +213,14 @@ void CSiteFieldsForm::LoginTyped() {
   NoteChange();
 }
 
+void CSiteFieldsForm::SecurityPicked(int index) {
+  // Implicit TLS has a port of its own; the usual one follows the choice while it is unchanged.
+  const bool implicit = index == static_cast<int>(TlsMode::Implicit);
+  if (implicit && port_->value() == kPlainPort) port_->setValue(kImplicitTlsPort);
+  if (!implicit && port_->value() == kImplicitTlsPort) port_->setValue(kPlainPort);
+  NoteChange();
+}
+
 void CSiteFieldsForm::TakeBack(SiteSettings& site) const {
   login_.TakeBack(site);
   site.hostName = HostText().toStdString();
@@ -189,6 +231,11 @@ void CSiteFieldsForm::TakeBack(SiteSettings& site) const {
                                              : HostType::AutoDetect;
   site.siteDescription = description_ ? description_->text().toStdString()
                                       : DescriptionFromHost(site.hostName);
+  if (security_) {
+    site.tlsMode = static_cast<TlsMode>(security_->currentIndex());
+    site.machineListings = machineListings_->isChecked();
+    if (site.machineListings) site.askFeatures = true;
+  }
 }
 
 }  // namespace ftp_options

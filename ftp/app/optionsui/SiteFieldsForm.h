@@ -1,8 +1,9 @@
 #pragma once
 // The fields of one site, shared by the site's General page and the New FTP Site dialog:
 // host name, port, host type, initial folder, the login with its Anonymous switch, and on
-// the General page the site description. The New FTP Site dialog's host name is a list of
-// the recently defined sites.
+// the General page the site description and its security (TLS mode, machine listings),
+// which the settings store keeps rather than the site file. The New FTP Site dialog's host
+// name is a list of the recently defined sites.
 
 #include "ftp/app/optionsui/SiteLoginFields.h"
 #include "ftp/engine/site/SiteSettings.h"
@@ -42,6 +43,9 @@ class CSiteFieldsForm : public QWidget {
   QLineEdit* PasswordEdit() const { return password_; }
   QCheckBox* RememberBox() const { return remember_; }
   QLineEdit* DescriptionEdit() const { return description_; }
+  // General page only: the TLS mode in the order of TlsMode, and the MLSD switch.
+  QComboBox* SecurityList() const { return security_; }
+  QCheckBox* MachineListingsBox() const { return machineListings_; }
 
   // Any field was changed by the user.
   void SetChanged(std::function<void()> changed) { changed_ = std::move(changed); }
@@ -50,6 +54,7 @@ class CSiteFieldsForm : public QWidget {
   void ShowLogin();
   void AnonymousClicked(bool on);
   void LoginTyped();
+  void SecurityPicked(int index);
   void NoteChange() const {
     if (changed_ && !filling_) changed_();
   }
@@ -66,6 +71,8 @@ class CSiteFieldsForm : public QWidget {
   QLineEdit* password_;
   QCheckBox* remember_;
   QLineEdit* description_ = nullptr;
+  QComboBox* security_ = nullptr;
+  QCheckBox* machineListings_ = nullptr;
   std::function<void(int)> recentPicked_;
   std::function<void()> changed_;
   bool filling_ = false;

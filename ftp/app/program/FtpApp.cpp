@@ -3,6 +3,11 @@
 #include "framework/about/AboutBox.h"
 #include "platform/secrets/PasswordProtector.h"
 #include "framework/frame/ToolbarCustomizePage.h"
+#include "framework/mail/SiteMail.h"
+#include "framework/registration/ProgramRegistration.h"
+#include "framework/sitebook/SiteBook.h"
+#include "framework/history/TransferNoticeMessage.h"
+#include "framework/messages/WindowMessages.h"
 #include "framework/net/SocketErrorPrompter.h"
 #include "framework/sharedcommands/SharedCommands.h"
 #include "framework/ping/StartPing.h"
@@ -16,6 +21,8 @@
 #include "ftp/app/document/FtpDocTexts.h"
 #include "ftp/app/frame/MainFrame.h"
 #include "ftp/app/log/MainCommLog.h"
+#include "ftp/app/logbroadcast/LogRefreshBroadcast.h"
+#include "ftp/app/options/FtpOptions.h"
 #include "ftp/app/optionsui/DocumentSheets.h"
 #include "ftp/app/optionsui/OptionsSheet.h"
 #include "ftp/app/optionsui/SiteGeneralPage.h"
@@ -25,11 +32,13 @@
 #include "ftp/app/sitecommands/ItemCommands.h"
 #include "ftp/app/sitecommands/QtItemPrompter.h"
 #include "ftp/app/sitecommands/SiteTransferReports.h"
+#include "ftp/app/transferhost/ProgramTransfers.h"
 #include "ftp/app/transferui/SiteTransferDialog.h"
 #include "ftp/app/views/DList.h"
 #include "ftp/app/views/DLView.h"
 #include "ftp/app/views/FLView.h"
 #include "ftp/app/views/FolderViewsListener.h"
+#include "platform/mail/MailClient.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,8 +46,11 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <QWhatsThis>
+
+#include <cstdio>
 
 using namespace ftpcmd;
 
@@ -51,8 +63,13 @@ DocumentFileType SiteFileType(const CFtpDoc& doc) {
   return {doc.Strings()[DocTemplateStrings::kFilterName], doc.Strings()[DocTemplateStrings::kFilterExt]};
 }
 
-std::string BookFolder() {
-  return CSettingsKey(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral).GetString("AlmanorPath");
+ProgramIdentity Identity() {
+  return FtpProgramIdentity(QCoreApplication::applicationFilePath().toStdString());
+}
+
+// What the desktop passes for a double-clicked site file ("Exec=ftp -- %u") is a file: URL.
+bool IsFileUrl(const std::string& argument) {
+  return QString::fromStdString(argument).startsWith(QStringLiteral("file:"), Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -75,6 +92,7 @@ class CFtpApp::DocumentCommands final : public CCommandTarget {
       case kFileClose: doc.CloseSite(); return true;
       case kFileSave: doc.Save(); return true;
       case kFileSaveAs: doc.SaveAs(); return true;
+      case kFileSend: app_.SendSite(); return true;
       case kStop: doc.Stop(); return true;
       case kViewRefresh: doc.Model().Refresh(); return true;
       case kFileSiteProperties: {
@@ -173,6 +191,9 @@ class CFtpApp::DocumentEvents final : public CFtpDocListener {
     if (app_.frame_) app_.frame_->setWindowTitle(QString::fromStdString(title));
   }
   void AddToRecentFiles(const std::string& path) override { app_.recent_.Add(path); }
+  void DocumentSaved(const std::string& path) override {
+    AnnounceSavedSite(path, *app_.doc_, Identity().classId);
+  }
   void ResetLog() override {
     if (app_.log_) app_.log_->Reset();
   }
@@ -205,13 +226,21 @@ CFtpApp::~CFtpApp() {
     // The prompters go before the document does.
     doc_->SetPrompter(nullptr);
     doc_->SetLoginPrompter(nullptr);
+    doc_->Engine().SetCertificatePrompter(nullptr);
+    doc_->SetTransferWindowHost(nullptr);
   }
   itemTarget_.reset();
   dragDrop_.reset();
   reports_.reset();
   itemCommands_.reset();
+  noticeListener_.reset();
   frame_.reset();
+  RemoveMailFolders();
 }
+
+void CFtpApp::RegisterServer(const std::string&) { RegisterProgram(Identity(), Arguments().registerServer); }
+
+void CFtpApp::UnregisterServer() { UnregisterProgram(Identity()); }
 
 void CFtpApp::GetToolbarInfo(int& toolbarResource, std::vector<int>& commands) const {
   toolbarResource = kToolbarResource;
@@ -224,9 +253,17 @@ void CFtpApp::AddDefaultToolbars() {
                          DefaultToolbarCommands());
 }
 
+void CFtpApp::OnUnknownSwitch(const std::string& word) {
+  // A word that is not a whole request is ignored, as every other unknown switch.
+  if (auto numbers = mapfile::ParseMapFileSwitch(word)) mapFile_ = numbers;
+}
+
 bool CFtpApp::StartsHidden() const {
-  // A single file named on the command line is retrieved in a window of its own.
-  if (Argument().empty() || OpenAsFile()) return false;
+  if (OpenAsFile()) return false;
+  // Another program's request, and a single file named on the command line, are retrieved
+  // in windows of their own.
+  if (mapFile_) return true;
+  if (Argument().empty()) return false;
   return ftp::PlanOpenFromAddress(Argument(), "", std::nullopt).target == ftp::OpenTarget::File;
 }
 
@@ -234,12 +271,20 @@ bool CFtpApp::StartProgram() {
   recent_.Load();
   ChooseRunMode(LoadResText(FtpProgramTexts(), ftp_program_text::kBrowseVerb));
   if (NoMainWindow()) return true;
+  SweepStaleMailFolders();
+  mailAvailable_ = platform::IsMailAvailable();
   if (!CreateMainWindow(StartsHidden())) {
     frame_.reset();
     ReportNoMainWindow();
     return false;
   }
+  if (mapFile_ && !OpenAsFile()) return StartRequestedTransfers();
+  if (StartsHidden()) EndWithTransfers();
   if (Argument().empty()) return true;
+  if (IsFileUrl(Argument())) {
+    doc_->OpenSiteFile(QUrl(QString::fromStdString(Argument())).toLocalFile().toStdString());
+    return true;
+  }
   if (OpenAsFile()) {
     doc_->OpenSiteFile(Argument());
     return true;
@@ -247,9 +292,56 @@ bool CFtpApp::StartProgram() {
   return doc_->OpenFromAddress(Argument());
 }
 
+bool CFtpApp::StartRequestedTransfers() {
+  std::string error;
+  if (!transfers_->StartRequest(*mapFile_, error)) {
+    std::fprintf(stderr, "ftp: the request of another program cannot be used: %s\n", error.c_str());
+    return false;
+  }
+  const mapfile::Request& request = *transfers_->Request();
+  if (request.IsFileList()) {
+    EndWithTransfers();
+    return true;
+  }
+  std::optional<std::string> folder;
+  if (!request.downloadFolder.empty()) folder = request.downloadFolder;
+  if (ftp::PlanOpenFromAddress(request.address, "", folder).target == ftp::OpenTarget::File) {
+    EndWithTransfers();
+  } else {
+    // A site or folder is browsed, and that needs the window.
+    frame_->show();
+    doc_->SetMainWindowVisible(true);
+  }
+  return doc_->OpenFromAddress(request.address, folder);
+}
+
+void CFtpApp::EndWithTransfers() {
+  transfers_->EndProgramWithLastWindow([this] {
+    if (frame_ && frame_->isVisible()) {
+      frame_->close();
+    } else {
+      QCoreApplication::quit();
+    }
+  });
+}
+
+void CFtpApp::RefreshLogs() {
+  MainCommLog::RefreshAll();
+  BroadcastLogRefresh(*messages_);
+}
+
 bool CFtpApp::CreateMainWindow(bool startHidden) {
   doc_ = std::make_unique<CFtpDoc>();
   frame_ = std::make_unique<CMainFrame>(*this);
+  messages_ = std::make_unique<CWindowMessages>();
+  logRefresh_ = std::make_unique<CLogRefreshListener>(*messages_, [this] {
+    LoadOptions(*doc_->GetSite());
+    doc_->OptionsEdited();
+  });
+  // Transfer windows of other programs report to this window as the own ones do.
+  noticeListener_ = std::make_unique<CTransferNoticeListener>(*messages_, frame_->Notices().Receiver());
+  transfers_ = std::make_unique<CProgramTransfers>(frame_.get(), messages_->Id(), &loginPrompter_);
+  doc_->SetTransferWindowHost(transfers_.get());
   CMainFrame& frame = *frame_;
   log_ = new MainCommLog(nullptr, [this] { return doc_->Site(); });
   tree_ = new DLView(doc_->Model());
@@ -272,11 +364,12 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   viewsListener_ = std::make_unique<CFolderViewsListener>(*tree_, *list_);
   viewEvents_ = std::make_unique<ViewEvents>(*viewsListener_, *doc_);
   documentEvents_ = std::make_unique<DocumentEvents>(*this);
-  files_ = std::make_unique<CQtFileNamePrompter>(&frame, BookFolder());
+  files_ = std::make_unique<CQtFileNamePrompter>(&frame, SiteBookFolder());
   docPrompter_ = std::make_unique<CQtFtpDocPrompter>(&frame, SiteFileType(*doc_), *files_,
                                                      platform::CPasswordProtector::Default());
   loginPrompter_.SetParent(&frame);
   socketPrompter_.SetParent(&frame);
+  certificatePrompter_.SetParent(&frame);
   // The retry box of a connection that failed offers Ping for the host.
   socketPrompter_.SetPingOpener([this](const std::string& host) {
     framework::StartPing(frame_.get(), host, false);
@@ -287,6 +380,7 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   doc_->SetFtpListener(documentEvents_.get());
   doc_->SetPrompter(docPrompter_.get());
   doc_->SetLoginPrompter(&loginPrompter_);
+  doc_->Engine().SetCertificatePrompter(&certificatePrompter_);
   doc_->SetLogSink(log_);
   CreateItemCommands();
 
@@ -403,6 +497,7 @@ FtpCommandState CFtpApp::Snapshot() const {
   s.viewMode = static_cast<int>(list_->ViewMode());
   s.autoArrange = list_->AutoArrange();
   s.transferType = doc.Site().transferType == TransferType::Ascii ? 0 : 1;
+  s.mailAvailable = mailAvailable_;
   return s;
 }
 
@@ -436,6 +531,14 @@ bool CFtpApp::OnCommand(int id) {
   }
 }
 
+void CFtpApp::SendSite() {
+  // The mail program may answer after the window has gone.
+  MailSite(*doc_, {Identity().classId, "Site.FTP"}, [this, frame = QPointer<CMainFrame>(frame_.get())](
+                                                         const std::string& error) {
+    if (!error.empty() && frame) docPrompter_->ShowError(error);
+  });
+}
+
 void CFtpApp::OpenSiteFromPrompt() {
   std::string name;
   if (files_->PromptFileName(name, FilePromptKind::kOpen, true, SiteFileType(*doc_))) doc_->OpenSiteFile(name);
@@ -465,7 +568,9 @@ void CFtpApp::ShowAbout() {
 
 void CFtpApp::ShowOptions() {
   auto* toolbars = new MOCompl(frame_->Toolbars(), [this](int id) { return frame_->CommandText(id); });
-  ftp_options::EditDocumentOptions(*doc_, frame_.get(), ftp_options::StoredOptionsServices(), {toolbars});
+  ftp_options::OptionsServices services = ftp_options::StoredOptionsServices();
+  services.refreshLogs = [this] { RefreshLogs(); };
+  ftp_options::EditDocumentOptions(*doc_, frame_.get(), services, {toolbars});
 }
 
 void CFtpApp::OpenHelp(const std::string& fileName) {

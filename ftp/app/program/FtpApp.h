@@ -13,10 +13,13 @@
 #include "ftp/app/commands/CommandEnabling.h"
 #include "ftp/app/document/FtpDoc.h"
 #include "ftp/app/loginprompt/QtLoginPrompter.h"
+#include "ftp/app/mapfile/MapFileRequest.h"
 #include "ftp/app/program/QtDocPrompter.h"
 #include "ftp/app/program/RecentFiles.h"
+#include "ftp/app/tlsprompt/QtCertificatePrompter.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class CDragDrop;
@@ -32,6 +35,10 @@ class DLView;
 class FLView;
 class MainCommLog;
 class CFolderViewsListener;
+class CLogRefreshListener;
+class CTransferNoticeListener;
+class CProgramTransfers;
+class CWindowMessages;
 
 class CFtpApp final : public CBaseApp, public CCommandTarget {
  public:
@@ -41,11 +48,16 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   // CBaseApp hooks.
   void GetToolbarInfo(int& toolbarResource, std::vector<int>& commands) const override;
   void AddDefaultToolbars() override;
+  // -MapFile:<pid>:<number>: another program's request for files.
+  void OnUnknownSwitch(const std::string& word) override;
   bool StartProgram() override;
   bool HasMainWindow() const override;
   bool MainWindowVisible() const override;
   void RepaintMainWindow() override;
   void ShowTip() override;
+  // The desktop entry, the site file type and the ftp: scheme, refreshed at every start.
+  void RegisterServer(const std::string& name) override;
+  void UnregisterServer() override;
 
   // The application's own commands.
   bool OnCommand(int id) override;
@@ -79,12 +91,18 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   bool CanCloseMainWindow();
   void DeleteTreeFolder(NodeId folder);
   void UpOneLevel();
+  bool StartRequestedTransfers();
+  void EndWithTransfers();
+  // After the appearance options were stored: every log here and in the other running ftp
+  // programs takes them.
+  void RefreshLogs();
   bool StartsHidden() const;
   void OpenSiteFromPrompt();
   void OpenRecentFile(int index);
   void ShowAbout();
   void ShowOptions();
   void OpenHelp(const std::string& fileName);
+  void SendSite();
 
   CRecentFileList recent_{4};
   std::unique_ptr<CFtpDoc> doc_;
@@ -115,4 +133,12 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   std::unique_ptr<CQtFtpDocPrompter> docPrompter_;
   CQtLoginPrompter loginPrompter_;
   CQtSocketErrorPrompter socketPrompter_;
+  CQtCertificatePrompter certificatePrompter_;
+  // Looked up once: the Send command is there or not for the whole run.
+  bool mailAvailable_ = false;
+  std::optional<mapfile::SwitchNumbers> mapFile_;
+  std::unique_ptr<CWindowMessages> messages_;
+  std::unique_ptr<CLogRefreshListener> logRefresh_;
+  std::unique_ptr<CTransferNoticeListener> noticeListener_;
+  std::unique_ptr<CProgramTransfers> transfers_;
 };

@@ -17,6 +17,7 @@ class DLView : public QWidget, public CCommandTarget {
   Q_OBJECT
 
  public:
+  // The model (the document's) outlives the view.
   explicit DLView(CFolderModel& model, QWidget* parent = nullptr);
 
   DList* Tree() const { return tree_; }

@@ -57,7 +57,6 @@ FLView::FLView(CFolderModel& model, QWidget* parent)
   // the views' viewports.
   details->setDragEnabled(true);
 
-  list_->setFocusProxy(details);
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(details), static_cast<QAbstractItemView*>(icons)}) {
     view->installEventFilter(this);
     connect(view, &QAbstractItemView::doubleClicked, this, [this] { Open(); });
@@ -112,6 +111,7 @@ void FLView::ApplyLook() {
     case ListViewMode::List:
     case ListViewMode::Details:
       icons->setGridSize(QSize());
+      icons->setMovement(QListView::Static);
       break;
   }
   if (look_.mode == ListViewMode::LargeIcons || look_.mode == ListViewMode::SmallIcons) {
@@ -151,8 +151,10 @@ void FLView::OnMessagePaneChanged() {
 
 void FLView::OnFileListChanged() {
   if (model_.Files().Rows().empty()) rows_->ResetFileTypes();
-  // The first rows of a listing show at once, those after them with the next batch.
-  if (rows_->RefillPending() || rows_->rowCount() == 0) {
+  // The first rows of a listing show at once, those after them with the next batch; a
+  // new fill and repainted rows show at once too.
+  const bool added = static_cast<int>(model_.Files().Rows().size()) > rows_->rowCount();
+  if (rows_->RefillPending() || rows_->rowCount() == 0 || !added) {
     SyncRows();
   } else if (!appendTimer_.isActive()) {
     appendTimer_.start();

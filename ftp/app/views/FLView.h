@@ -29,7 +29,8 @@ class FLView : public QWidget, public CCommandTarget {
   Q_OBJECT
 
  public:
-  // Reads the remembered look (ListType) now and writes it back when destroyed.
+  // Reads the remembered look (ListType) now and writes it back when destroyed; the model
+  // (the document's) outlives the view.
   explicit FLView(CFolderModel& model, QWidget* parent = nullptr);
   ~FLView() override;
 

@@ -137,8 +137,11 @@ TEST_F(SiteCommandsAgainstPyftpdlib, AFolderAndAFileGoInOneDeleteWithOneRefresh)
   ASSERT_NE(rmd, std::string::npos) << log;
   ASSERT_NE(dele, std::string::npos) << log;
   EXPECT_LT(rmd, dele) << "folders go first";
+  // A typed address is a new site, which lists with MLSD where the server offers it.
   std::size_t lists = 0;
-  for (std::size_t at = log.find("LIST"); at != std::string::npos; at = log.find("LIST", at + 1)) ++lists;
+  for (const char* command : {"\r\nLIST", "\r\nMLSD"}) {
+    for (std::size_t at = log.find(command); at != std::string::npos; at = log.find(command, at + 1)) ++lists;
+  }
   EXPECT_EQ(lists, 1u) << log;
 
   // One item asks in the singular.
@@ -168,6 +171,12 @@ TEST_F(SiteCommandsAgainstPyftpdlib, TheDeleteKeyInTheTreeRemovesThatFolderButNe
   EXPECT_FALSE(fs::exists(OnServer("branch")));
 }
 
+// From a UNIX listing line or, on a site that lists with MLSD, from its mode fact.
+std::string ShownPermissions(const SelectedItem& item) {
+  const std::optional<PermissionBits> bits = PermissionsOfLine(item.listingLine);
+  return bits ? PermissionText(*bits) : std::string();
+}
+
 TEST_F(SiteCommandsAgainstPyftpdlib, PermissionsShowWhatTheServerAgreedToAndSurviveTheRelisting) {
   WriteWhole(OnServer("perm.txt"), "p\n");
   ::chmod(OnServer("perm.txt").c_str(), 0644);
@@ -187,7 +196,7 @@ TEST_F(SiteCommandsAgainstPyftpdlib, PermissionsShowWhatTheServerAgreedToAndSurv
   bits[6] = false;  // Others may no longer read
   request.applyPermissions(bits);
   ASSERT_TRUE(RunLoopUntil([&] {
-    return rig.commands.SelectedItems().front().listingLine.compare(1, 9, "rw-r-----") == 0;
+    return ShownPermissions(rig.commands.SelectedItems().front()) == "rw-r-----";
   })) << rig.log.Text();
   EXPECT_THAT(rig.log.Text(), HasSubstr("SITE CHMOD 640 perm.txt"));
   EXPECT_EQ(fs::status(OnServer("perm.txt")).permissions() & fs::perms::all,
@@ -196,7 +205,7 @@ TEST_F(SiteCommandsAgainstPyftpdlib, PermissionsShowWhatTheServerAgreedToAndSurv
   Relist(rig);
   rig.Select({"perm.txt"});
   ASSERT_EQ(rig.commands.SelectedItems().size(), 1u);
-  EXPECT_EQ(rig.commands.SelectedItems().front().listingLine.substr(1, 9), "rw-r-----");
+  EXPECT_EQ(ShownPermissions(rig.commands.SelectedItems().front()), "rw-r-----");
 }
 
 TEST_F(SiteCommandsAgainstPyftpdlib, ARefusedChmodListsTheFolderAgainInsteadOfShowingAChange) {
@@ -208,7 +217,9 @@ TEST_F(SiteCommandsAgainstPyftpdlib, ARefusedChmodListsTheFolderAgainInsteadOfSh
   const std::vector<SelectedItem> items = rig.commands.SelectedItems();
   // The file goes behind the client's back: the server refuses the change.
   fs::remove(OnServer("vanishing.txt"));
-  PermissionBits bits = *PermissionsOfLine(items.front().listingLine);
+  const std::optional<PermissionBits> shown = PermissionsOfLine(items.front().listingLine);
+  ASSERT_TRUE(shown.has_value()) << items.front().listingLine;
+  PermissionBits bits = *shown;
   bits[2] = true;
   rig.commands.ApplyPermissions(items, rig.doc.doc.Model().ShownFolder(), bits);
   ASSERT_TRUE(RunLoopUntil([&] { return rig.Idle() && !rig.Shows("vanishing.txt"); })) << rig.log.Text();

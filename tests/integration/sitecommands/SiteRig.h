@@ -17,15 +17,14 @@
 #include <QDir>
 
 #include <deque>
+#include "tests/support/TestVirusDatabase.h"
+
 #include <string>
 #include <vector>
 
 namespace site_rig {
 
-// Assembled at run time so that no file of the tests is what a scanner flags.
-inline std::string EicarTestString() {
-  return std::string("X5O!P%@AP[4\\PZX54(P^)7CC)7}$") + "EICAR-STANDARD-ANTIVIRUS-TEST-FILE!" + "$H+H*";
-}
+using testing_support::EicarTestString;
 
 class ScriptedItemPrompter final : public CItemPrompter, public CTransferReportPrompter, public CSessionCancelPrompter {
  public:
@@ -141,22 +140,12 @@ struct SiteRig {
     general.SetDword("AutoLaunchDownload", 1);
     QDir().mkpath(QString::fromStdString(downloads));
     QDir().mkpath(QString::fromStdString(database));
-    WriteWhole(database + "/test.ndb", "Velmora.Test.Eicar:0:*:" + Hex(EicarTestString()) + "\n");
+    testing_support::WriteTestVirusDatabase(database);
     doc.doc.SetLogSink(&log);
     doc.doc.SetTransferObserver(&reports);
     commands.SetProgressDialog(&dialog);
   }
   ~SiteRig() { doc.doc.SetTransferObserver(nullptr); }
-
-  static std::string Hex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-      hex += kDigits[byte >> 4];
-      hex += kDigits[byte & 0xF];
-    }
-    return hex;
-  }
 
   // Opens the site, logged in as `user`, and waits until the top folder is listed.
   bool Open(const std::string& address) {

@@ -66,6 +66,28 @@ TEST(FileListSort, FocusFollowsTheRow) {
   EXPECT_EQ(list.Rows()[*list.Focused()].name, "beta.txt");
 }
 
+// A view that follows the list appends rows while the revision stays, and refills when it
+// rises; a sort that finds the rows in order already leaves them but still counts as a
+// new order.
+TEST(FileListSort, RevisionRisesOnEveryNewFillOrOrderButNotOnAdd) {
+  CFileList list = Sample();
+  const std::uint64_t filled = list.Revision();
+  FileRow more;
+  more.name = "gamma";
+  list.Add(more);
+  EXPECT_EQ(list.Revision(), filled);
+  list.Sort(ListColumn::Name);
+  const std::uint64_t sorted = list.Revision();
+  EXPECT_GT(sorted, filled);
+  const std::vector<FileRow> before = list.Rows();
+  list.Sort(ListColumn::Name);
+  EXPECT_GT(list.Revision(), sorted);
+  ASSERT_EQ(list.Rows().size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(list.Rows()[i].name, before[i].name);
+  list.Clear();
+  EXPECT_GT(list.Revision(), sorted + 1);
+}
+
 TEST(FileListFind, CasesAndWords) {
   struct Case {
     const char* id;

@@ -1,10 +1,10 @@
-// The ClamAV scanner against a signature database of the test's own, made from the EICAR
-// test string, so that no real virus and no system database is needed.
+// The ClamAV scanner against the tests' own signature database.
 
 #include "platform/virusscan/VirusScanner.h"
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/LoopHelpers.h"
+#include "tests/support/TestVirusDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +17,7 @@ namespace {
 using platform::ScanResult;
 using platform::ScanVerdict;
 
-// Assembled at run time so that this source file itself is not what a scanner flags.
-std::string EicarTestString() {
-  return std::string("X5O!P%@AP[4\\PZX54(P^)7CC)7}$") + "EICAR-STANDARD-ANTIVIRUS-TEST-FILE!" +
-         "$H+H*";
-}
-
-std::string Hex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char byte : bytes) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 0xF];
-  }
-  return hex;
-}
+using testing_support::EicarTestString;
 
 class VirusScannerTest : public ::testing::Test {
  protected:
@@ -39,7 +25,7 @@ class VirusScannerTest : public ::testing::Test {
     ASSERT_TRUE(work_.isValid());
     database_ = work_.filePath("db").toStdString();
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(database_)));
-    WriteWhole(database_ + "/test.ndb", "Velmora.Test.Eicar:0:*:" + Hex(EicarTestString()) + "\n");
+    testing_support::WriteTestVirusDatabase(database_);
   }
 
   std::string File(const std::string& name, const std::string& bytes) {
@@ -64,7 +50,7 @@ TEST_F(VirusScannerTest, ATestVirusIsFoundAndAPlainFileIsClean) {
   const ScanResult flagged =
       ScanAndWait(*scanner, File("flagged.com", "prefix " + EicarTestString() + " suffix"));
   EXPECT_EQ(flagged.verdict, ScanVerdict::Found);
-  EXPECT_NE(flagged.virusName.find("Velmora.Test.Eicar"), std::string::npos) << flagged.virusName;
+  EXPECT_NE(flagged.virusName.find(testing_support::kTestVirusName), std::string::npos) << flagged.virusName;
 
   EXPECT_EQ(ScanAndWait(*scanner, File("plain.txt", "nothing to see here\n")).verdict,
             ScanVerdict::Clean);

@@ -139,10 +139,14 @@ TEST_F(ViewsTest, DoubleClickOnAFolderOpensItInTheTreeAndListsItsFiles) {
 }
 
 TEST_F(ViewsTest, InaccessibleFolderGetsItsPicturesAndCoversTheListWithTheMessage) {
-  // The server refused to enter "docs" (no link, so nothing is asked).
+  // "docs" is listed once, then the server refuses to enter it (no link, so nothing is
+  // asked); opened again it is shown from memory under the message.
+  DoubleClick("docs");
+  ASSERT_TRUE(rig->WaitShown("/docs"));
+  QTreeWidgetItem* docs = rig->tree->Tree()->currentItem();
+  rig->tree->Tree()->setCurrentItem(docs->parent());
+  ASSERT_TRUE(rig->WaitShown("/"));
   rig->link.Model().LinkIsNotFolder("/docs");
-  QTreeWidgetItem* docs = rig->tree->Tree()->ItemOf(rig->link.Model().Files().Rows()[0].folder);
-  ASSERT_NE(docs, nullptr);
   EXPECT_EQ(docs->data(0, DList::kImageRole).toInt(), kImageInaccessible);
   EXPECT_FALSE(rig->list->ListCtrl()->MessagePaneVisible());
   DoubleClick("docs");

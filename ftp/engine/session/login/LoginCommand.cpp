@@ -4,6 +4,7 @@
 #include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/session/login/LoginPrompter.h"
 
+#include <cctype>
 #include <string>
 
 CLoginCommand::CLoginCommand(CFtpEngine& engine) : CFtpCommand(engine) {
@@ -383,12 +384,7 @@ void CLoginCommand::OnFeaturesReply(int code, std::string_view line) {
       LogReplyError(line);
       Engine().Features().Clear();
     }
-    if (Engine().Features().Has("UTF8")) {
-      step_ = Step::Utf8;
-      if (!SendLine("OPTS UTF8 ON\r\n")) End(CommandState::Failed);
-      return;
-    }
-    EndLoggedIn();
+    SendFeatureOptions();
     return;
   }
   if (code == 0 || !IsFinalLine(code, line)) {
@@ -400,6 +396,54 @@ void CLoginCommand::OnFeaturesReply(int code, std::string_view line) {
     LogReply(line);
   } else {
     LogReplyError(line);
+  }
+  SendFeatureOptions();
+}
+
+namespace {
+
+// The OPTS MLST argument that adds the UNIX mode to the facts the server sends by default
+// ("type*;size*;unix.mode;" gives "type;size;unix.mode;"), so that machine listings carry
+// permissions as UNIX listings do; empty when the server has no such fact or sends it already.
+std::string MachineFactsWithMode(const std::string& offered) {
+  std::string wanted;
+  bool modeOffered = false;
+  for (std::size_t start = 0; start < offered.size();) {
+    std::size_t end = offered.find(';', start);
+    if (end == std::string::npos) end = offered.size();
+    std::string fact = offered.substr(start, end - start);
+    start = end + 1;
+    const bool on = !fact.empty() && fact.back() == '*';
+    if (on) fact.pop_back();
+    std::string lower = fact;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "unix.mode") {
+      if (on) return {};
+      modeOffered = true;
+      wanted += fact + ";";
+    } else if (on) {
+      wanted += fact + ";";
+    }
+  }
+  return modeOffered ? wanted : std::string();
+}
+
+}  // namespace
+
+void CLoginCommand::SendFeatureOptions() {
+  const ServerFeatures& features = Engine().Features();
+  if (step_ == Step::Feat && features.Has("UTF8")) {
+    step_ = Step::Utf8;
+    if (!SendLine("OPTS UTF8 ON\r\n")) End(CommandState::Failed);
+    return;
+  }
+  if (step_ != Step::MlstFacts && site_->machineListings && features.Has("MLST")) {
+    const std::string facts = MachineFactsWithMode(features.Parameter("MLST"));
+    if (!facts.empty()) {
+      step_ = Step::MlstFacts;
+      if (!SendLine("OPTS MLST " + facts + "\r\n")) End(CommandState::Failed);
+      return;
+    }
   }
   EndLoggedIn();
 }

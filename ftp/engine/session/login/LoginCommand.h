@@ -37,9 +37,12 @@ class CLoginCommand final : public CFtpCommand {
     Done,
   };
   // The command of the Securing or Features phase whose reply is due.
-  enum class Step { None, Auth, Handshake, Pbsz, Prot, Feat, Utf8 };
+  enum class Step { None, Auth, Handshake, Pbsz, Prot, Feat, Utf8, MlstFacts };
 
   void OnFirewallReply(int code, std::string_view line);
+  // After FEAT: OPTS UTF8, then OPTS MLST where a wanted fact is offered but not on; then
+  // the end of the login.
+  void SendFeatureOptions();
   void OnServerReply(int code, std::string_view line);
   void OnGreeting(int code, std::string_view line);
   // After the greeting: TLS first when the site asks for it; true when that started.

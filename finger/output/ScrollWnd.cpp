@@ -1,0 +1,302 @@
+#include "finger/output/ScrollWnd.h"
+
+#include "finger/output/UserFollower.h"
+#include "finger/texts/FingerTexts.h"
+#include "framework/listctrl/BaseListCtrl.h"
+#include "framework/text/ResText.h"
+#include "framework/textview/TextViewPrompter.h"
+#include "platform/process/ProcessLauncher.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTreeView>
+
+namespace finger {
+namespace {
+
+// Table cells show server text; control characters would break the row's drawing and
+// could fool a screen reader, so each shows as the replacement character.
+QString CellText(const std::string& bytes) {
+  QString text = QString::fromUtf8(bytes);
+  for (QChar& c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0)) c = QChar(0xFFFD);
+  }
+  return text;
+}
+
+constexpr int kCellSlack = 6;
+
+bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == '_'; }
+
+bool AskManyUsers(QWidget* parent, int count) {
+  const std::string question =
+      FormatInserts(texts::kManyUsersQuestion, {std::to_string(count)});
+  return QMessageBox::question(parent, QString::fromUtf8(texts::kManyUsersCaption.data(),
+                                                         texts::kManyUsersCaption.size()),
+                               QString::fromStdString(question)) == QMessageBox::Yes;
+}
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
+CScrollWnd::CScrollWnd(QWidget* parent)
+    : CTextView(parent),
+      table_(new framework::CBaseListCtrl(this)),
+      notice_(new QLabel(this)),
+      askManyUsers_(AskManyUsers) {
+  table_->setObjectName(QStringLiteral("table%1").arg(kTableId));
+  table_->SetViewType(framework::CBaseListCtrl::kDetails);
+  QTreeView* details = table_->DetailsView();
+  details->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  details->setAccessibleName(tr("Users"));
+  details->setAllColumnsShowFocus(true);
+  details->header()->setStretchLastSection(true);
+  table_->hide();
+  connect(details, &QAbstractItemView::doubleClicked, this, [this] { FingerSelectedUsers(); });
+  connect(table_, &framework::CBaseListCtrl::ContextMenuRequested, this,
+          [this](const QPoint& globalPos) { ShowTableMenu(globalPos); });
+
+  notice_->setObjectName(QStringLiteral("notice"));
+  notice_->setWordWrap(true);
+  notice_->setAutoFillBackground(true);
+  notice_->setBackgroundRole(QPalette::ToolTipBase);
+  notice_->setForegroundRole(QPalette::ToolTipText);
+  notice_->setMargin(4);
+  notice_->hide();
+}
+
+CScrollWnd::~CScrollWnd() = default;
+
+void CScrollWnd::SetViewPrompter(framework::CTextViewPrompter* prompter) {
+  prompter_ = prompter;
+  SetPrompter(prompter);
+}
+
+void CScrollWnd::ClearOutput() {
+  QAbstractItemModel* model = table_->Model();
+  model->removeRows(0, model->rowCount());
+  model->removeColumns(0, model->columnCount());
+  columnCount_ = 0;
+  leftover_.clear();
+  ClearText();
+  notice_->clear();
+  notice_->hide();
+  ShowTable(false);
+  LayOutChildren();
+}
+
+void CScrollWnd::AppendLine(std::string_view line) { AddLine(line); }
+
+void CScrollWnd::AppendLeftover(std::string_view text) { leftover_ += text; }
+
+void CScrollWnd::SetTableColumns(const std::vector<std::string>& titles) {
+  for (const auto& title : titles) table_->AddColumn(CellText(title), 50);
+  columnCount_ = static_cast<int>(titles.size());
+}
+
+void CScrollWnd::AddTableRow(const std::vector<std::string>& cells) {
+  std::vector<QString> texts;
+  for (int column = 0; column < columnCount_; ++column) {
+    texts.push_back(column < int(cells.size()) ? CellText(cells[column]) : QString());
+  }
+  const int row = table_->InsertItem(-1, texts);
+  // The login is kept as it came, so that a followed user is asked for by the same bytes.
+  if (!cells.empty()) table_->SetItemData(row, QByteArray::fromStdString(cells.front()));
+  QHeaderView* header = table_->DetailsView()->header();
+  const QFontMetrics metrics(table_->DetailsView()->font());
+  for (int column = 0; column < columnCount_; ++column) {
+    // The cell's margins take 10 pixels; the rest keeps rounding from eliding the text.
+    const int wanted = metrics.horizontalAdvance(texts[column]) + 10 + kCellSlack;
+    if (header->sectionSize(column) < wanted) header->resizeSection(column, wanted);
+  }
+}
+
+void CScrollWnd::ShowTable(bool show) {
+  if (show == !tableHidden_) return;
+  tableHidden_ = !show;
+  table_->setVisible(show);
+  if (show) {
+    table_->raise();
+    if (hasFocus()) table_->ActiveView()->setFocus();
+  }
+  LayOutChildren();
+}
+
+void CScrollWnd::ShowNotice(std::string_view text) {
+  QString shown = notice_->text();
+  if (!shown.isEmpty()) shown += '\n';
+  notice_->setText(shown + FromView(text));
+  notice_->show();
+  notice_->raise();
+  LayOutChildren();
+}
+
+QString CScrollWnd::NoticeText() const { return notice_->isVisible() ? notice_->text() : QString(); }
+
+void CScrollWnd::resizeEvent(QResizeEvent* event) {
+  CTextView::resizeEvent(event);
+  LayOutChildren();
+}
+
+void CScrollWnd::LayOutChildren() {
+  QRect area = rect();
+  if (notice_->isVisible()) {
+    const int height = notice_->heightForWidth(area.width());
+    notice_->setGeometry(area.left(), area.bottom() - height + 1, area.width(), height);
+    area.setBottom(area.bottom() - height);
+  }
+  table_->setGeometry(area);
+}
+
+void CScrollWnd::focusInEvent(QFocusEvent* event) {
+  if (!tableHidden_) {
+    table_->ActiveView()->setFocus();
+    return;
+  }
+  CTextView::focusInEvent(event);
+}
+
+std::vector<int> CScrollWnd::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : table_->SelectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+bool CScrollWnd::CanRunCommand(int command) const {
+  if (tableHidden_) return CanRun(Command(command));
+  const int rows = table_->Model()->rowCount();
+  switch (command) {
+    case kCopy: return !SelectedRows().empty();
+    case kInvertSelection: return rows > 0;
+    case kFindNext: return rows > 0 && !FindSettings().text.empty();
+    case kSelectAll:
+    case kFind: return CanRun(Command(command));
+    default: return false;
+  }
+}
+
+void CScrollWnd::RunCommand(int command) {
+  if (tableHidden_) {
+    Run(Command(command));
+    return;
+  }
+  switch (command) {
+    case kCopy: QApplication::clipboard()->setText(CopyTableText()); break;
+    case kSelectAll: table_->DetailsView()->selectAll(); break;
+    case kInvertSelection: InvertTableSelection(); break;
+    case kFind:
+      tableSearched_ = false;
+      Find();
+      break;
+    case kFindNext: FindNext(); break;
+    default: break;
+  }
+}
+
+QString CScrollWnd::CopyTableText() const {
+  QString text;
+  for (const int row : SelectedRows()) {
+    QStringList cells;
+    for (int column = 0; column < columnCount_; ++column) cells << table_->ColumnText(row, column);
+    text += cells.join(' ') + "\r\n";
+  }
+  return text;
+}
+
+void CScrollWnd::InvertTableSelection() {
+  const QAbstractItemModel* model = table_->Model();
+  QItemSelection all(model->index(0, 0), model->index(model->rowCount() - 1, 0));
+  table_->SelectionModel()->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+}
+
+bool CScrollWnd::RowMatches(int row, const framework::FindOptions& options) const {
+  const QString wanted = QString::fromStdString(options.text);
+  const Qt::CaseSensitivity sensitivity = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  for (int column = 0; column < columnCount_; ++column) {
+    const QString cell = table_->ColumnText(row, column);
+    for (qsizetype at = cell.indexOf(wanted, 0, sensitivity); at >= 0;
+         at = cell.indexOf(wanted, at + 1, sensitivity)) {
+      if (!options.wholeWord) return true;
+      const qsizetype end = at + wanted.size();
+      const bool startsWord = at == 0 || !IsWordCharacter(cell[at - 1]);
+      const bool endsWord = end == cell.size() || !IsWordCharacter(cell[end]);
+      if (startsWord && endsWord) return true;
+    }
+  }
+  return false;
+}
+
+void CScrollWnd::FindNext() {
+  if (tableHidden_) {
+    CTextView::FindNext();
+    return;
+  }
+  const framework::FindOptions& options = FindSettings();
+  const int rows = table_->Model()->rowCount();
+  if (options.text.empty() || rows == 0) return;
+  const int current = table_->SelectionModel()->currentIndex().row();
+  const int step = options.down ? 1 : -1;
+  int row = options.down ? (tableSearched_ ? current + 1 : 0) : (tableSearched_ ? current - 1 : rows - 1);
+  tableSearched_ = true;
+  for (; row >= 0 && row < rows; row += step) {
+    if (!RowMatches(row, options)) continue;
+    const QModelIndex index = table_->Model()->index(row, 0);
+    table_->SelectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table_->DetailsView()->scrollTo(index);
+    return;
+  }
+  (prompter_ ? *prompter_ : framework::DefaultTextViewPrompter()).ShowNotFound(this, options.text);
+}
+
+int CScrollWnd::FingerSelectedUsers() {
+  std::vector<std::string> logins;
+  for (const int row : SelectedRows()) {
+    const std::string login = table_->ItemData(row).toByteArray().toStdString();
+    if (!login.empty()) logins.push_back(login);
+  }
+  if (logins.empty() || site_.host.empty()) return 0;
+  if (int(logins.size()) > kUsersWithoutAsking && !askManyUsers_(window(), int(logins.size())))
+    return 0;
+  platform::DetachedProcessLauncher detached;
+  platform::ProcessLauncher& launcher = launcher_ ? *launcher_ : detached;
+  const std::string identifier =
+      programIdentifier_.empty() ? FingerProgramIdentifier() : programIdentifier_;
+  return FingerLogins(site_, logins, identifier, launcher);
+}
+
+void CScrollWnd::ShowTableMenu(const QPoint& globalPos) {
+  QAbstractItemView* view = table_->ActiveView();
+  const int row = table_->HitTest(view->viewport()->mapFromGlobal(globalPos));
+  if (row < 0 || table_->Model()->rowCount() == 0) return;
+  const QModelIndex index = table_->Model()->index(row, 0);
+  if (!table_->SelectionModel()->isRowSelected(row, {})) {
+    table_->SelectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  } else {
+    table_->SelectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  }
+  QMenu menu(this);
+  QAction* finger = menu.addAction(FromView(texts::kFingerItem));
+  QFont bold = menu.font();
+  bold.setBold(true);
+  finger->setFont(bold);
+  menu.setDefaultAction(finger);
+  QAction* copy = menu.addAction(FromView(texts::kCopyItem));
+  framework::CTextViewPrompter& prompter = prompter_ ? *prompter_ : framework::DefaultTextViewPrompter();
+  QAction* chosen = prompter.RunMenu(menu, globalPos);
+  if (chosen == finger) {
+    FingerSelectedUsers();
+  } else if (chosen == copy) {
+    QApplication::clipboard()->setText(CopyTableText());
+  }
+}
+
+}  // namespace finger

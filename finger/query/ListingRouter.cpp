@@ -1,0 +1,37 @@
+#include "finger/query/ListingRouter.h"
+
+#include "finger/query/ListingFormats.h"
+#include "finger/texts/FingerTexts.h"
+
+namespace finger {
+
+bool CListingRouter::RouteLine(std::string_view line) {
+  if (matched_ && !tableEnded_) {
+    AddRow(line);
+  } else {
+    output_.AppendLine(TrimTrailingBlanks(line));
+  }
+  if (!matched_) {
+    matched_ = FindListingFormat(line);
+    if (matched_) {
+      const ListingFormat& format = ListingTable()[*matched_];
+      output_.SetTableColumns(SplitColumns(format.header, format));
+    }
+  }
+  if (!matched_) return false;
+  output_.ShowTable(true);
+  return true;
+}
+
+void CListingRouter::AddRow(std::string_view line) {
+  const auto cells = SplitColumns(line, ListingTable()[*matched_]);
+  if (cells.front().empty()) {
+    tableEnded_ = true;
+    return;
+  }
+  if (rows_ == kMaxRows) output_.ShowNotice(texts::kTableRowsCut);
+  if (rows_++ >= kMaxRows) return;
+  output_.AddTableRow(cells);
+}
+
+}  // namespace finger

@@ -1,0 +1,90 @@
+#include "ftp/app/transferhost/ProgramTransfers.h"
+
+#include "ftp/app/options/FtpOptions.h"
+#include "platform/secrets/PasswordProtector.h"
+
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+class ScriptedConfirmer final : public CDownloadConfirmer {
+ public:
+  ScriptedConfirmer(bool answer, std::string report) : answer_(answer), report_(std::move(report)) {}
+  bool ConfirmDownload(const DownloadQuestion& question) override {
+    if (!report_.empty()) {
+      std::ofstream(report_, std::ios::app)
+          << "confirm\t" << question.fileName << '\t'
+          << (question.size ? std::to_string(*question.size) : std::string("unknown")) << '\t'
+          << question.destination << '\n';
+    }
+    return answer_;
+  }
+
+ private:
+  bool answer_;
+  std::string report_;
+};
+
+}  // namespace
+
+std::unique_ptr<CDownloadConfirmer> MakeDownloadConfirmer(QWidget* parent) {
+  const char* answer = std::getenv("VELMORA_FTP_TEST_CONFIRM");
+  if (answer == nullptr) return std::make_unique<CQtDownloadConfirmer>(parent);
+  const char* report = std::getenv("VELMORA_FTP_TEST_REPORT");
+  return std::make_unique<ScriptedConfirmer>(std::string(answer) == "yes",
+                                             report != nullptr ? report : "");
+}
+
+CProgramTransfers::CProgramTransfers(QWidget* dialogParent, uint32_t mainWindowId,
+                                     CLoginPrompter* loginPrompter)
+    : scanner_(platform::MakeClamAvScanner(platform::SystemVirusDatabaseFolder())),
+      viewer_(launcher_),
+      confirmer_(MakeDownloadConfirmer(dialogParent)),
+      questions_(dialogParent),
+      prompter_(questions_, [this] { return claim_ && claim_->Get().askForFileNames; }),
+      windows_(TransferWindowServices{nullptr, scanner_.get(), loginPrompter, &prompter_},
+               [this, mainWindowId] { return std::make_unique<CImageFeed>(mainWindowId, viewer_); }) {}
+
+CProgramTransfers::~CProgramTransfers() = default;
+
+bool CProgramTransfers::OpenRetrieveWindow(const SiteSettings& site, const CNameList& remoteNames,
+                                           const CNameList& localPaths, bool quiet, const std::string&) {
+  const CNameList::Entry* remote = remoteNames.Get(0);
+  const CNameList::Entry* local = localPaths.Get(0);
+  if (remote == nullptr || local == nullptr) return false;
+  // Nobody picked this file in a window of ours: the user agrees first.
+  if (!confirmer_->ConfirmDownload(DownloadQuestion{remote->name, site.hostName, std::nullopt, local->name})) {
+    EndIfNothingLeft();
+    return true;
+  }
+  CTransferWindowList::Retrieve retrieve;
+  retrieve.site = site;
+  retrieve.quiet = quiet;
+  // A program that asked for the address hears about the file as about a list's.
+  if (claim_) retrieve.requester = claim_->Get().requesterWindow;
+  retrieve.remoteNames.CopyNames(remoteNames);
+  retrieve.localNames.CopyNames(localPaths);
+  windows_.Start(retrieve);
+  return true;
+}
+
+bool CProgramTransfers::StartRequest(const mapfile::SwitchNumbers& numbers, std::string& error) {
+  std::vector<std::string> notices;
+  const SiteSettings fresh = MakeSiteWithOptions(platform::CPasswordProtector::Default(), notices);
+  claim_ = StartRequestedFiles(windows_, numbers, fresh, error);
+  return claim_ != nullptr;
+}
+
+void CProgramTransfers::EndProgramWithLastWindow(std::function<void()> done) {
+  done_ = std::move(done);
+  windows_.SetLastClosed([this] { EndIfNothingLeft(); });
+}
+
+void CProgramTransfers::EndIfNothingLeft() {
+  if (!done_ || windows_.Count() != 0) return;
+  // Never from inside a window's own handler, nor from start-up before the loop runs.
+  QTimer::singleShot(0, [done = done_] { done(); });
+}
