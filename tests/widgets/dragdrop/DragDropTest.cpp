@@ -12,6 +12,7 @@
 #include "ftp/app/log/MainCommLog.h"
 #include "ftp/app/program/FtpApp.h"
 #include "ftp/app/sitecommands/SiteTransferReports.h"
+#include "ftp/app/transferui/SiteTransferDialog.h"
 #include "ftp/app/views/DList.h"
 #include "ftp/app/views/DLView.h"
 #include "ftp/app/views/FLView.h"
@@ -23,6 +24,7 @@
 #include "tests/unit/framework/TempSettings.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -336,6 +338,39 @@ TEST_F(DragDrop, DraggedFilesAreFetchedWhenTheTargetAsksAndAMoveLeavesThemOnTheS
   EXPECT_EQ(Notices(), 0u) << "files fetched as a drag's data give no finished-file notice";
   EXPECT_FALSE(app_.DragDrop()->Busy());
   EXPECT_FALSE(app_.Document()->DragInProgress());
+}
+
+TEST_F(DragDrop, CancelDuringADragsFetchGivesTheTargetNothing) {
+  std::string big(8 * 1024 * 1024, 'x');
+  WriteWhole(server_.Root() + "/pub/big.bin", big);
+  StartAt("/pub");
+  ASSERT_TRUE(RunLoopUntil([&] { return Shows("big.bin"); }));
+  SelectInList({"big.bin", "readme.txt"});
+
+  // Cancel as soon as the transfer dialog shows the first file.
+  CSiteTransferDialog& dialog = *app_.TransferDialog();
+  QTimer presser;
+  presser.setInterval(1);
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    if (!dialog.isVisible()) return;
+    presser.stop();
+    testing_support::SaveScreenshot(dialog, "transfer-dialog-fetching-a-drag");
+    dialog.CancelButton()->click();
+  });
+  std::optional<QByteArray> answer;
+  std::optional<QByteArray> later;
+  app_.DragDrop()->SetDragRunner([&](std::unique_ptr<CFileDropData> data) {
+    presser.start();
+    answer = data->data(QStringLiteral("text/uri-list"));
+    later = data->data(QStringLiteral("text/uri-list"));
+    return Qt::CopyAction;
+  });
+  ASSERT_TRUE(app_.DragDrop()->DragSelectedFiles());
+  ASSERT_TRUE(answer.has_value() && later.has_value());
+  EXPECT_TRUE(answer->isEmpty()) << answer->toStdString();
+  EXPECT_TRUE(later->isEmpty()) << "a cancelled fetch is not tried again";
+  ASSERT_TRUE(RunLoopUntil([&] { return Idle(); }));
+  EXPECT_FALSE(app_.DragDrop()->Busy());
 }
 
 TEST_F(DragDrop, ADragOfFoldersAloneOffersNothing) {
