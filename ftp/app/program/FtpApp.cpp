@@ -340,7 +340,8 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   });
   // Transfer windows of other programs report to this window as the own ones do.
   noticeListener_ = std::make_unique<CTransferNoticeListener>(*messages_, frame_->Notices().Receiver());
-  transfers_ = std::make_unique<CProgramTransfers>(frame_.get(), messages_->Id(), &loginPrompter_);
+  transfers_ = std::make_unique<CProgramTransfers>(frame_.get(), messages_->Id(), &loginPrompter_,
+                                                   &certificatePrompter_);
   doc_->SetTransferWindowHost(transfers_.get());
   CMainFrame& frame = *frame_;
   log_ = new MainCommLog(nullptr, [this] { return doc_->Site(); });

@@ -1,6 +1,7 @@
 #include "ftp/app/transferhost/ProgramTransfers.h"
 
 #include "ftp/app/options/FtpOptions.h"
+#include "ftp/app/sitecommands/SiteTransferReports.h"
 #include "platform/secrets/PasswordProtector.h"
 
 #include <QTimer>
@@ -39,13 +40,14 @@ std::unique_ptr<CDownloadConfirmer> MakeDownloadConfirmer(QWidget* parent) {
 }
 
 CProgramTransfers::CProgramTransfers(QWidget* dialogParent, uint32_t mainWindowId,
-                                     CLoginPrompter* loginPrompter)
-    : scanner_(platform::MakeClamAvScanner(platform::SystemVirusDatabaseFolder())),
+                                     CLoginPrompter* loginPrompter,
+                                     CCertificatePrompter* certificatePrompter)
+    : scanner_(MakeSettingsScanner()),
       viewer_(launcher_),
       confirmer_(MakeDownloadConfirmer(dialogParent)),
       questions_(dialogParent),
       prompter_(questions_, [this] { return claim_ && claim_->Get().askForFileNames; }),
-      windows_(TransferWindowServices{nullptr, scanner_.get(), loginPrompter, &prompter_},
+      windows_(TransferWindowServices{nullptr, scanner_.get(), loginPrompter, &prompter_, certificatePrompter},
                [this, mainWindowId] { return std::make_unique<CImageFeed>(mainWindowId, viewer_); }) {}
 
 CProgramTransfers::~CProgramTransfers() = default;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class CCertificatePrompter;
 class QWidget;
 
 // The window's transfer questions, with every local name asked for when the program that
@@ -39,8 +40,10 @@ class CRequestedNamesPrompter final : public CTransferPrompter {
 class CProgramTransfers final : public CTransferWindowHost {
  public:
   // `mainWindowId` is the main window's endpoint, named to the image viewer; the windows
-  // ask for missing credentials through `loginPrompter`.
-  CProgramTransfers(QWidget* dialogParent, uint32_t mainWindowId, CLoginPrompter* loginPrompter);
+  // ask for missing credentials through `loginPrompter` and about certificates that do not
+  // verify through `certificatePrompter`.
+  CProgramTransfers(QWidget* dialogParent, uint32_t mainWindowId, CLoginPrompter* loginPrompter,
+                    CCertificatePrompter* certificatePrompter);
   ~CProgramTransfers() override;
 
   bool OpenRetrieveWindow(const SiteSettings& site, const CNameList& remoteNames,

@@ -71,6 +71,7 @@ CTransferWindow::CTransferWindow(const SiteSettings& site, bool quiet,
   engine_.SetOwner(this);
   engine_.SetLogSink(log_);
   engine_.SetPrompter(services_.loginPrompter);
+  engine_.SetCertificatePrompter(services_.certificatePrompter);
 }
 
 CTransferWindow::~CTransferWindow() {

@@ -21,6 +21,7 @@ class BkTrnLog;
 class CImageFeedHook;
 class CLoginPrompter;
 class CTransferPrompter;
+class CCertificatePrompter;
 class QLabel;
 class QMessageBox;
 
@@ -36,6 +37,7 @@ struct TransferWindowServices {
   platform::VirusScanner* scanner = nullptr;   // none: a program file counts as not examined
   CLoginPrompter* loginPrompter = nullptr;     // none: a login that needs a password fails
   CTransferPrompter* transferPrompter = nullptr;  // none: the transfer asks nothing
+  CCertificatePrompter* certificatePrompter = nullptr;  // none: a certificate that does not verify is refused
 };
 
 class CTransferWindow final : public CTransferDialog, public CEngineOwner {

@@ -92,7 +92,9 @@ TEST_F(SingleFileProgram, AnotherProgramsRequestIsFetchedAndAnnouncedToIt) {
   EXPECT_TRUE(ReadWhole(folder + "/a.bin") == content) << "fetched into the requester's folder";
   const std::optional<std::string> notice = requester.ReadLine(10'000);
   ASSERT_TRUE(notice);
-  EXPECT_EQ(*notice, "notice " + folder + "/a.bin last=1 check=0 inuse=1");
+  // The in-use flag may already be cleared by then: the program lets the block go as it ends,
+  // and the notice can be read after that.
+  EXPECT_EQ(notice->substr(0, notice->rfind(" inuse=")), "notice " + folder + "/a.bin last=1 check=0");
 }
 
 TEST_F(SingleFileProgram, ARequestThatCannotBeUsedEndsTheStart) {
