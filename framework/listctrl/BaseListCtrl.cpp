@@ -13,9 +13,27 @@
 
 namespace framework {
 
+namespace {
+
+// The icon and list modes' view, whose drags the control's starter may take over.
+class CIconView final : public QListView {
+ public:
+  explicit CIconView(CBaseListCtrl* owner) : QListView(owner), owner_(owner) {}
+
+ protected:
+  void startDrag(Qt::DropActions supportedActions) override {
+    if (!owner_->StartDrag()) QListView::startDrag(supportedActions);
+  }
+
+ private:
+  CBaseListCtrl* owner_;
+};
+
+}  // namespace
+
 CBaseListCtrl::CBaseListCtrl(QWidget* parent)
     : QWidget(parent), ownModel_(new QStandardItemModel(this)), stack_(new QStackedLayout(this)),
-      detailsView_(new CDetailsView(this)), iconView_(new QListView(this)),
+      detailsView_(new CDetailsView(this)), iconView_(new CIconView(this)),
       messagePane_(new CMessagePane(this)) {
   stack_->setContentsMargins(0, 0, 0, 0);
   stack_->addWidget(detailsView_);
@@ -86,6 +104,12 @@ void CBaseListCtrl::SetSmallIconSize(const QSize& size) {
 void CBaseListCtrl::SetPlainText(bool plain) {
   plainText_ = plain;
   detailsView_->viewport()->update();
+}
+
+bool CBaseListCtrl::StartDrag() const {
+  if (!dragStarter_) return false;
+  dragStarter_();
+  return true;
 }
 
 void CBaseListCtrl::SetDropTarget(int row) {

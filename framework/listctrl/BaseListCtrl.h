@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ class CBaseListCtrl : public QWidget {
   // Text drawn without the end ellipsis.
   void SetPlainText(bool plain);
   bool PlainText() const { return plainText_; }
+
+  // Runs in place of the item views' own drag when the user drags a selection that holds
+  // draggable items (the views keep deciding when a drag begins, so that a selection of
+  // several rows can be picked up); none leaves the views' own drag.
+  void SetDragStarter(std::function<void()> starter) { dragStarter_ = std::move(starter); }
+  // True when a starter took the drag.
+  bool StartDrag() const;
 
   // The row drawn highlighted while something is dragged over it, or -1.
   void SetDropTarget(int row);
@@ -100,6 +108,7 @@ class CBaseListCtrl : public QWidget {
   int iconWidth_ = 0;
   bool plainText_ = false;
   int dropTarget_ = -1;
+  std::function<void()> dragStarter_;
 };
 
 }  // namespace framework

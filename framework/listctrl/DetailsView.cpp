@@ -157,6 +157,10 @@ void CDetailsView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
   }
 }
 
+void CDetailsView::startDrag(Qt::DropActions supportedActions) {
+  if (!owner_->StartDrag()) QTreeView::startDrag(supportedActions);
+}
+
 void CDetailsView::mousePressEvent(QMouseEvent* event) {
   if (selfDrawn_ && event->button() == Qt::RightButton &&
       !indexAt(event->position().toPoint()).isValid()) {

@@ -37,6 +37,7 @@ class CDetailsView : public QTreeView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
 
  private:
   CBaseListCtrl* owner_;

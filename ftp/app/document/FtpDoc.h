@@ -58,6 +58,11 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   void SetActiveViewIndex(int index) { activeView_ = index; }
   // Set while the user drags items out of the file list.
   void SetDragInProgress(bool dragging) { dragging_ = dragging; }
+  bool DragInProgress() const { return dragging_; }
+  // Set while the running transfer gives no finished-file notices: files fetched as the
+  // data of a drag or a Copy, and files sent from a drop or a Paste.
+  void SetTransferNoticesHeld(bool held) { noticesHeld_ = held; }
+  bool TransferNoticesHeld() const { return noticesHeld_; }
 
   // ---- The site ----
   const SiteSettings& Site() const { return site_; }
@@ -181,6 +186,7 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   bool mainWindowVisible_ = false;
   bool folderTreeShown_ = true;
   bool dragging_ = false;
+  bool noticesHeld_ = false;
   bool fileTransferStarted_ = false;  // in this connection
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 

@@ -17,6 +17,7 @@
 #include "ftp/app/address/FtpAddress.h"
 #include "ftp/app/commands/CommandIds.h"
 #include "ftp/app/commands/MenuLayout.h"
+#include "ftp/app/dragdrop/DragDrop.h"
 #include "ftp/app/document/FtpDocTexts.h"
 #include "ftp/app/frame/MainFrame.h"
 #include "ftp/app/log/MainCommLog.h"
@@ -58,14 +59,6 @@ namespace {
 constexpr int kToolbarResource = 128;
 constexpr const char* kProgramTitle = "FTP";
 
-// Copy and Paste of remote files through the clipboard come with the desktop's drag and
-// clipboard support; until then their items stay grey rather than doing nothing.
-bool ItemCommandNotBuilt(int id, FocusPane focus) {
-  // Copy in the log copies its text; only the file list's Copy is an item command.
-  if (id == kEditCopy) return focus != FocusPane::kLog;
-  return id == kEditPaste;
-}
-
 DocumentFileType SiteFileType(const CFtpDoc& doc) {
   return {doc.Strings()[DocTemplateStrings::kFilterName], doc.Strings()[DocTemplateStrings::kFilterExt]};
 }
@@ -80,22 +73,6 @@ bool IsFileUrl(const std::string& argument) {
 }
 
 }  // namespace
-
-// The first link of the chain: the enabling rule over a fresh snapshot of the program,
-// with the item commands that are not built yet kept grey.
-class CFtpApp::Rules final : public CCommandRules {
- public:
-  explicit Rules(CFtpApp& app) : CCommandRules([&app] { return app.Snapshot(); }), app_(app) {}
-  bool OnUpdateCommand(int id, CommandUi& ui) override {
-    if (!CCommandRules::OnUpdateCommand(id, ui)) return false;
-    FocusPane focus = app_.frame_ ? app_.frame_->FocusedPane() : FocusPane::kNone;
-    if (ItemCommandNotBuilt(id, focus)) ui.enabled = false;
-    return true;
-  }
-
- private:
-  CFtpApp& app_;
-};
 
 // The document's commands: New, Close, Save, Save As, site Properties, Stop, Refresh, and
 // those it passes to the file list.
@@ -150,6 +127,8 @@ class CFtpApp::ItemTarget final : public CCommandTarget {
       case kItemSystemCommand: items.SystemCommand(); return true;
       case kItemProperties: items.ShowProperties(); return true;
       case kItemUpOneLevel: app_.UpOneLevel(); return true;
+      case kEditCopy: app_.dragDrop_->Copy(); return true;
+      case kEditPaste: app_.dragDrop_->Paste(); return true;
       default: return false;
     }
   }
@@ -225,7 +204,8 @@ class CFtpApp::DocumentEvents final : public CFtpDocListener {
 
 CFtpApp::CFtpApp()
     : CBaseApp(kProgramTitle),
-      rules_(std::make_unique<Rules>(*this)),
+      // The first link of the chain: the enabling rule over a fresh snapshot of the program.
+      rules_(std::make_unique<CCommandRules>([this] { return Snapshot(); })),
       router_([this] {
         return std::vector<CCommandTarget*>{rules_.get(), static_cast<CCommandTarget*>(frame_.get()),
                                             frame_ ? frame_->ActiveView() : nullptr, documentCommands_.get(),
@@ -250,6 +230,7 @@ CFtpApp::~CFtpApp() {
     doc_->SetTransferWindowHost(nullptr);
   }
   itemTarget_.reset();
+  dragDrop_.reset();
   reports_.reset();
   itemCommands_.reset();
   noticeListener_.reset();
@@ -437,7 +418,10 @@ void CFtpApp::CreateItemCommands() {
   itemCommands_->SetTransferPrompter(transferPrompter_.get());
   reports_ = std::make_unique<CSiteTransferReports>(*doc_, transferDialog_, frame.Notices().Receiver(), *viewer_,
                                                     *itemPrompter_);
-  doc_->SetTransferObserver(reports_.get());
+  dragDrop_ = std::make_unique<CDragDrop>(
+      CDragDrop::Parts{*doc_, *itemCommands_, *reports_, transferDialog_, transferPrompter_.get()});
+  dragDrop_->AttachViews(*tree_->Tree(), *list_->ListCtrl());
+  doc_->SetTransferObserver(&dragDrop_->TransferObserver());
   itemTarget_ = std::make_unique<ItemTarget>(*this);
   tree_->SetFolderDeleter([this](NodeId folder) { DeleteTreeFolder(folder); });
 }
@@ -506,6 +490,7 @@ FtpCommandState CFtpApp::Snapshot() const {
   s.logHasSelection = log_->CanRun(framework::CTextView::kCopy);
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
   s.clipboardHasFiles = clip != nullptr && clip->hasUrls();
+  s.dragInProgress = dragDrop_ && dragDrop_->Busy();
   s.toolbarsVisible = frame_->Toolbars().AreBarsVisible();
   s.statusBarVisible = !frame_->statusBar()->isHidden();
   s.wizardOn = GetProfileInt("Settings", "Wizard", 0) != 0;

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+class CDragDrop;
 class CItemCommands;
 class CMainFrame;
 class CQtItemPrompter;
@@ -76,9 +77,9 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   CItemCommands* ItemCommands() const { return itemCommands_.get(); }
   CSiteTransferReports* TransferReports() const { return reports_.get(); }
   CSiteTransferDialog* TransferDialog() const { return transferDialog_; }
+  CDragDrop* DragDrop() const { return dragDrop_.get(); }
 
  private:
-  class Rules;
   class DocumentCommands;
   class LogCommands;
   class DocumentEvents;
@@ -115,7 +116,7 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   std::unique_ptr<DocumentEvents> documentEvents_;
   std::unique_ptr<DocumentCommands> documentCommands_;
   std::unique_ptr<LogCommands> logCommands_;
-  std::unique_ptr<Rules> rules_;
+  std::unique_ptr<ftpcmd::CCommandRules> rules_;
   // The item commands and the site's transfer reports; they go before the window.
   std::unique_ptr<CSteadyTransferClock> clock_;
   CSiteTransferDialog* transferDialog_ = nullptr;  // a child of the window
@@ -124,6 +125,8 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   std::unique_ptr<CSettingTextViewer> viewer_;
   std::unique_ptr<CItemCommands> itemCommands_;
   std::unique_ptr<CSiteTransferReports> reports_;
+  // Drags, drops, Copy and Paste; the reports hear of the site's transfers through it.
+  std::unique_ptr<CDragDrop> dragDrop_;
   std::unique_ptr<ItemTarget> itemTarget_;
   CCommandRouter router_;
   std::unique_ptr<CQtFileNamePrompter> files_;

@@ -150,7 +150,8 @@ bool CItemCommands::SendFiles() {
   return SendLocalItems(paths, RefreshWhereApplicable());
 }
 
-bool CItemCommands::SendLocalItems(const std::vector<std::string>& paths, bool refresh) {
+bool CItemCommands::SendLocalItems(const std::vector<std::string>& paths, bool refresh,
+                                   const std::optional<std::string>& folder, std::int64_t callerValue) {
   if (!doc_.IsOpen() || !doc_.Engine().IsConnected()) return false;
   std::vector<std::string> files;
   std::vector<std::string> folders;
@@ -163,6 +164,7 @@ bool CItemCommands::SendLocalItems(const std::vector<std::string>& paths, bool r
     context->progress = dialog_;
     (isFolders ? context->folders : context->files) = names;
     context->refreshAfter = refresh;
+    context->value = callerValue;
     return context;
   };
   if (dialog_) dialog_->SetNormalTitle(QString::fromStdString(ItemText(kSendingTitle)));
@@ -172,7 +174,7 @@ bool CItemCommands::SendLocalItems(const std::vector<std::string>& paths, bool r
     if (TransferContext* context = takeContext(folders, true)) {
       context->refreshAfter = refreshHere;
       if (Queued(doc_.Engine(), [&] {
-            transfer::StoreFolders(doc_.Engine(), NamesOf(folders), std::nullopt, refreshHere,
+            transfer::StoreFolders(doc_.Engine(), NamesOf(folders), folder, refreshHere,
                                    doc_.Model().Parser().PathSeparator(), doc_.CookieFor(context));
           })) {
         sent = true;
@@ -184,7 +186,7 @@ bool CItemCommands::SendLocalItems(const std::vector<std::string>& paths, bool r
   if (!files.empty()) {
     if (TransferContext* context = takeContext(files, false)) {
       if (Queued(doc_.Engine(), [&] {
-            transfer::Store(doc_.Engine(), NamesOf(files), std::nullopt, refresh, doc_.CookieFor(context),
+            transfer::Store(doc_.Engine(), NamesOf(files), folder, refresh, doc_.CookieFor(context),
                             transfer::kSiteDefaultType);
           })) {
         sent = true;

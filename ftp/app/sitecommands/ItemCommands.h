@@ -34,9 +34,10 @@ class CItemCommands {
   bool ViewTextFile();
   // Asks for local files and sends them to the current folder.
   bool SendFiles();
-  // Sends local files and folders (each folder with the files directly inside it) to the
-  // current folder.
-  bool SendLocalItems(const std::vector<std::string>& paths, bool refresh);
+  // Sends local files and folders (each folder with the files directly inside it) to
+  // `folder`, or to the current folder; `callerValue` travels in each transfer context.
+  bool SendLocalItems(const std::vector<std::string>& paths, bool refresh,
+                      const std::optional<std::string>& folder = std::nullopt, std::int64_t callerValue = 0);
   // Delete in the file list: folders, then files, after the question.
   bool DeleteSelection();
   // Delete on a folder of the tree.

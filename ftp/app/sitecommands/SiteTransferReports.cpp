@@ -90,10 +90,12 @@ void CSiteTransferReports::TransferEvent(const TransferEventInfo& event) {
         dialog.ResetProgress();
         dialog.ShowForTransfer();
       }
-      // A file for the viewer lies in a private folder that is never shown.
-      const std::string shown = event.noPrompts != 0
-                                    ? ItemText(kTextViewerFolder) + "/" + NameOf(event.localName)
-                                    : event.localName;
+      // A file for the viewer, or fetched for a drag or a Copy, lies in a private folder
+      // that is never shown.
+      const bool privateFolder = doc_.TransferNoticesHeld() && event.direction == 0;
+      const std::string shown = event.noPrompts != 0 ? ItemText(kTextViewerFolder) + "/" + NameOf(event.localName)
+                                : privateFolder      ? NameOf(event.localName)
+                                                     : event.localName;
       dialog.StartFile(event.expectedSize, shown, event.direction == 0, false);
       doc_.SetStatusProgress(0, 100);
     } else {
@@ -130,6 +132,7 @@ void CSiteTransferReports::FileDone(std::string_view localName, bool retrieved, 
   file.forViewer = noPrompts;
   file.imageShown = imageShown;
   file.exists = FileExists(file.path);
+  file.quiet = doc_.TransferNoticesHeld();
   if (dialog_) dialog_->SetNormalTitle(QString::fromStdString(ItemText(retrieved ? kReceivingTitle : kSendingTitle)));
   if (last) LoadOptions(*doc_.GetSite());
   if (!retrieved) {
@@ -194,6 +197,7 @@ void CSiteTransferReports::Finish(const FinishedFile& file, CheckResult result) 
     }
     return;
   }
+  if (file.quiet) return;
   receiver_.OnTransferFinished(file.path, file.retrieved, file.imageShown, result, file.last);
 }
 

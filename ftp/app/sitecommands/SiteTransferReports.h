@@ -67,6 +67,7 @@ class CSiteTransferReports final : public CSiteTransferObserver {
     bool forViewer = false;
     bool imageShown = false;
     bool exists = false;
+    bool quiet = false;  // the document held its notices for this file
   };
 
   TransferContext* DialogContext(int32_t cookie) const;

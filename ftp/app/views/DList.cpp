@@ -31,8 +31,8 @@ DList::DList(const CFolderTree& tree, QWidget* parent) : QTreeWidget(parent), tr
   setSelectionMode(QAbstractItemView::SingleSelection);
   setIconSize(QSize(16, 16));
   setAccessibleName(tr("Folders"));
-  // Dropping local files onto a folder sends them there once the desktop's drag support
-  // is added; the tree already names the folder under the cursor through ItemOf/IdOf.
+  // Nothing is dragged out of the tree; local files dropped onto a folder are taken by
+  // whoever watches the viewport, which names the folder under the cursor through IdOf.
   setDragDropMode(QAbstractItemView::NoDragDrop);
   connect(this, &QTreeWidget::currentItemChanged, this, &DList::OnCurrentChanged);
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {

@@ -52,10 +52,10 @@ FLView::FLView(CFolderModel& model, QWidget* parent)
   icons->setLayoutMode(QListView::Batched);
   icons->setBatchSize(500);
   icons->setWordWrap(true);
-  // Dragging selected files out of the list (and dropping local files into it) comes with
-  // the desktop's drag support; the rows' flags and HitTest name the items involved.
-  details->setDragEnabled(false);
-  icons->setDragEnabled(false);
+  // Files are dragged out of the list and local files dropped into it; what a drag carries
+  // and what a drop does is decided by whoever takes the list control's drags and watches
+  // the views' viewports.
+  details->setDragEnabled(true);
 
   for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(details), static_cast<QAbstractItemView*>(icons)}) {
     view->installEventFilter(this);
@@ -119,6 +119,10 @@ void FLView::ApplyLook() {
     icons->setMovement(look_.autoArrange ? QListView::Static : QListView::Free);
     icons->setResizeMode(look_.autoArrange ? QListView::Adjust : QListView::Fixed);
   }
+  // The movement setting turns dragging and dropping on and off with it; files leave and
+  // arrive in every mode.
+  icons->setDragEnabled(true);
+  icons->viewport()->setAcceptDrops(true);
   list_->DetailsView()->header()->setSortIndicator(static_cast<int>(model_.Files().SortColumn()), Qt::AscendingOrder);
   if (hadFocus) list_->ActiveView()->setFocus();
 }

@@ -125,6 +125,9 @@ QVariant CFileRowModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags CFileRowModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  // Drags out of the list start here once the desktop's drag support is added.
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  // Files can be dragged out of the list; folders stay behind.
+  const auto row = static_cast<std::size_t>(index.row());
+  if (row < files_.Rows().size() && !files_.Rows()[row].IsFolder()) return flags | Qt::ItemIsDragEnabled;
+  return flags;
 }

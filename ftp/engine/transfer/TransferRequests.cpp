@@ -115,8 +115,10 @@ int StoreFolders(CFtpEngine& engine, const CNameList& localFolders,
     folderNames.Append(folderName);
     std::error_code error;
     std::vector<std::string> files;
+    // Only the plain files of the folder itself: a link is not followed out of the folder
+    // the user chose, and a pipe or device would hang the send.
     for (const auto& entry : std::filesystem::directory_iterator(localFolder, error)) {
-      if (!entry.is_directory(error)) files.push_back(entry.path().filename().string());
+      if (std::filesystem::is_regular_file(entry.symlink_status(error))) files.push_back(entry.path().filename().string());
     }
     std::sort(files.begin(), files.end());
     const bool endsWithSeparator = !folderName.empty() && folderName.back() == separator;

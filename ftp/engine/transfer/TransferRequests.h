@@ -39,8 +39,8 @@ int Retrieve(CFtpEngine& engine, RetrieveRequest request);
 int Store(CFtpEngine& engine, const CNameList& localPaths, const std::optional<std::string>& folder,
           bool refresh, int32_t cookie, int type);
 
-// Makes a remote folder for each local folder and sends the files directly inside it (not
-// those of its subfolders), in binary.
+// Makes a remote folder for each local folder and sends the plain files directly inside it
+// (not those of its subfolders, nor links), in binary.
 int StoreFolders(CFtpEngine& engine, const CNameList& localFolders,
                  const std::optional<std::string>& folder, bool refresh, char separator,
                  int32_t cookie);
