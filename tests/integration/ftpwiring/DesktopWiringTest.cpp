@@ -9,6 +9,7 @@
 #include "ftp/app/commands/CommandIds.h"
 #include "ftp/app/frame/MainFrame.h"
 #include "ftp/app/program/FtpApp.h"
+#include "tests/fixtures/QuietDocPrompter.h"
 #include "tests/fixtures/RealFtpServers.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LoopHelpers.h"
@@ -111,18 +112,6 @@ std::vector<std::string> ListedNames(const QString& report, const std::string& f
   }
   return names;
 }
-
-class QuietDocPrompter final : public CFtpDocPrompter {
- public:
-  SaveAnswer AskSaveChanges(const std::string&) override { return SaveAnswer::No; }
-  std::optional<std::string> AskSavePath(const std::string&, bool) override { return std::nullopt; }
-  void ShowError(const std::string& text) override { ADD_FAILURE() << text; }
-  bool AskYesNo(const std::string&) override { return false; }
-  bool AskOkCancel(const std::string&) override { return true; }
-  void ShowWarning(const std::string& text) override { ADD_FAILURE() << text; }
-  void ShowNotice(const std::string&) override {}
-  std::optional<SiteSettings> AskNewSite(const SiteSettings&) override { return std::nullopt; }
-};
 
 // The program in this process on a loopback site, with PATH set before it looks for the
 // mail program.

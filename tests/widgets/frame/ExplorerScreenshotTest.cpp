@@ -12,6 +12,7 @@
 #include "ftp/app/program/FtpApp.h"
 #include "ftp/app/program/ProgramTexts.h"
 #include "ftp/app/views/FLView.h"
+#include "tests/fixtures/QuietDocPrompter.h"
 #include "tests/fixtures/RealFtpServers.h"
 #include "tests/support/LoopHelpers.h"
 #include "tests/unit/framework/TempSettings.h"
@@ -62,19 +63,6 @@ std::vector<std::string> Names(const CFtpApp& app) {
   return names;
 }
 
-// Answers the document's questions: keep no changes, accept nothing.
-class DeclinePrompter : public CFtpDocPrompter {
- public:
-  SaveAnswer AskSaveChanges(const std::string&) override { return SaveAnswer::No; }
-  std::optional<std::string> AskSavePath(const std::string&, bool) override { return std::nullopt; }
-  void ShowError(const std::string& text) override { ADD_FAILURE() << text; }
-  bool AskYesNo(const std::string&) override { return false; }
-  bool AskOkCancel(const std::string&) override { return true; }
-  void ShowWarning(const std::string& text) override { ADD_FAILURE() << text; }
-  void ShowNotice(const std::string&) override {}
-  std::optional<SiteSettings> AskNewSite(const SiteSettings&) override { return std::nullopt; }
-};
-
 class ExplorerTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -97,7 +85,7 @@ class ExplorerTest : public testing::Test {
 
   TempSettings settings;
   test_servers::PyftpdlibServer server;
-  DeclinePrompter prompter;
+  QuietDocPrompter prompter;
   CFtpApp app;
 };
 

@@ -12,6 +12,7 @@
 #include "ftp/app/views/DLView.h"
 #include "ftp/app/views/FLView.h"
 #include "ftp/app/views/FileRowModel.h"
+#include "tests/fixtures/QuietDocPrompter.h"
 #include "tests/fixtures/RealFtpServers.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LoopHelpers.h"
@@ -29,18 +30,6 @@ namespace {
 
 using namespace ftpcmd;
 using testing_support::RunLoopUntil;
-
-class QuietDocPrompter final : public CFtpDocPrompter {
- public:
-  SaveAnswer AskSaveChanges(const std::string&) override { return SaveAnswer::No; }
-  std::optional<std::string> AskSavePath(const std::string&, bool) override { return std::nullopt; }
-  void ShowError(const std::string& text) override { ADD_FAILURE() << text; }
-  bool AskYesNo(const std::string&) override { return false; }
-  bool AskOkCancel(const std::string&) override { return true; }
-  void ShowWarning(const std::string& text) override { ADD_FAILURE() << text; }
-  void ShowNotice(const std::string&) override {}
-  std::optional<SiteSettings> AskNewSite(const SiteSettings&) override { return std::nullopt; }
-};
 
 class ExplorerCommands : public ::testing::Test {
  protected:
