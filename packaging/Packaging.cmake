@@ -48,6 +48,16 @@ foreach(icon IN ITEMS resources/images/app/ftp.svg:velmora-ftp finger/images/fin
   endif()
 endforeach()
 
+# Manual pages of the commands, compressed as the distribution keeps them.
+foreach(page IN ITEMS velmora-ftp velmora-finger velmora-faxtide)
+  add_custom_command(OUTPUT ${VELMORA_BUILD_PACKAGING}/${page}.1.gz
+    COMMAND gzip -n -9 -c ${VELMORA_SOURCE_PACKAGING}/man/${page}.1 > ${VELMORA_BUILD_PACKAGING}/${page}.1.gz
+    DEPENDS ${VELMORA_SOURCE_PACKAGING}/man/${page}.1)
+  list(APPEND manual_pages ${VELMORA_BUILD_PACKAGING}/${page}.1.gz)
+endforeach()
+add_custom_target(velmora_manual_pages ALL DEPENDS ${manual_pages})
+install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${VELMORA_SOURCE_PACKAGING}/copyright
         DESTINATION ${VELMORA_DOC_DIR})
 configure_file(${VELMORA_SOURCE_PACKAGING}/changelog ${VELMORA_BUILD_PACKAGING}/changelog @ONLY)
