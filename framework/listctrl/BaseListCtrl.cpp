@@ -10,8 +10,33 @@
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace framework {
+namespace {
+
+// Draws the row that something is dragged over as the icon and list modes draw a selected
+// one, so that the drop target shows in every mode.
+class CDropTargetDelegate final : public QStyledItemDelegate {
+ public:
+  explicit CDropTargetDelegate(CBaseListCtrl* owner) : QStyledItemDelegate(owner), owner_(owner) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    if (owner_->DropTarget() != index.row()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem target = option;
+    target.state |= QStyle::State_Selected;
+    QStyledItemDelegate::paint(painter, target, index);
+  }
+
+ private:
+  const CBaseListCtrl* owner_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -39,6 +64,7 @@ CBaseListCtrl::CBaseListCtrl(QWidget* parent)
   stack_->addWidget(detailsView_);
   stack_->addWidget(iconView_);
   iconView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  iconView_->setItemDelegate(new CDropTargetDelegate(this));
   iconView_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(iconView_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { emit ContextMenuRequested(iconView_->viewport()->mapToGlobal(pos)); });
@@ -115,6 +141,7 @@ bool CBaseListCtrl::StartDrag() const {
 void CBaseListCtrl::SetDropTarget(int row) {
   dropTarget_ = row;
   detailsView_->viewport()->update();
+  iconView_->viewport()->update();
 }
 
 void CBaseListCtrl::ShowMessagePane(bool hide, const QString& text) {

@@ -86,6 +86,22 @@ TEST_F(BaseListCtrlTest, SwitchingViewTypesComesBackToTheSelfDrawnDetails) {
   EXPECT_EQ(list.ViewType(), CBaseListCtrl::kDetails) << "unknown types change nothing";
 }
 
+TEST_F(BaseListCtrlTest, TheDropTargetShowsInTheIconAndListModesToo) {
+  for (int type : {CBaseListCtrl::kLargeIcons, CBaseListCtrl::kSmallIcons, CBaseListCtrl::kList}) {
+    SCOPED_TRACE(type);
+    list.SetViewType(type);
+    QListView* icons = list.IconView();
+    const QRect row = icons->visualRect(list.Model()->index(1, 0));
+    list.SetDropTarget(-1);
+    const QImage plain = icons->viewport()->grab(row).toImage();
+    list.SetDropTarget(1);
+    const QImage target = icons->viewport()->grab(row).toImage();
+    EXPECT_NE(plain, target) << "the row under the drag is drawn highlighted";
+    list.SetDropTarget(-1);
+    EXPECT_EQ(icons->viewport()->grab(row).toImage(), plain);
+  }
+}
+
 TEST_F(BaseListCtrlTest, MessagePaneCoversTheListWithItsText) {
   EXPECT_FALSE(list.MessagePaneVisible());
   list.ShowMessagePane(false, "This directory is inaccessible.");
