@@ -9,6 +9,7 @@
 #include "ftp/app/commands/CommandIds.h"
 #include "ftp/app/frame/MainFrame.h"
 #include "ftp/app/program/FtpApp.h"
+#include "tests/fixtures/ProgramReport.h"
 #include "tests/fixtures/QuietDocPrompter.h"
 #include "tests/fixtures/RealFtpServers.h"
 #include "tests/support/FileBytes.h"
@@ -93,24 +94,6 @@ TEST(DesktopWiring, RegisterAndUnregisterTheProgramWithTheDesktop) {
   EXPECT_FALSE(QFileInfo::exists(home.DataHome() + "/mime/packages/velmora-ftp.xml"));
   home.Run("xdg-mime", {"query", "filetype", site}, &output);
   EXPECT_NE(output.toStdString(), kSiteType) << "the type went with the program";
-}
-
-// The names the window showed for `folder`, from the last report of it.
-std::vector<std::string> ListedNames(const QString& report, const std::string& folder) {
-  std::vector<std::string> names, current;
-  std::string shown;
-  std::ifstream in(report.toStdString());
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("folder\t", 0) == 0) {
-      shown = line.substr(7);
-      current.clear();
-    } else if (line.rfind("name\t", 0) == 0) {
-      current.push_back(line.substr(5));
-    } else if (line == "end" && shown == folder) {
-      names = current;
-    }
-  }
-  return names;
 }
 
 // The program in this process on a loopback site, with PATH set before it looks for the

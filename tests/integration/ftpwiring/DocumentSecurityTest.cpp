@@ -6,6 +6,7 @@
 #include "ftp/app/document/SiteFile.h"
 #include "ftp/engine/security/CertificatePrompter.h"
 #include "ftp/engine/security/SiteSecurityStore.h"
+#include "tests/fixtures/ScriptedCertificatePrompter.h"
 #include "tests/fixtures/EngineDoubles.h"
 #include "tests/fixtures/RealFtpServers.h"
 #include "tests/support/FileBytes.h"
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <optional>
 
@@ -26,19 +26,6 @@ using testing_support::RunLoopUntil;
 
 constexpr const char* kHost = "files.example.org";
 constexpr int kPort = 2121;
-
-class ScriptedCertificatePrompter final : public CCertificatePrompter {
- public:
-  TrustChoice AskTrust(const CertificatePrompt& prompt) override {
-    asked.push_back(prompt);
-    if (answers.empty()) return TrustChoice::Refuse;
-    const TrustChoice answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::deque<TrustChoice> answers;
-  std::vector<CertificatePrompt> asked;
-};
 
 void StoreSecurity(const std::string& host, int port, TlsMode mode, bool features) {
   SiteSettings site;

@@ -2,6 +2,7 @@
 // pyftpdlib: the program's test report shows that the window listed the folder's names.
 #include "ftp/app/document/SiteFile.h"
 #include "platform/secrets/PasswordProtector.h"
+#include "tests/fixtures/ProgramReport.h"
 #include "tests/fixtures/RealFtpServers.h"
 #include "tests/support/LoopHelpers.h"
 
@@ -15,24 +16,6 @@
 #include <fstream>
 
 namespace {
-
-// The names the window showed for `folder`, from the last report of it.
-std::vector<std::string> ListedNames(const QString& report, const std::string& folder) {
-  std::vector<std::string> names, current;
-  std::string shown;
-  std::ifstream in(report.toStdString());
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("folder\t", 0) == 0) {
-      shown = line.substr(7);
-      current.clear();
-    } else if (line.rfind("name\t", 0) == 0) {
-      current.push_back(line.substr(5));
-    } else if (line == "end" && shown == folder) {
-      names = current;
-    }
-  }
-  return names;
-}
 
 class EndToEnd : public testing::Test {
  protected:

@@ -3,6 +3,7 @@
 
 #include "ftp/engine/security/CertificatePrompter.h"
 #include "ftp/engine/transfer/TransferRequests.h"
+#include "tests/fixtures/ScriptedCertificatePrompter.h"
 #include "tests/integration/transfer/Harnesses.h"
 #include "tests/integration/transfer/TransferSession.h"
 #include "tests/support/FileBytes.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <memory>
 
@@ -22,20 +22,6 @@ using test_servers::ServerTls;
 using test_servers::TestCertificate;
 using test_servers::VsftpdServer;
 using transfer_tests::TransferSession;
-
-// Answers certificate questions from a script; with the script used up it refuses.
-class ScriptedCertificatePrompter final : public CCertificatePrompter {
- public:
-  TrustChoice AskTrust(const CertificatePrompt& prompt) override {
-    asked.push_back(prompt);
-    if (answers.empty()) return TrustChoice::Refuse;
-    const TrustChoice answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::deque<TrustChoice> answers;
-  std::vector<CertificatePrompt> asked;
-};
 
 enum class Server { VsftpdExplicit, VsftpdImplicit, PyftpdlibExplicit };
 
