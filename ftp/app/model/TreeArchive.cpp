@@ -117,6 +117,7 @@ TreeLoadResult LoadFolderTree(std::string_view data, std::size_t& offset, CFolde
     offset = in.Position();
     return {true, {}};
   }
+  if (rootText.size() > kMaxStoredItemText) rootText.resize(kMaxStoredItemText);
   const NodeId root = tree.InsertRootItem(rootText);
 
   struct Frame {
@@ -160,6 +161,9 @@ TreeLoadResult LoadFolderTree(std::string_view data, std::size_t& offset, CFolde
     record->size = size;
     if (!link.empty()) record->linkTarget = std::move(link);
     record->state = state != 0 ? FolderState::Cached : FolderState::Unlisted;
+    // Cut as the writer cuts, so that names alike in their stored part merge now and the
+    // tree saves back to what it loads from.
+    if (text.size() > kMaxStoredItemText) text.resize(kMaxStoredItemText);
     const NodeId child = tree.InsertOrMerge(parent, text, std::move(record));
     if (itemState & kExpandedBit) tree.SetExpanded(child, true);
     stack.push_back({child, childCount});

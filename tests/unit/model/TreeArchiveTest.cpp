@@ -1,6 +1,7 @@
 // The directory section of the site file: exact bytes, round trips, folders the format
 // cannot hold, and damaged input.
 
+#include "framework/archive/ArchiveCodec.h"
 #include "tests/unit/model/ModelDoubles.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,48 @@ TEST(TreeArchive, LongFolderNamesAreStoredCut) {
   ASSERT_TRUE(LoadFolderTree(Saved(tree), offset, loaded).ok);
   EXPECT_EQ(loaded.Item(loaded.Root())->text, std::string(99, 'h'));
   EXPECT_NE(loaded.FindByPath("/" + std::string(99, 'n'), false).item, kNoNode);
+}
+
+// Another writer may store longer names: two that share their first 99 bytes are one folder
+// once cut, so they merge as they load, and the tree saves back to what it loaded.
+TEST(TreeArchive, LongerStoredNamesAreCutAsTheyLoad) {
+  std::string section;
+  CArchiveWriter writer(section);
+  writer.Text("h");
+  writer.U16(1);
+  writer.Text("/");
+  writer.Text("");
+  writer.U32(0);
+  writer.Text("");
+  writer.Text("");
+  writer.U16(1);
+  writer.U32(0);
+  writer.U16(2);
+  for (char last : {'a', 'b'}) {
+    writer.Text(std::string(120, 'n') + last);
+    writer.Text("");
+    writer.U32(0);
+    writer.Text("");
+    writer.Text("");
+    writer.U16(0);
+    writer.U32(0);
+    writer.U16(0);
+    writer.U16(0);  // its files
+  }
+  writer.U16(0);  // the files of "/"
+  writer.U16(0);  // the files of the host
+  CFolderTree loaded('/');
+  std::size_t offset = 0;
+  ASSERT_TRUE(LoadFolderTree(section, offset, loaded).ok);
+  EXPECT_EQ(offset, section.size());
+  const NodeId top = loaded.FindByPath("/", false).item;
+  ASSERT_NE(top, kNoNode);
+  ASSERT_EQ(loaded.Children(top).size(), 1u);
+  EXPECT_EQ(loaded.Item(loaded.Children(top)[0])->text, std::string(99, 'n'));
+  CFolderTree again('/');
+  std::size_t againOffset = 0;
+  ASSERT_TRUE(LoadFolderTree(Saved(loaded), againOffset, again).ok);
+  EXPECT_EQ(Saved(again), Saved(loaded));
 }
 
 TEST(TreeArchive, EveryCutOfAValidSectionIsRefusedCleanly) {
