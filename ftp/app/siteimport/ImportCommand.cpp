@@ -23,11 +23,10 @@ int RunImportCommand(const std::string& path, std::FILE* out, std::FILE* err) {
   platform::CPasswordProtector& protector = platform::CPasswordProtector::Default();
   std::vector<std::string> notices;
   CSiteMaker maker(ImportFolder(), MakeSiteWithOptions(protector, notices), protector);
-  bool allMade = read.messages.empty();
+  bool allMade = true;
   for (const ImportedSite& site : read.sites) {
     const SitePlan plan = maker.Plan(site);
     if (!plan.possible) {
-      allMade = false;
       std::fprintf(err, "ftp: \"%s\" was skipped: %s.\n", site.name.c_str(), plan.notes.back().c_str());
       continue;
     }
@@ -37,8 +36,9 @@ int RunImportCommand(const std::string& path, std::FILE* out, std::FILE* err) {
       std::fprintf(err, "ftp: \"%s\" was not made: %s.\n", site.name.c_str(), made.error.c_str());
       continue;
     }
-    std::fprintf(out, "%s\t%s %s:%d\n", made.path.c_str(), ProtocolName(site.protocol).c_str(), site.host.c_str(),
-                 site.port);
+    const bool literal = site.host.find(':') != std::string::npos;
+    std::fprintf(out, "%s\t%s %s%s%s:%d\n", made.path.c_str(), ProtocolName(site.protocol).c_str(), literal ? "[" : "",
+                 site.host.c_str(), literal ? "]" : "", site.port);
     for (const std::string& note : plan.notes) std::fprintf(out, "\tnot kept: %s\n", note.c_str());
   }
   if (read.sites.empty()) std::fprintf(out, "No sites were found in \"%s\".\n", path.c_str());

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 namespace siteimport {
@@ -155,9 +156,18 @@ MadeSite CSiteMaker::Make(const ImportedSite& site,
     return made;
   }
   SaveSiteSecurity(settings);
+  Announce(path, header);
   made.ok = true;
   made.path = path;
   return made;
+}
+
+void CSiteMaker::Announce(const std::string& path, const SiteFileHeader& header) const {
+  if (classId_.empty() || !IsInsideFolder(path, SiteBookFolder())) return;
+  const std::string line = path + "\t" + header.address + "\t" + header.hostName + "\t" + header.displayName;
+  // Names were made safe and hosts checked, but a tab in a folder above the book would split the line.
+  if (line.find_first_of("\r\n") != std::string::npos || std::count(line.begin(), line.end(), '\t') != 3) return;
+  AppendToBookList(line + "\t" + classId_ + "\n");
 }
 
 std::vector<ImportedSite> CSiteMaker::ReadBook(std::vector<std::string>& messages) const {

@@ -2,6 +2,7 @@
 // Imported sites become site files of the site book, and the book's site files become sites
 // for export: the one bridge between foreign site lists and this program's own files.
 
+#include "framework/document/SiteFileHeader.h"
 #include "ftp/app/siteimport/ImportedSite.h"
 
 #include <functional>
@@ -36,6 +37,8 @@ class CSiteMaker {
   CSiteMaker(std::string bookFolder, SiteSettings fresh, platform::CPasswordProtector& protector);
 
   const std::string& BookFolder() const { return bookFolder_; }
+  // Sites made inside the site book are announced to it under this program's class id.
+  void AnnounceToBook(std::string classId) { classId_ = std::move(classId); }
   SitePlan Plan(const ImportedSite& site) const;
   // Writes the site file (atomically) and the site's security mode in the settings store.
   // A file already there is replaced only when `onExisting` says so.
@@ -48,7 +51,10 @@ class CSiteMaker {
  private:
   SiteSettings SettingsFor(const ImportedSite& site) const;
 
+  void Announce(const std::string& path, const SiteFileHeader& header) const;
+
   std::string bookFolder_;
+  std::string classId_;
   SiteSettings fresh_;
   platform::CPasswordProtector& protector_;
 };
