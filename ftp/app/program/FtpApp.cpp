@@ -166,7 +166,7 @@ class CFtpApp::ViewEvents final : public CFolderModelListener {
   void TreeChanged() override { views_.TreeChanged(); }
   void FileListChanged() override {
     views_.FileListChanged();
-    report_.FileListShown(doc_);
+    report_.FileListShown(doc_.Model());
   }
   void ShownFolderChanged(NodeId folder) override { views_.ShownFolderChanged(folder); }
   void MessagePaneChanged() override { views_.MessagePaneChanged(); }
