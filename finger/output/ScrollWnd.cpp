@@ -50,6 +50,7 @@ CScrollWnd::CScrollWnd(QWidget* parent)
       table_(new framework::CBaseListCtrl(this)),
       notice_(new QLabel(this)),
       askManyUsers_(AskManyUsers) {
+  setAccessibleName(tr("Answer"));
   table_->setObjectName(QStringLiteral("table%1").arg(kTableId));
   table_->SetViewType(framework::CBaseListCtrl::kDetails);
   QTreeView* details = table_->DetailsView();
