@@ -44,10 +44,14 @@ inline QStringList ControlsWithoutWhatsThis(const QWidget* root) {
     for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
       if (IsControl(p) || qobject_cast<const QTabBar*>(p)) part = true;
     }
-    if (part || w->whatsThis().isEmpty()) {
-      if (!part) missing << Describe(w);
-    }
+    if (!part && w->whatsThis().isEmpty()) missing << Describe(w);
   }
+  // One Help button: a second one would be a door to nowhere the user must puzzle over.
+  int helpButtons = 0;
+  for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+    if (button->isVisibleTo(root) && button->text() == QStringLiteral("&Help")) ++helpButtons;
+  }
+  if (helpButtons > 1) missing << QStringLiteral("%1 Help buttons").arg(helpButtons);
   return missing;
 }
 
