@@ -59,6 +59,8 @@ class CFolderModel {
   const std::optional<std::string>& MessagePane() const { return messagePane_; }
   CRequestContexts& Contexts() { return contexts_; }
   bool ListingRequested() const { return listingRequested_; }
+  // A listing of the shown folder is arriving: its rows are not all there yet.
+  bool ShownFolderStreaming() const { return listingActive_ && shown_ != kNoNode && sink_.Target() == shown_; }
 
   // Before connecting: an empty tree and list, and no listing asked for yet.
   void ClearForConnect();

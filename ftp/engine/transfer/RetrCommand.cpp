@@ -107,7 +107,7 @@ void CRetrCommand::Start() {
                  features.Parameter("REST").find("STREAM") != std::string::npos;
   }
   if (!ChooseNextFile()) {
-    if (StillRunning()) Finish(CommandState::Succeeded);
+    if (StillRunning()) Finish(nameRefused_ ? CommandState::Failed : CommandState::Succeeded);
     return;
   }
   CDataCommand::Start();
@@ -123,6 +123,12 @@ bool CRetrCommand::ChooseNextFile() {
   for (; index_ < remoteNames_.Size(); ++index_) {
     if (RemoteName().empty() || LocalName().empty()) {
       LogReplyError("No safe local file name for " + RemoteName() + "; skipped\r\n");
+      continue;
+    }
+    // One name the local file system cannot take costs only its own file.
+    if (!transfer::CLocalFileSink::NameFits(LocalName(), resumable_)) {
+      LogReplyError("Cannot create " + LocalName() + ": the name is too long for the local file system; skipped\r\n");
+      nameRefused_ = true;
       continue;
     }
     if (!mayAsk) return true;
@@ -467,7 +473,7 @@ void CRetrCommand::NextFile() {
   if (index_ < remoteNames_.Size()) {
     Start();
   } else {
-    Finish(CommandState::Succeeded);
+    Finish(nameRefused_ ? CommandState::Failed : CommandState::Succeeded);
   }
 }
 
