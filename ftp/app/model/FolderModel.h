@@ -29,6 +29,9 @@ inline constexpr int kListingFirstBatch = 0x1;
 inline constexpr int kListingLastBatch = 0x4;
 // With the first batch: the listing is in MLSD's machine format, whatever the host type.
 inline constexpr int kListingMachineBatch = 0x8;
+// With the last batch: the listing broke off. Its rows stay in view, its unfinished last
+// line is dropped, and the folder is not taken as listed (nor saved as known).
+inline constexpr int kListingBrokenBatch = 0x10;
 
 inline constexpr char kInaccessibleFolderText[] = "This directory is inaccessible.";
 

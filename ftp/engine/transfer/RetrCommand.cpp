@@ -149,6 +149,7 @@ bool CRetrCommand::ChooseNextFile() {
     }
     if (!site->confirmOverwrite || !LocalFileExists()) return true;
     const std::string question = "The file " + LocalName() + " already exists.\nReplace?";
+    const CFtpEngine::QuestionGuard asking(Engine());
     if (prompter_->AskYesNo(question, true)) return true;
   }
   return false;
@@ -478,5 +479,7 @@ void CRetrCommand::NextFile() {
 }
 
 void CRetrCommand::ShowError(const std::string& text) {
-  if (prompter_ != nullptr) prompter_->ShowMessage(text);
+  if (prompter_ == nullptr) return;
+  const CFtpEngine::QuestionGuard asking(Engine());
+  prompter_->ShowMessage(text);
 }
