@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gmock/gmock.h>
@@ -301,6 +302,51 @@ TEST_F(FingerWindowTest, TipOfTheDayShowsTheProgramsTips) {
   testing_support::RunLoopFor(std::chrono::milliseconds(10));
   SaveScreenshot(tip.grab(), "finger-tip");
   tip.reject();
+}
+
+TEST_F(FingerWindowTest, AnOpenedSiteClosesWithoutAQuestionAndDialogsFitTheWindow) {
+  int asked = 0;
+  frame_->Ask().saveChanges = [&](QWidget*, const std::string&) {
+    ++asked;
+    return CDocumentPrompter::SaveAnswer::No;
+  };
+  fingerd_.SetUserAnswer("jo", "No Plan.\n");
+  ASSERT_TRUE(Doc().OpenAddress(Address("jo")));
+  WaitForAnswer();
+
+  // The sheets open no larger than the window they belong to, down to their least size.
+  frame_->resize(540, 380);
+  testing_support::RunLoopFor(std::chrono::milliseconds(10));
+  for (int id : {cmd::kProperties, cmd::kOptions}) {
+    QSize shown;
+    QTimer::singleShot(50, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        shown = modal->size();
+        modal->close();
+      }
+    });
+    frame_->CommandSink()->SendCommand(id);
+    EXPECT_TRUE(shown.isValid()) << id;
+    EXPECT_LE(shown.width(), frame_->width()) << id;
+    EXPECT_LE(shown.height(), frame_->height()) << id;
+  }
+
+  ASSERT_TRUE(Doc().Close());
+  EXPECT_EQ(asked, 0);
+  frame_->close();
+  EXPECT_EQ(asked, 0);
+}
+
+TEST_F(FingerWindowTest, AToolBarChangeIsKeptAtOnceAndStopIsNamed) {
+  EXPECT_EQ(frame_->Action(cmd::kStop)->text(), "Stop");
+  ASSERT_TRUE(frame_->Toolbars().AreBarsVisible());
+  frame_->CommandSink()->SendCommand(cmd::kViewToolbars);
+  EXPECT_FALSE(frame_->Toolbars().AreBarsVisible());
+  // A program ended without closing its window: the next one reads what was changed.
+  CMainFrame next(app_);
+  ASSERT_TRUE(next.CreateFrame());
+  next.show();
+  EXPECT_FALSE(next.Toolbars().AreBarsVisible());
 }
 
 }  // namespace
