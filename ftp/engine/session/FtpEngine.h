@@ -44,6 +44,8 @@ struct SessionSecurity {
   std::string fingerprint;
   bool extendedPassiveRefused = false;
   bool extendedPortRefused = false;
+  // Passive mode was refused: data connections are active for the rest of the session.
+  bool passiveRefused = false;
 };
 
 class CFtpEngine {
