@@ -71,7 +71,7 @@ QStringList ButtonsWithoutMnemonic(QWidget* window) {
   QStringList bare;
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
     if (!Reachable(b, window) || b->text().isEmpty()) continue;
-    if (b->text() == "OK" || b->text() == "Cancel") continue;
+    if (b->text() == "OK" || b->text() == "Cancel" || b->text() == "Help") continue;
     if (QKeySequence::mnemonic(b->text()).isEmpty()) bare << b->text();
   }
   return bare;

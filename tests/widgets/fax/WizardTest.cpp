@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -20,6 +22,8 @@
 #include "faxhost/dialing/DialingLocation.h"
 #include "faxhost/host/FaxHost.h"
 #include "faxhost/host/SendDialog.h"
+#include "faxhost/preview/FaxPreview.h"
+#include "faxhost/preview/PageImages.h"
 #include "faxhost/settings/FaxSettings.h"
 #include "faxwizard/DeliveryDialog.h"
 #include "faxwizard/FxWizSheet.h"
@@ -1327,4 +1331,71 @@ TEST_F(WizardTest, ThePhonebookListAndTheNumberFieldReadAlike) {
         << "named by its label, not by its content";
     Cancel(s);
   });
+}
+
+TEST_F(WizardTest, ThePreviewShowsTheFilledCoverAndTheFirstPagesBeforeTheFaxGoes) {
+  std::string notes = fx_.MakeFile("notes.txt", "Figures for the first quarter\n");
+  std::string chart = fx_.Dir() + "/chart.png";
+  QImage picture(60, 40, QImage::Format_RGB32);
+  picture.fill(Qt::darkBlue);
+  ASSERT_TRUE(picture.save(QString::fromStdString(chart)));
+  std::string pdf = fx_.Dir() + "/letter.pdf";
+  {
+    QPdfWriter writer(QString::fromStdString(pdf));
+    QPainter painter(&writer);
+    painter.drawText(200, 200, "A letter");
+  }
+  std::string postscript = fx_.MakeFile("drawing.ps", "%!PS-Adobe-3.0\nshowpage\n");
+  prompter_->files.push_back({notes, chart, pdf, postscript});
+  for (int answer : {QDialog::Rejected, QDialog::Accepted}) {
+    prompter_->dialogs.push_back([answer](QDialog& d) -> int {
+      auto& preview = dynamic_cast<CFaxPreview&>(d);
+      struct Expected {
+        const char* caption;
+        bool drawn;
+      } expected[] = {{"Cover page", true},
+                      {"notes.txt: first page", true},
+                      {"chart.png: first page", true},
+                      {CanDrawPdf() ? "letter.pdf: first page" : "letter.pdf", CanDrawPdf()},
+                      {"drawing.ps", false}};
+      const std::vector<PreviewPage>& pages = preview.Pages();
+      EXPECT_EQ(pages.size(), std::size(expected));
+      if (pages.size() != std::size(expected)) return answer;
+      for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i].caption.toStdString(), expected[i].caption);
+        EXPECT_EQ(pages[i].drawn, expected[i].drawn) << expected[i].caption;
+        EXPECT_EQ(pages[i].image.size(), PreviewPageSize());
+      }
+      for (const char* value : {"Ann Smith", "555-0100", "Plans", "See the figures.", "Facsimile"})
+        EXPECT_TRUE(pages[0].text.contains(value)) << value;
+      EXPECT_EQ(faxtest::MnemonicClashes(&d).join("; ").toStdString(), "");
+      EXPECT_EQ(faxtest::UnnamedControls(&d).join("; ").toStdString(), "");
+      EXPECT_EQ(faxtest::ButtonsWithoutMnemonic(&d).join("; ").toStdString(), "");
+      faxtest::SaveScreenshot(&d, "fax-preview");
+      return answer;
+    });
+  }
+  int result = Run(0, [this](CFxWizSheet& s) {
+    TypeRecipient(s, "Ann Smith", "555-0100");
+    Next(s);
+    QTest::keyClicks(s.Two()->SubjectEdit(), "Plans");
+    faxtest::Click(s.Two()->CoverBox());
+    s.Two()->CoverCombo()->setCurrentIndex(1);
+    QTest::keyClicks(s.Two()->MessageEdit(), "See the figures.");
+    Next(s);
+    faxtest::Click(s.Three()->AddButton());
+    Next(s);
+    faxtest::Click(s.Four()->PreviewBox());
+    Finish(s);
+    ASSERT_TRUE(s.isVisible()) << "Cancel in the preview keeps the wizard";
+    EXPECT_EQ(s.CurrentIndex(), 4);
+    EXPECT_TRUE(fx_.Recorder().sent.empty());
+    EXPECT_TRUE(prompter_->messages.empty()) << "holding the fax back is no error";
+    Finish(s);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(prompter_->dialogs.empty()) << "the preview came twice";
+  ASSERT_EQ(fx_.Recorder().sent.size(), 1u);
+  EXPECT_TRUE(fx_.Recorder().sent[0].preview);
+  EXPECT_EQ(fx_.Recorder().sent[0].attachments.size(), 4u);
 }
