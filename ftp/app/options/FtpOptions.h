@@ -34,6 +34,10 @@ void SaveOptions(const SiteSettings& options);
 // reset document and one about to read a site file start from.
 SiteSettings MakeSiteWithOptions(platform::CPasswordProtector& protector, std::vector<std::string>& notices);
 
+// Where the virus check finds its signatures: the suite's VirusDatabaseFolder value, else
+// the system's ClamAV database.
+std::string VirusDatabaseFolder();
+
 // Program-key values of the options sheet that are not fields of the record.
 inline constexpr std::string_view kSettingsSection = "Settings";
 inline constexpr std::string_view kOptionsValue = "Options";

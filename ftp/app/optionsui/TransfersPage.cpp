@@ -3,6 +3,8 @@
 #include "framework/dialogs/DialogControls.h"
 #include "framework/settings/SettingsKey.h"
 #include "framework/text/PathHelpers.h"
+#include "ftp/app/options/FtpOptions.h"
+#include "platform/virusscan/VirusScanner.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -45,7 +47,7 @@ CTransfersPage::CTransfersPage(SiteSettings& options, const OptionsServices& ser
 
   const QString texts[kBoxCount] = {
       tr("&Confirm before overwriting existing files"), tr("View &images as they download"),
-      tr("Check for &viruses in downloaded programs"), tr("Automatically &launch downloaded files"),
+      tr("Check every downloaded file for &viruses"), tr("Automatically &launch downloaded files"),
       tr("Display transfer &history when complete"), tr("&Minimize transfer dialog"),
       tr("Confirm file name when &saving")};
   auto* layout = new QVBoxLayout(this);
@@ -54,6 +56,13 @@ CTransfersPage::CTransfersPage(SiteSettings& options, const OptionsServices& ser
     boxes_[i] = new QCheckBox(texts[i], this);
     layout->addWidget(boxes_[i]);
     connect(boxes_[i], &QCheckBox::toggled, this, [this] { Changed(); });
+    if (i == kVirusCheck) {
+      noDatabase_ = new QLabel(this);
+      noDatabase_->setWordWrap(true);
+      noDatabase_->setIndent(20);
+      noDatabase_->hide();
+      layout->addWidget(noDatabase_);
+    }
   }
   layout->addStretch(1);
 
@@ -62,7 +71,7 @@ CTransfersPage::CTransfersPage(SiteSettings& options, const OptionsServices& ser
       {browse_, tr("Chooses the download folder.")},
       {boxes_[kConfirmOverwrite], tr("Asks before a download replaces a file of the same name.")},
       {boxes_[kViewImages], tr("Shows pictures while they arrive.")},
-      {boxes_[kVirusCheck], tr("Examines each finished download for viruses.")},
+      {boxes_[kVirusCheck], tr("Examines each finished download for viruses with the ClamAV signatures.")},
       {boxes_[kLaunch], tr("Opens safe documents and pictures once they have arrived.")},
       {boxes_[kHistory], tr("Shows the transfer history when transfers have finished.")},
       {boxes_[kMinimise], tr("Starts transfer windows minimised.")},
@@ -78,6 +87,13 @@ void CTransfersPage::OnInitPage() {
   folder_->setText(QString::fromStdString(Options().downloadFolder));
   for (const BoxField& entry : kBoxFields) boxes_[entry.box]->setChecked(Options().*entry.field);
   filling_ = false;
+  const std::string database = VirusDatabaseFolder();
+  const bool found = platform::VirusDatabaseFound(database);
+  noDatabase_->setText(tr("No virus database was found in %1, so downloads cannot be checked. "
+                          "Installing ClamAV's signatures (clamav-freshclam) lets the check work.")
+                           .arg(QString::fromStdString(database)));
+  noDatabase_->setVisible(!found);
+  boxes_[kVirusCheck]->setAccessibleDescription(found ? QString() : noDatabase_->text());
 }
 
 void CTransfersPage::Browse() {

@@ -15,11 +15,13 @@
 
 namespace {
 
-// Resource texts of the virus check: found, not examined, caption.
+// Resource texts of the virus check: found and its caption.
 constexpr int kVirusFoundText = 70;
-constexpr int kNotExaminedText = 71;
 constexpr int kVirusCaptionText = 72;
 constexpr const char* kBytesReceived = "%1 bytes received";
+constexpr const char* kSeveralFound = "%1 downloaded files contain viruses: %2. Do not open them.";
+constexpr const char* kOneNotExamined = "%1 could not be checked for viruses (%2).";
+constexpr const char* kSeveralNotExamined = "%1 downloaded files could not be checked for viruses (%2).";
 constexpr const char* kViewerCaption = "FTP";
 
 bool FileExists(const std::string& path) {
@@ -49,10 +51,7 @@ std::string CSettingTextViewer::Setting() {
 }
 
 std::unique_ptr<platform::VirusScanner> MakeSettingsScanner() {
-  CSettingsKey general(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral);
-  std::string folder = general.GetString("VirusDatabaseFolder");
-  if (folder.empty()) folder = platform::SystemVirusDatabaseFolder();
-  return platform::MakeClamAvScanner(folder);
+  return platform::MakeClamAvScanner(VirusDatabaseFolder());
 }
 
 struct CSiteTransferReports::PendingScan {
@@ -109,6 +108,13 @@ void CSiteTransferReports::TransferEvent(const TransferEventInfo& event) {
     }
   }
   doc_.SetStatusText("");
+  if (!event.start) {
+    if (ScanRunning()) {
+      jobEndAfterScans_ = true;
+    } else {
+      ReportJobChecks();
+    }
+  }
 }
 
 int CSiteTransferReports::TransferProgress(int64_t expectedSize, int64_t bytesSoFar, int32_t cookie,
@@ -170,10 +176,11 @@ void CSiteTransferReports::ScanEnded(PendingScan* scan, const platform::ScanResu
   if (result.verdict == platform::ScanVerdict::Found) {
     check = CheckResult::Found;
     const std::string virus = result.virusName.empty() ? std::string("of an unknown name") : result.virusName;
-    prompter_.ShowWarning(LoadResText(kVirusCaptionText), FormatResText(kVirusFoundText, {name, virus}));
+    found_.emplace_back(name, virus);
   } else if (result.verdict == platform::ScanVerdict::NotExamined) {
     check = CheckResult::NotExamined;
-    prompter_.ShowWarning(LoadResText(kVirusCaptionText), FormatResText(kNotExaminedText, {name}));
+    if (notExamined_.empty()) notExaminedReason_ = result.reason;
+    notExamined_.push_back(name);
   }
   Finish(file, check);
 
@@ -182,9 +189,40 @@ void CSiteTransferReports::ScanEnded(PendingScan* scan, const platform::ScanResu
     endAfterScans_ = false;
     dialog_->EndOfCommand();
   }
+  if (jobEndAfterScans_) {
+    jobEndAfterScans_ = false;
+    ReportJobChecks();
+  }
   std::vector<std::function<void()>> closes = std::move(closeAfterScans_);
   closeAfterScans_.clear();
   for (auto& close : closes) close();
+}
+
+void CSiteTransferReports::ReportJobChecks() {
+  if (found_.size() == 1) {
+    prompter_.ShowWarning(LoadResText(kVirusCaptionText),
+                          FormatResText(kVirusFoundText, {found_.front().first, found_.front().second}));
+  } else if (!found_.empty()) {
+    std::string names;
+    for (const auto& [file, virus] : found_) names += (names.empty() ? "" : ", ") + file + " (" + virus + ")";
+    prompter_.ShowWarning(LoadResText(kVirusCaptionText),
+                          FormatInserts(kSeveralFound, {std::to_string(found_.size()), names}));
+  }
+  if (!notExamined_.empty()) {
+    // Not a box: without a database every file of a large download would stop the user.
+    const std::string reason = notExaminedReason_.empty() ? std::string("no reason was given") : notExaminedReason_;
+    const std::string line = notExamined_.size() == 1
+                                 ? FormatInserts(kOneNotExamined, {notExamined_.front(), reason})
+                                 : FormatInserts(kSeveralNotExamined, {std::to_string(notExamined_.size()), reason});
+    doc_.SetStatusText(line);
+    if (CLogSink* log = doc_.LogSink()) {
+      log->LogCategory(::LogCategory::Error);
+      log->LogWrite(line + "\r\n");
+    }
+  }
+  found_.clear();
+  notExamined_.clear();
+  notExaminedReason_.clear();
 }
 
 void CSiteTransferReports::Finish(const FinishedFile& file, CheckResult result) {

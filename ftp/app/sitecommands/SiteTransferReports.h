@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CSiteTransferDialog;
@@ -74,6 +75,8 @@ class CSiteTransferReports final : public CSiteTransferObserver {
   void Scan(FinishedFile file);
   void ScanEnded(PendingScan* scan, const platform::ScanResult& result);
   void Finish(const FinishedFile& file, CheckResult result);
+  // A transfer command has ended and its checks with it: one notice for all its files.
+  void ReportJobChecks();
 
   CFtpDoc& doc_;
   CSiteTransferDialog* dialog_;
@@ -85,5 +88,11 @@ class CSiteTransferReports final : public CSiteTransferObserver {
   std::vector<std::unique_ptr<PendingScan>> scans_;
   // The command ended while a scan ran: the dialog goes once the scans are done.
   bool endAfterScans_ = false;
+  bool jobEndAfterScans_ = false;
+  // What the checks of the running command said: a find opens one box at the command's
+  // end, files that could not be examined get one line in the status bar and the log.
+  std::vector<std::pair<std::string, std::string>> found_;  // file name, virus name
+  std::vector<std::string> notExamined_;
+  std::string notExaminedReason_;
   std::vector<std::function<void()>> closeAfterScans_;
 };
