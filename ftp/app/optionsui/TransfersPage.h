@@ -8,6 +8,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace ftp_options {
 
@@ -22,6 +23,7 @@ class CTransfersPage : public COptionsPage {
   QCheckBox* CheckBox(Box box) const { return boxes_[box]; }
   // Shown under the virus check while no signature database can be found.
   QLabel* NoDatabaseNote() const { return noDatabase_; }
+  QSpinBox* IdleTimeout() const { return idleTimeout_; }
 
   // The browser's answer: a chosen folder goes into the field.
   void FolderChosen(const QString& folder);
@@ -37,6 +39,7 @@ class CTransfersPage : public COptionsPage {
   QPushButton* browse_;
   QCheckBox* boxes_[kBoxCount];
   QLabel* noDatabase_;
+  QSpinBox* idleTimeout_;
 };
 
 }  // namespace ftp_options
