@@ -32,7 +32,9 @@ FileTypeInfo CFileTypeCache::GetFileTypeInfo(const std::string& path) {
   const std::string name = SplitFolderAndName(path).name;
   const QString qpath = QString::fromStdString(path);
   const bool exists = QFileInfo::exists(qpath);
-  const std::string extension = SplitPath(name).extension;
+  // ".bash_logout" is a hidden file's name, not a file of type BASH_LOGOUT.
+  const bool hiddenWithoutExtension = !name.empty() && name[0] == '.' && name.find('.', 1) == std::string::npos;
+  const std::string extension = hiddenWithoutExtension ? std::string() : SplitPath(name).extension;
   const std::string extensionKey = QString::fromStdString(extension).toLower().toStdString();
 
   if (!exists) {

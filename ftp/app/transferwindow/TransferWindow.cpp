@@ -250,7 +250,7 @@ void CTransferWindow::FailBeforeTransfer() {
   errorBoxOpen_ = true;
   auto* box = new QMessageBox(
       QMessageBox::Warning, windowTitle(),
-      tr("An error occured while trying to retrieve the file from %1").arg(Q(site_.hostName)),
+      tr("An error occurred while trying to retrieve the file from %1, port %2").arg(Q(site_.hostName)).arg(site_.port),
       QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QMessageBox::finished, this, [this] {

@@ -322,6 +322,18 @@ void FLView::ShowKeyboardPopup() {
   ShowPopupMenu(at);
 }
 
+void FLView::SelectCurrentOnKeyboardFocus(Qt::FocusReason reason) {
+  // Reached with the keyboard and nothing selected: the item with the focus frame becomes
+  // the selection, so that Return, Delete and the popup act on what the user sees.
+  if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason) return;
+  QItemSelectionModel* selection = list_->SelectionModel();
+  QAbstractItemModel* rows = list_->ActiveView()->model();
+  if (!selection || !rows || rows->rowCount() == 0 || selection->hasSelection()) return;
+  QModelIndex current = selection->currentIndex();
+  if (!current.isValid()) current = rows->index(0, 0);
+  selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void FLView::HandleDelete() {
   if (sink_) sink_->SendCommand(ftpcmd::kEditDelete);
 }
@@ -348,9 +360,19 @@ bool FLView::eventFilter(QObject* watched, QEvent* event) {
         if (!previous_) break;
         previous_->setFocus(Qt::BacktabFocusReason);
         return true;
+      case Qt::Key_F10:
+        if (modifiers != Qt::ShiftModifier) break;
+        ShowKeyboardPopup();
+        return true;
+      case Qt::Key_Menu:
+        if (modifiers != Qt::NoModifier) break;
+        ShowKeyboardPopup();
+        return true;
       default:
         break;
     }
+  } else if (event->type() == QEvent::FocusIn) {
+    SelectCurrentOnKeyboardFocus(static_cast<QFocusEvent*>(event)->reason());
   } else if (event->type() == QEvent::ContextMenu &&
              static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
     ShowKeyboardPopup();

@@ -90,6 +90,7 @@ class FLView : public QWidget, public CCommandTarget {
   void OnCurrentChanged(const QModelIndex& current);
   void ShowFindResult(std::optional<std::size_t> row);
   void ShowKeyboardPopup();
+  void SelectCurrentOnKeyboardFocus(Qt::FocusReason reason);
   void HandleDelete();
 
   CFolderModel& model_;

@@ -7,6 +7,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/unit/framework/TempSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -98,6 +99,13 @@ TEST(ItemPropertiesSheet, ThePermissionsPageSendsItsDigitsOnlyWhenChanged) {
   }
   EXPECT_EQ(page.Box(6)->accessibleName(), "Others Read");
   testing_support::SaveScreenshot(sheet, "file-properties-permissions");
+  // Each group is reached from the keyboard: Alt+G and Alt+O go to its first box.
+  sheet.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), page.Box(3));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), page.Box(6));
 
   // Apply without a change sends nothing.
   sheet.ApplyButton()->setEnabled(true);

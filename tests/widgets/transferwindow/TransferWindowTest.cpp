@@ -320,7 +320,8 @@ TEST_F(TransferWindowTest, AFailureBeforeTheFirstTransferIsShownAndHoldsTheWindo
   QMessageBox* box = nullptr;
   ASSERT_TRUE(testing_support::RunLoopUntil([&] { return (box = OpenBox(window)) != nullptr; }))
       << LogText(window);
-  EXPECT_EQ(box->text(), "An error occured while trying to retrieve the file from 127.0.0.1");
+  EXPECT_EQ(box->text().toStdString(),
+            "An error occurred while trying to retrieve the file from 127.0.0.1, port " + std::to_string(server.Port()));
   EXPECT_EQ(window.CancelButton()->text(), "Close");
   EXPECT_EQ(window.StatusText(), "Error");
   box->accept();

@@ -102,7 +102,7 @@ TEST_F(ViewsTest, StartFolderIsListedFoldersFirstThenFilesByName) {
   EXPECT_THAT(rig->RowNames(), ElementsAre("docs", "pub", "Alpha.png", "readme.txt", "zeta.bin"));
   const QAbstractItemModel* rows = rig->list->RowModel();
   EXPECT_EQ(rows->index(0, 2).data().toString(), "Folder");
-  EXPECT_EQ(rows->index(3, 1).data().toString().toStdString(), "1KB");
+  EXPECT_EQ(rows->index(3, 1).data().toString().toStdString(), "10 bytes") << "under a kilobyte, the exact count";
   EXPECT_TRUE(rows->index(1, 1).data().toString().isEmpty()) << "folders show no size";
   EXPECT_FALSE(rows->index(3, 3).data().toString().isEmpty()) << "the listing's date";
   // The tree: the host, the top folder (selected, open picture) and its two folders.
@@ -419,6 +419,30 @@ TEST(ListTypeTest, ClosingInSmallIconsStoresOneInTheLowBits) {
     view.OnCommand(ftpcmd::kViewSmallIcons);
   }
   EXPECT_EQ(EncodeListType(ReadListType()) & 0x3, 1u);
+}
+
+// Keys a person without a mouse relies on: Tab into the list selects the item with the
+// focus frame so that Return opens it, and Shift+F10 or the Menu key opens the popup.
+TEST_F(ViewsTest, TabSelectsTheFocusedItemAndTheKeyboardOpensThePopup) {
+  DList& tree = *rig->tree->Tree();
+  QAbstractItemView* view = rig->ActiveView();
+  tree.setFocus();
+  QTest::keyClick(&tree, Qt::Key_Tab);
+  ASSERT_EQ(rig->window.focusWidget(), view);
+  EXPECT_THAT(Selected(), ElementsAre("docs")) << "the first item is selected, not only framed";
+
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_F10, Qt::ShiftModifier},
+                                                            {Qt::Key_Menu, Qt::NoModifier}};
+  for (const auto& [key, modifiers] : keys) {
+    SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+    rig->prompter.ShowMenu(nullptr, {});
+    QTest::keyClick(view, key, modifiers);
+    ASSERT_NE(rig->prompter.Menu(), nullptr);
+    EXPECT_EQ(rig->prompter.Menu()->accessibleName(), "Files") << "the popup of the selected item";
+  }
+
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_TRUE(rig->WaitShown("/docs")) << "Return opens what Tab reached";
 }
 
 }  // namespace
