@@ -564,8 +564,6 @@ void CFtpApp::ShowAbout() {
   info.programTitle = doc_->Strings()[DocTemplateStrings::kWindowTitle];
   info.iconImage = "app/ftp";
   info.hasAnimation = true;
-  info.buildDate = "Nov 25 1995";
-  info.buildTime = "14:22:52";
   CAboutBox box(info, frame_.get());
   box.exec();
 }

@@ -5,6 +5,7 @@
 #include "ftp/app/commands/CommandIds.h"
 #include "ftp/app/commands/MenuLayout.h"
 #include "ftp/app/views/CommandMenu.h"
+#include "ftp/app/views/DetailsColumns.h"
 #include "ftp/app/views/FileRowModel.h"
 #include "ftp/app/views/ViewPrompter.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kColumnWidth = 100;
 constexpr std::chrono::milliseconds kAppendInterval{100};
 constexpr int kLargeCellWidth = 96;
 constexpr int kLargeCellHeight = 68;
@@ -43,9 +43,7 @@ FLView::FLView(CFolderModel& model, QWidget* parent)
   details->setAccessibleName(tr("Files"));
   details->header()->setSectionsClickable(true);
   details->header()->setSortIndicatorShown(true);
-  for (int column = 0; column < CFileRowModel::kColumnCount; ++column) {
-    details->header()->resizeSection(column, kColumnWidth);
-  }
+  columns_ = new CDetailsColumns(details, this);
   QListView* icons = list_->IconView();
   icons->setAccessibleName(tr("Files"));
   // A folder of many thousand files is laid out a batch at a time between other events.
@@ -81,6 +79,7 @@ FLView::FLView(CFolderModel& model, QWidget* parent)
 }
 
 FLView::~FLView() {
+  columns_->Save();
   look_.sortColumn = model_.Files().SortColumn();
   WriteListType(look_);
 }
@@ -166,6 +165,7 @@ void FLView::SyncRows() {
   // A new fill or a new order brings the model's selection along; rows streaming in at
   // the end leave the user's selection as it is.
   if (rows_->Sync()) ApplyModelSelection();
+  columns_->FitToContents();
 }
 
 void FLView::ApplyModelSelection() {

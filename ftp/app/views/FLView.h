@@ -11,6 +11,8 @@
 #include "ftp/app/views/ListType.h"
 
 #include <QTimer>
+
+class CDetailsColumns;
 #include <QWidget>
 
 #include <functional>
@@ -96,6 +98,7 @@ class FLView : public QWidget, public CCommandTarget {
   CFolderModel& model_;
   ListTypeValue look_;
   framework::CBaseListCtrl* list_;
+  CDetailsColumns* columns_ = nullptr;
   CFileRowModel* rows_;
   CCommandSink* sink_ = nullptr;
   CViewPrompter* prompter_;

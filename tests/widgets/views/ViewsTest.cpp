@@ -3,6 +3,7 @@
 #include "framework/listctrl/BaseListCtrl.h"
 #include "framework/textview/FindDialog.h"
 #include "ftp/app/commands/CommandIds.h"
+#include "ftp/app/views/DetailsColumns.h"
 #include "ftp/app/views/FileRowModel.h"
 #include "tests/fixtures/RealFtpServers.h"
 #include "tests/support/LoopHelpers.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
 
@@ -443,6 +445,49 @@ TEST_F(ViewsTest, TabSelectsTheFocusedItemAndTheKeyboardOpensThePopup) {
 
   QTest::keyClick(view, Qt::Key_Return);
   EXPECT_TRUE(rig->WaitShown("/docs")) << "Return opens what Tab reached";
+}
+
+// Details columns fit what they show and the name takes the rest of the pane.
+TEST_F(ViewsTest, DetailsColumnsFitTheirContentsAndTheNameTakesTheRest) {
+  rig->window.resize(900, 400);
+  rig->window.show();
+  testing_support::RunLoopFor(std::chrono::milliseconds(50));
+  QTreeView* details = rig->list->ListCtrl()->DetailsView();
+  QHeaderView* header = details->header();
+  const int others = header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3);
+  EXPECT_EQ(header->sectionSize(0) + others, header->width()) << "the name column takes the rest";
+  EXPECT_GT(header->sectionSize(0), header->sectionSize(2));
+  const QAbstractItemModel* rows = rig->list->RowModel();
+  for (int column = 1; column < 4; ++column) {
+    int widest = header->sectionSizeHint(column);
+    for (int row = 0; row < rows->rowCount(); ++row) {
+      // The list draws text with 10 pixels of margins.
+      widest = std::max(widest, details->fontMetrics().horizontalAdvance(rows->index(row, column).data().toString()) + 10);
+    }
+    EXPECT_GE(header->sectionSize(column), widest) << "column " << column << " is cut";
+  }
+}
+
+// A width the user gives a column is kept for the next window; until then they fit.
+TEST(DetailsColumns, AWidthTheUserGaveIsKept) {
+  TempSettings settings;
+  QStandardItemModel rows(2, 4);
+  rows.setItem(0, 2, new QStandardItem(QStringLiteral("A rather long type description")));
+  {
+    QTreeView view;
+    view.setModel(&rows);
+    CDetailsColumns columns(&view, nullptr);
+    columns.FitToContents();
+    EXPECT_FALSE(columns.UserSized());
+    EXPECT_GE(view.header()->sectionSize(2), view.fontMetrics().horizontalAdvance(rows.item(0, 2)->text()));
+    view.header()->resizeSection(2, 230);
+    columns.Save();
+  }
+  QTreeView view;
+  view.setModel(&rows);
+  CDetailsColumns columns(&view, nullptr);
+  columns.FitToContents();
+  EXPECT_EQ(view.header()->sectionSize(2), 230);
 }
 
 }  // namespace
