@@ -5,6 +5,9 @@
 
 namespace ftp_doc_text {
 
+// The program's name wherever a window or a box names it.
+inline constexpr std::string_view kProgramName = "Orbelink FTP";
+
 // Window title, no document name, new-file type, file-dialog filter, default extension,
 // file type id and its display name.
 inline constexpr std::string_view kDocumentString =

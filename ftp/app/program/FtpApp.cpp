@@ -32,6 +32,7 @@
 #include "ftp/app/sitecommands/ItemCommands.h"
 #include "ftp/app/sitecommands/QtItemPrompter.h"
 #include "ftp/app/sitecommands/SiteTransferReports.h"
+#include "ftp/app/sitecommands/TextFileWindow.h"
 #include "ftp/app/siteimportui/SiteListCommands.h"
 #include "ftp/app/transferhost/ProgramTransfers.h"
 #include "ftp/app/transferui/SiteTransferDialog.h"
@@ -407,7 +408,8 @@ void CFtpApp::CreateItemCommands() {
   clock_ = std::make_unique<CSteadyTransferClock>();
   itemPrompter_ = std::make_unique<CQtItemPrompter>(&frame);
   transferPrompter_ = std::make_unique<CQtTransferPrompter>(&frame);
-  viewer_ = std::make_unique<CSettingTextViewer>();
+  textWindows_ = std::make_unique<CTextWindowOpener>(&frame);
+  viewer_ = std::make_unique<CSettingTextViewer>(*textWindows_);
   // A second Cancel during one file ends the session, settings and all.
   transferDialog_ = new CSiteTransferDialog(&frame, *clock_, *itemPrompter_, [this] {
     if (doc_) doc_->ResetSession(true);

@@ -2,6 +2,7 @@
 
 #include "framework/settings/SettingsKey.h"
 #include "framework/text/ResText.h"
+#include "ftp/app/document/FtpDocTexts.h"
 #include "ftp/app/itemcommands/ItemTexts.h"
 #include "ftp/app/itemcommands/TextViewer.h"
 #include "ftp/app/options/FtpOptions.h"
@@ -22,7 +23,7 @@ constexpr const char* kBytesReceived = "%1 bytes received";
 constexpr const char* kSeveralFound = "%1 downloaded files contain viruses: %2. Do not open them.";
 constexpr const char* kOneNotExamined = "%1 could not be checked for viruses (%2).";
 constexpr const char* kSeveralNotExamined = "%1 downloaded files could not be checked for viruses (%2).";
-constexpr const char* kViewerCaption = "FTP";
+constexpr std::string_view kViewerCaption = ftp_doc_text::kProgramName;
 
 bool FileExists(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -40,8 +41,7 @@ std::string NameOf(std::string_view path) {
 
 bool CSettingTextViewer::Start(const std::string& path) {
   platform::DetachedProcessLauncher launcher;
-  CXdgTextOpener desktop;
-  return StartTextViewer(Setting(), path, launcher, desktop);
+  return StartTextViewer(Setting(), path, launcher, ownWindow_);
 }
 
 std::string CSettingTextViewer::Setting() {
@@ -228,10 +228,11 @@ void CSiteTransferReports::ReportJobChecks() {
 void CSiteTransferReports::Finish(const FinishedFile& file, CheckResult result) {
   if (file.forViewer) {
     if (file.exists && !viewer_.Start(file.path)) {
-      // Without a usable setting it was the desktop's handler that failed.
+      // With no viewer set it was the suite's own window that could not show the file.
       const std::string setting = CSettingTextViewer::Setting();
-      const std::string viewer = ParseViewerSetting(setting) ? setting : std::string("the desktop's text viewer");
-      prompter_.ShowWarning(kViewerCaption, FormatInserts(ItemText(kCannotLaunchViewer), {viewer, NameOf(file.path)}));
+      const std::string viewer = NoViewerSet(setting) ? std::string("the text view window") : setting;
+      prompter_.ShowWarning(std::string(kViewerCaption),
+                            FormatInserts(ItemText(kCannotLaunchViewer), {viewer, NameOf(file.path)}));
     }
     return;
   }

@@ -5,6 +5,7 @@
 // the main frame's transfer history.
 
 #include "framework/history/TransferReceiver.h"
+#include "ftp/app/itemcommands/TextViewer.h"
 #include "ftp/app/document/FtpDoc.h"
 #include "platform/virusscan/VirusScanner.h"
 
@@ -30,12 +31,16 @@ class CTextViewerStarter {
   virtual bool Start(const std::string& path) = 0;
 };
 
-// The viewer of the UserEditor setting, else the desktop's handler for text.
+// The viewer of the UserEditor setting, else the suite's own text window.
 class CSettingTextViewer final : public CTextViewerStarter {
  public:
+  explicit CSettingTextViewer(CDesktopTextOpener& ownWindow) : ownWindow_(ownWindow) {}
   bool Start(const std::string& path) override;
   // The UserEditor setting as it stands.
   static std::string Setting();
+
+ private:
+  CDesktopTextOpener& ownWindow_;
 };
 
 // The scanner the checks use; the process's ClamAV over the VirusDatabaseFolder setting

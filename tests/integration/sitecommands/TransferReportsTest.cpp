@@ -128,8 +128,8 @@ TEST(SiteTransferReports, AViewerThatCannotStartIsNamedInTheMessage) {
     const char* setting;
     const char* named;
   };
-  for (const Case& c : {Case{"", "the desktop's text viewer"}, Case{"Notepad.exe", "the desktop's text viewer"},
-                        Case{"/bin/cat -n", "/bin/cat -n"}}) {
+  for (const Case& c : {Case{"", "the text view window"}, Case{"Notepad.exe", "the text view window"},
+                        Case{"/bin/cat -n", "/bin/cat -n"}, Case{"/no/such/viewer", "/no/such/viewer"}}) {
     SCOPED_TRACE(c.setting);
     HeldRig held;
     CSettingsKey program(CSettingsKey::Root::CurrentUser);

@@ -17,6 +17,7 @@
 #include "tests/support/LoopHelpers.h"
 #include "tests/unit/framework/TempSettings.h"
 
+#include <QAccessible>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -103,6 +104,11 @@ TEST_F(ExplorerTest, TheWindowListsTheFolderOfTheAddressAndFollowsItsState) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
   EXPECT_NE(app.Log()->Lines().LineCount(), 0u) << "the session log shows the login";
+  // A screen reader reads the log's text, where every error goes.
+  QAccessibleInterface* log = QAccessible::queryAccessibleInterface(app.Log());
+  ASSERT_TRUE(log && log->textInterface());
+  const QString logText = log->textInterface()->text(0, log->textInterface()->characterCount());
+  EXPECT_TRUE(logText.contains(QStringLiteral("230"))) << "the login's reply is heard";
   // Idle and listed: Refresh and Close are offered, Stop is not; with no file selected
   // Retrieve stays grey.
   EXPECT_TRUE(app.Commands().QueryCommand(kFileClose).enabled);

@@ -9,6 +9,7 @@
 #include "tests/unit/framework/TempSettings.h"
 
 #include <QFileInfo>
+#include <QAccessible>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -73,6 +74,13 @@ TEST_F(SummaryWndTest, ShowsEachFileWithItsFolderSizeAndMarks) {
   EXPECT_FALSE(flagged.data(Qt::DecorationRole).value<QIcon>().isNull());
   EXPECT_FALSE(flagged.data(Qt::ToolTipRole).toString().isEmpty());
   testing_support::SaveScreenshot(*window_, "transfer-history");
+
+  // A window of its own to a screen reader, named by its title, with the list inside.
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window_.get());
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::Window);
+  EXPECT_EQ(face->text(QAccessible::Name), window_->windowTitle());
+  EXPECT_GT(face->childCount(), 0);
 }
 
 TEST_F(SummaryWndTest, EnterOpensTheSelectedFiles) {
