@@ -100,6 +100,8 @@ CSummaryWnd::CSummaryWnd(QWidget* mainWindow, CShellOpener& opener, CHistoryProm
       list_(new framework::CBaseListCtrl(this)) {
   static std::once_flag factory;
   std::call_once(factory, [] { QAccessible::installFactory(HistoryWindowFactory); });
+  // A new entry shows the window; the keyboard stays where the user is working.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   setWindowTitle(Q(LoadResText(92)));
   setWindowIcon(QIcon::fromTheme(QStringLiteral("dialog-information")));
   auto* layout = new QVBoxLayout(this);

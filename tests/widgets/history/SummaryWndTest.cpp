@@ -64,6 +64,7 @@ TEST_F(SummaryWndTest, ShowsEachFileWithItsFolderSizeAndMarks) {
   window_->AddEntry(dir_.filePath("gone.zip").toStdString(), CheckResult::Clean, false);
 
   EXPECT_TRUE(window_->isVisible()) << "the first entry shows the window";
+  EXPECT_TRUE(window_->testAttribute(Qt::WA_ShowWithoutActivating)) << "without taking the keyboard";
   ASSERT_EQ(window_->EntryCount(), 3);
   EXPECT_EQ(Text(0, 0), "report.txt");
   EXPECT_EQ(Text(0, 1), dir_.path());
