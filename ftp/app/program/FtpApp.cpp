@@ -94,6 +94,8 @@ class CFtpApp::DocumentCommands final : public CCommandTarget {
       case kFileSave: doc.Save(); return true;
       case kFileSaveAs: doc.SaveAs(); return true;
       case kFileSend: app_.SendSite(); return true;
+      case kFilePrint: app_.log_->Run(framework::CTextView::kPrint); return true;
+      case kFilePrintPreview: app_.log_->Run(framework::CTextView::kPrintPreview); return true;
       case kStop: doc.Stop(); return true;
       case kViewRefresh: doc.Model().Refresh(); return true;
       case kFileSiteProperties: {
@@ -492,6 +494,7 @@ FtpCommandState CFtpApp::Snapshot() const {
   s.selectedFiles = list_->SelectedFileCount();
   s.selectedFolders = list_->SelectedFolderCount();
   s.logHasSelection = log_->CanRun(framework::CTextView::kCopy);
+  s.logHasText = log_->CanRun(framework::CTextView::kPrint);
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
   s.clipboardHasFiles = clip != nullptr && clip->hasUrls();
   s.dragInProgress = dragDrop_ && dragDrop_->Busy();
