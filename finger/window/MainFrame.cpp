@@ -126,6 +126,8 @@ CMainFrame::CMainFrame(CBaseApp& app, QWidget* parent)
   setWindowIcon(FingerIcon());
   setAcceptDrops(true);
   CScrollWnd* output = view_->Output();
+  output->setWhatsThis(tr("The host's answer. Click an underlined user name to finger that user; "
+                          "addresses of other sites open in the program that handles them."));
   output->SetHandlerLookup(&handlers_);
   output->SetPingStarter([](QWidget* parent, const std::string& host) { framework::StartPing(parent, host, false); });
   doc_->SetListener(this);
