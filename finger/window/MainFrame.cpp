@@ -233,7 +233,8 @@ bool CMainFrame::OnUpdateCommand(int id, CommandUi& ui) {
       ui.enabled = !ui.removed && doc_->IsOpen();
       return true;
     case cmd::kUpgrade:
-      ui.enabled = !UpgradeProgram().empty();
+      // Without the upgrade program the command says why rather than staying grey.
+      ui.enabled = true;
       return true;
     case cmd::kNew:
     case cmd::kOpen:
@@ -322,7 +323,9 @@ bool CMainFrame::OnCommand(int id) {
         ShowError(error);
       });
       return true;
-    case cmd::kUpgrade: StartUpgrade(launcher_); return true;
+    case cmd::kUpgrade:
+      StartUpgrade(launcher_, [this](const std::string& why) { ShowError(why); });
+      return true;
     case cmd::kOptions: ShowOptions(); return true;
     case cmd::kUseWizard: ToggleWizardSetting(); return true;
     case cmd::kTipOfTheDay: App().ShowTip(); return true;

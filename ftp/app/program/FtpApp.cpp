@@ -495,7 +495,6 @@ FtpCommandState CFtpApp::Snapshot() const {
   s.toolbarsVisible = frame_->Toolbars().AreBarsVisible();
   s.statusBarVisible = !frame_->statusBar()->isHidden();
   s.wizardOn = GetProfileInt("Settings", "Wizard", 0) != 0;
-  s.upgradeAvailable = !UpgradeProgram().empty();
   s.viewMode = static_cast<int>(list_->ViewMode());
   s.autoArrange = list_->AutoArrange();
   s.transferType = doc.Site().transferType == TransferType::Ascii ? 0 : 1;
@@ -526,9 +525,8 @@ bool CFtpApp::OnCommand(int id) {
       OpenDownloadFolder();
       return true;
     case kSetupUpgrade: {
-      // The upgrade program failing to start is not reported.
       platform::DetachedProcessLauncher launcher;
-      StartUpgrade(launcher);
+      StartUpgrade(launcher, [this](const std::string& why) { docPrompter_->ShowError(why); });
       return true;
     }
     default: return false;
