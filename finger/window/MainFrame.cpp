@@ -278,6 +278,8 @@ bool CMainFrame::OnUpdateCommand(int id, CommandUi& ui) {
     case cmd::kInvertSelection:
     case cmd::kFind:
     case cmd::kFindNext:
+    case cmd::kPrint:
+    case cmd::kPrintPreview:
       ui.enabled = Output()->CanRunCommand(id);
       return true;
     default:
@@ -304,6 +306,8 @@ bool CMainFrame::OnCommand(int id) {
     case cmd::kInvertSelection:
     case cmd::kFind:
     case cmd::kFindNext:
+    case cmd::kPrint:
+    case cmd::kPrintPreview:
       Output()->RunCommand(id);
       return true;
     case cmd::kViewToolbars:

@@ -126,6 +126,7 @@ CFtpDoc::CFtpDoc(platform::CPasswordProtector& protector)
   SyncModelOptions();
   engine_->SetOwner(this);
   engine_->SetFolderHooks(folderHooks_.get());
+  engine_->SetTlsMemory(&tlsMemory_);
   transfer::InstallListCommand(*engine_);
 }
 

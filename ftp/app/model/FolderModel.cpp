@@ -339,7 +339,7 @@ void CFolderModel::LinkIsNotFolder(std::string_view path) {
   if (makeFile) {
     const FolderNode& link = *tree_.RecordIfAny(item);
     FileNode file{name, std::string(), 0, link.info, link.rawLine};
-    std::vector<FileNode>& files = tree_.RecordOf(parent).files;
+    CFolderFiles& files = tree_.RecordOf(parent).files;
     files.insert(files.begin(), std::move(file));
     nameToSelect_ = name;
     const bool parentShown = parent == shown_;

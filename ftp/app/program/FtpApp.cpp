@@ -316,11 +316,12 @@ bool CFtpApp::StartRequestedTransfers() {
 }
 
 void CFtpApp::EndWithTransfers() {
-  transfers_->EndProgramWithLastWindow([this] {
+  transfers_->EndProgramWithLastWindow([this](bool failed) {
     if (frame_ && frame_->isVisible()) {
       frame_->close();
     } else {
-      QCoreApplication::quit();
+      // A file that did not arrive is the program's failure: a script that started it learns so.
+      QCoreApplication::exit(failed ? 1 : 0);
     }
   });
 }

@@ -98,7 +98,12 @@ void CSiteTransferReports::TransferEvent(const TransferEventInfo& event) {
                                                      : event.localName;
       dialog.StartFile(event.expectedSize, shown, event.direction == 0, false);
       doc_.SetStatusProgress(0, 100);
+      fileUnderWay_ = event.localName;
+      fileUnderWayQuiet_ = doc_.TransferNoticesHeld() || event.noPrompts != 0;
     } else {
+      // The command ended with a file that never reported its end: it failed.
+      if (fileUnderWay_ && !fileUnderWayQuiet_) receiver_.OnTransferFailed(*fileUnderWay_, true);
+      fileUnderWay_.reset();
       doc_.SetStatusProgress(0, 0);
       if (ScanRunning()) {
         endAfterScans_ = true;
@@ -133,6 +138,7 @@ void CSiteTransferReports::FileDone(std::string_view localName, bool retrieved, 
   file.imageShown = imageShown;
   file.exists = FileExists(file.path);
   file.quiet = doc_.TransferNoticesHeld();
+  fileUnderWay_.reset();
   if (dialog_) dialog_->SetNormalTitle(QString::fromStdString(ItemText(retrieved ? kReceivingTitle : kSendingTitle)));
   if (last) LoadOptions(*doc_.GetSite());
   if (!retrieved) {

@@ -9,6 +9,7 @@
 #include "platform/virusscan/VirusScanner.h"
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,9 @@ class CSiteTransferReports final : public CSiteTransferObserver {
   CFtpDoc& doc_;
   CSiteTransferDialog* dialog_;
   CTransferReceiver& receiver_;
+  // The file whose transfer started and has not ended yet.
+  std::optional<std::string> fileUnderWay_;
+  bool fileUnderWayQuiet_ = false;
   CTextViewerStarter& viewer_;
   CTransferReportPrompter& prompter_;
   ScannerMaker makeScanner_;

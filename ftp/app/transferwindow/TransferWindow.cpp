@@ -72,6 +72,7 @@ CTransferWindow::CTransferWindow(const SiteSettings& site, bool quiet,
   engine_.SetLogSink(log_);
   engine_.SetPrompter(services_.loginPrompter);
   engine_.SetCertificatePrompter(services_.certificatePrompter);
+  engine_.SetTlsMemory(&tlsMemory_);
 }
 
 CTransferWindow::~CTransferWindow() {
@@ -85,6 +86,10 @@ void CTransferWindow::SetImageFeed(std::unique_ptr<CImageFeedHook> feed) { image
 void CTransferWindow::StartRetrieve(const CNameList& remoteNames, const CNameList& localNames,
                                     int type) {
   ShowForTransfer();
+  filesAsked_ = remoteNames.Size();
+  for (size_t i = 0; i < remoteNames.Size(); ++i) {
+    if (const CNameList::Entry* entry = remoteNames.Get(i)) missingNames_.push_back(entry->name);
+  }
   engine_.OpenSite(false, false, kLoginCookie);
   transfer::RetrieveRequest request;
   request.remoteNames.CopyNames(remoteNames);
@@ -114,7 +119,21 @@ void CTransferWindow::Status(EngineStatus code, int) {
 
 void CTransferWindow::TransferEvent(const TransferEventInfo& event) {
   if (!event.start) {
-    if (!closing_) PostCloseRequest();
+    if (closing_) return;
+    // A file refused or cut off is a failure the user has to see, not a quiet close.
+    if (filesArrived_ < filesAsked_ && cancelCount_ == 0) {
+      if (filesAsked_ == 1) {
+        FailAfterTransfer();
+        return;
+      }
+      // A list another program asked for goes on past a refused file, as the log shows; the
+      // program that ran for it still ends with an error.
+      failed_ = true;
+      log_->LogCategory(::LogCategory::Error);
+      log_->LogWrite(std::to_string(filesAsked_ - filesArrived_) + " of " + std::to_string(filesAsked_) +
+                     " files could not be retrieved\r\n");
+    }
+    PostCloseRequest();
     return;
   }
   const bool retrieve = event.direction == 0;
@@ -131,6 +150,7 @@ int CTransferWindow::TransferProgress(int64_t expectedSize, int64_t bytesSoFar, 
 void CTransferWindow::FileDone(std::string_view localName, bool retrieved, bool last, bool,
                                bool imageShown) {
   SetNormalTitle(retrieved ? tr("Receiving") : tr("Sending"));
+  if (retrieved) ++filesArrived_;
   finished_.push_back(FinishedFile{std::string(localName), retrieved, last, imageShown});
   ProcessFinishedFiles();
 }
@@ -240,21 +260,33 @@ void CTransferWindow::ConnectionLost(const std::string&) {
 
 void CTransferWindow::FailBeforeTransfer() {
   if (closing_) return;
+  ShowFailure(tr("An error occured while trying to retrieve the file from %1").arg(Q(site_.hostName)));
+}
+
+void CTransferWindow::FailAfterTransfer() {
+  if (closing_) return;
+  const QString name = Q(missingNames_.empty() ? std::string("The file") : missingNames_.front());
+  ShowFailure(tr("%1 could not be retrieved from %2.").arg(name, Q(site_.hostName)) + "\n" +
+              tr("The log in this window says why."));
+}
+
+void CTransferWindow::ShowFailure(const QString& text) {
   closing_ = true;
+  failed_ = true;
   Status(EngineStatus::Error, 0);
+  log_->LogCategory(::LogCategory::Error);
+  log_->LogWrite(text.toStdString() + "\r\n");
   CancelButton()->setText(tr("Close"));
   CancelButton()->setAccessibleName(tr("Close"));
   errorBoxOpen_ = true;
-  auto* box = new QMessageBox(
-      QMessageBox::Warning, windowTitle(),
-      tr("An error occured while trying to retrieve the file from %1").arg(Q(site_.hostName)),
-      QMessageBox::Ok, this);
+  auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QMessageBox::finished, this, [this] {
     errorBoxOpen_ = false;
     if (closeRequested_) PostCloseRequest();
   });
   box->open();
+  if (failureShown_) failureShown_(*this, text.toStdString());
 }
 
 void CTransferWindow::CancelPressed() {

@@ -7,6 +7,7 @@
 
 #include "ftp/app/transferui/TransferDialog.h"
 #include "ftp/engine/session/EngineOwner.h"
+#include "ftp/engine/security/TlsMemory.h"
 #include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/transfer/TransferRequests.h"
@@ -60,6 +61,13 @@ class CTransferWindow final : public CTransferDialog, public CEngineOwner {
 
   BkTrnLog& Log() const { return *log_; }
   bool IsClosed() const { return windowClosed_; }
+  // Not every file arrived (the login failed, the server refused a file or went away): the
+  // window says so and stays until the user closes it.
+  bool Failed() const { return failed_; }
+  // Called when the window shows its failure, with the text it shows.
+  void SetFailureShown(std::function<void(CTransferWindow&, const std::string&)> shown) {
+    failureShown_ = std::move(shown);
+  }
   QString StatusText() const;
 
   // CEngineOwner.
@@ -97,6 +105,9 @@ class CTransferWindow final : public CTransferDialog, public CEngineOwner {
   void OnCloseRequest();
   void CloseWindow();
   void FailBeforeTransfer();
+  // The one file asked for did not arrive: the window shows it and waits for the user.
+  void FailAfterTransfer();
+  void ShowFailure(const QString& text);
   // Works through the finished files in order; a virus check holds up the ones after it.
   void ProcessFinishedFiles();
   bool NeedsVirusCheck(const FinishedFile& file) const;
@@ -111,6 +122,7 @@ class CTransferWindow final : public CTransferDialog, public CEngineOwner {
   bool quiet_;
   TransferWindowServices services_;
   std::unique_ptr<CTransferClock> ownClock_;
+  CStoredTlsMemory tlsMemory_;
   CFtpEngine engine_;
   BkTrnLog* log_;
   QLabel* statusLabel_;
@@ -120,6 +132,11 @@ class CTransferWindow final : public CTransferDialog, public CEngineOwner {
   uint32_t requester_ = 0;
 
   bool transferStarted_ = false;
+  bool failed_ = false;
+  size_t filesAsked_ = 0;
+  size_t filesArrived_ = 0;
+  std::vector<std::string> missingNames_;
+  std::function<void(CTransferWindow&, const std::string&)> failureShown_;
   bool closing_ = false;       // no new work: closed, or failed before the first transfer
   bool windowClosed_ = false;
   bool errorBoxOpen_ = false;

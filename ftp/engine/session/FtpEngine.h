@@ -29,6 +29,7 @@ class CEngineSocket;
 class CFolderHooks;
 class CLoginPrompter;
 class CCertificatePrompter;
+class CTlsMemory;
 
 // How this login's connections are protected, and which extended data commands the server
 // refused.
@@ -43,6 +44,8 @@ struct SessionSecurity {
   std::string fingerprint;
   bool extendedPassiveRefused = false;
   bool extendedPortRefused = false;
+  // Passive mode was refused: data connections are active for the rest of the session.
+  bool passiveRefused = false;
 };
 
 class CFtpEngine {
@@ -65,6 +68,9 @@ class CFtpEngine {
   void SetCertificatePrompter(CCertificatePrompter* prompter);
   void SetFolderHooks(CFolderHooks* hooks);
   void SetListCommandMaker(ListCommandMaker maker);
+  // Which servers spoke TLS before (borrowed; none remembers nothing).
+  void SetTlsMemory(CTlsMemory* memory) { tlsMemory_ = memory; }
+  CTlsMemory* TlsMemory() const { return tlsMemory_; }
 
   // Requests. Each returns nonzero when work was queued and started (see StartNext).
   int OpenSite(bool withSystemQuery, bool withFolderQuery, int32_t cookie);
@@ -229,6 +235,7 @@ class CFtpEngine {
   CEngineOwner* owner_ = nullptr;
   CLoginPrompter* prompter_ = nullptr;
   CCertificatePrompter* certificatePrompter_ = nullptr;
+  CTlsMemory* tlsMemory_ = nullptr;
   ServerFeatures features_;
   SessionSecurity security_;
   CFolderHooks* folderHooks_ = nullptr;

@@ -344,18 +344,42 @@ TEST_F(TransferWindowTest, ACloseAskedForWhileTheErrorBoxIsOpenFollowsWhenItClos
   EXPECT_FALSE(std::filesystem::exists(Local("a.bin")));
 }
 
-TEST_F(TransferWindowTest, AFailureAfterTheFirstTransferStartedShowsNoBox) {
-  ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + Passive() +
-                           Script{Expect("RETR a.bin"), Reply("150 here (10 bytes)"), SendData("12345"),
-                                  CloseData(), Reply("426 Connection closed; transfer aborted."),
-                                  WaitForClose()});
-  CTransferWindowList list(Services(nullptr));
-  ShownBoxes boxes;
-  list.Start(Request(server.Port(), false, CNameList::Of({"a.bin"}),
-             LocalNames({"a.bin"})));
-  ASSERT_TRUE(testing_support::RunLoopUntil([&] { return list.Count() == 0; }));
-  EXPECT_THAT(boxes.texts, IsEmpty());
-  EXPECT_THAT(requester_.notices, IsEmpty());
+// A file that does not arrive, whether refused, cut off or lost with the server, is shown
+// as a failure, and the window stays until the user closes it.
+TEST_F(TransferWindowTest, AFileThatDoesNotArriveIsShownAndTheWindowWaitsForTheUser) {
+  const struct {
+    const char* name;
+    Script ending;
+  } cases[] = {
+      {"the server gives up", {Reply("150 here (10 bytes)"), SendData("12345"), CloseData(),
+                               Reply("426 Connection closed; transfer aborted."), WaitForClose()}},
+      {"the server dies", {Reply("150 here (10 bytes)"), SendData("12345"), Pause(100ms), Reset()}},
+      {"the file is not there", {Reply("550 a.bin: No such file or directory."), WaitForClose()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + Passive() +
+                             Script{Expect("RETR a.bin")} + c.ending);
+    CTransferWindowList list(Services(nullptr));
+    CTransferWindow& window =
+        list.Start(Request(server.Port(), false, CNameList::Of({"a.bin"}), LocalNames({"a.bin"})));
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return (box = OpenBox(window)) != nullptr; }))
+        << LogText(window);
+    EXPECT_EQ(box->text().toStdString(), "a.bin could not be retrieved from 127.0.0.1.\nThe log in this window says why.");
+    EXPECT_TRUE(window.Failed());
+    EXPECT_EQ(window.CancelButton()->text(), "Close");
+    box->accept();
+    testing_support::RunLoopFor(200ms);
+    EXPECT_EQ(list.Count(), 1u) << "the window stays until the user closes it";
+    if (std::string(c.name) == "the server dies") testing_support::SaveScreenshot(window, "transfer-window-file-lost");
+    EXPECT_FALSE(list.AnyFailed());
+    QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_TRUE(list.AnyFailed());
+    EXPECT_THAT(requester_.notices, IsEmpty());
+    DeleteLaterObjects();
+  }
 }
 
 TEST_F(TransferWindowTest, CancelInMidTransferClosesAtOnce) {
