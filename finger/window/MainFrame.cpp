@@ -72,7 +72,8 @@ CMainFrame::Questions DefaultQuestions() {
   };
   questions.openPath = [](QWidget* parent) {
     std::string path;
-    CQtFileNamePrompter(parent, SiteBookFolder()).PromptFileName(path, FilePromptKind::kOpen, true, SiteFileType());
+    CQtFileNamePrompter(parent, SiteBookFolder(), RecordPickedSite)
+        .PromptFileName(path, FilePromptKind::kOpen, true, SiteFileType());
     return path;
   };
   questions.savePath = [](QWidget* parent, const std::string& proposal) {

@@ -367,7 +367,7 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   viewsListener_ = std::make_unique<CFolderViewsListener>(*tree_, *list_);
   viewEvents_ = std::make_unique<ViewEvents>(*viewsListener_, *doc_);
   documentEvents_ = std::make_unique<DocumentEvents>(*this);
-  files_ = std::make_unique<CQtFileNamePrompter>(&frame, SiteBookFolder());
+  files_ = std::make_unique<CQtFileNamePrompter>(&frame, SiteBookFolder(), RecordPickedSite);
   docPrompter_ = std::make_unique<CQtFtpDocPrompter>(&frame, SiteFileType(*doc_), *files_,
                                                      platform::CPasswordProtector::Default());
   loginPrompter_.SetParent(&frame);
