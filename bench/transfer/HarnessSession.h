@@ -27,10 +27,12 @@ struct HarnessOptions {
   bool features = false;
   // The SHA-256 fingerprint of a certificate to accept although it does not verify.
   std::string trustedFingerprint;
+  // Seconds a silent server is waited for (connect, greeting, reply, handshake, data); 0: for ever.
+  int idleTimeoutSeconds = SiteSettings{}.idleTimeoutSeconds;
   std::vector<std::string> operands;
 };
 
-// Reads [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--trust=SHA256]
+// Reads [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--trust=SHA256] [--timeout=SECONDS]
 // and the operands; false (usage printed) when there are fewer than `minOperands` or more
 // than `maxOperands` of them.
 bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOperands, const char* usage,

@@ -1,6 +1,5 @@
 #include "ftp/app/transferwindow/TransferWindow.h"
 
-#include "framework/history/LaunchPolicy.h"
 #include "framework/history/TransferNoticeMessage.h"
 #include "framework/settings/SettingsKey.h"
 #include "framework/text/ResText.h"
@@ -21,7 +20,7 @@ namespace {
 
 constexpr int32_t kLoginCookie = 1;
 constexpr int32_t kRetrieveCookie = 2;
-constexpr int kVirusFoundText = 70, kNotExaminedText = 71, kVirusCaptionText = 72;
+constexpr int kVirusFoundText = 70, kVirusCaptionText = 72;
 
 const CTransferClock& ClockOf(const TransferWindowServices& services) {
   static const CSteadyTransferClock steady;
@@ -181,7 +180,7 @@ void CTransferWindow::ProcessFinishedFiles() {
 bool CTransferWindow::NeedsVirusCheck(const FinishedFile& file) const {
   if (closing_ || !file.retrieved || !IsRegularFile(file.path)) return false;
   CSettingsKey general(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral);
-  return general.GetDword("ScanFiles") != 0 && HasProgramExtension(file.path);
+  return general.GetDword("ScanFiles") != 0;
 }
 
 void CTransferWindow::OnScanDone(const platform::ScanResult& scan) {
@@ -200,14 +199,18 @@ CheckResult CTransferWindow::ReportScanResult(const std::string& path,
     case platform::ScanVerdict::Clean:
       return CheckResult::Clean;
     case platform::ScanVerdict::Found:
-      ShowWarning(Q(FormatResText(kVirusFoundText, {path, scan.virusName})));
+      log_->LogCategory(::LogCategory::Error);
+      log_->LogFormat("%s contains the virus %s", {path, scan.virusName});
+      if (!virusBoxShown_) ShowWarning(Q(FormatResText(kVirusFoundText, {path, scan.virusName})));
+      virusBoxShown_ = true;
       return CheckResult::Found;
     case platform::ScanVerdict::NotExamined:
       break;
   }
+  // The log and the requesting program's history say so; a box per file would stop the
+  // user at every download while no database is installed.
   log_->LogCategory(::LogCategory::Error);
   log_->LogFormat("%s was not checked for viruses: %s", {path, scan.reason});
-  ShowWarning(Q(FormatResText(kNotExaminedText, {path})));
   return CheckResult::NotExamined;
 }
 
@@ -260,7 +263,9 @@ void CTransferWindow::ConnectionLost(const std::string&) {
 
 void CTransferWindow::FailBeforeTransfer() {
   if (closing_) return;
-  ShowFailure(tr("An error occured while trying to retrieve the file from %1").arg(Q(site_.hostName)));
+  ShowFailure(tr("An error occurred while trying to retrieve the file from %1, port %2")
+                  .arg(Q(site_.hostName))
+                  .arg(site_.port));
 }
 
 void CTransferWindow::FailAfterTransfer() {

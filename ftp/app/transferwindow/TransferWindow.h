@@ -141,6 +141,7 @@ class CTransferWindow final : public CTransferDialog, public CEngineOwner {
   bool windowClosed_ = false;
   bool errorBoxOpen_ = false;
   bool closeRequested_ = false;  // held back by the error box or a virus check
+  bool virusBoxShown_ = false;   // one box per window; later finds go to the log
   int cancelCount_ = 0;
   std::deque<FinishedFile> finished_;
   std::unique_ptr<platform::ScanTicket> scan_;

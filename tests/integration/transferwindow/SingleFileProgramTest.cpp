@@ -113,7 +113,12 @@ TEST_F(SingleFileProgram, AnotherProgramsRequestIsFetchedAndAnnouncedToIt) {
   ASSERT_TRUE(notice);
   // The in-use flag may already be cleared by then: the program lets the block go as it ends,
   // and the notice can be read after that.
-  EXPECT_EQ(notice->substr(0, notice->rfind(" inuse=")), "notice " + folder + "/a.bin last=1 check=0");
+  // Every download is checked: clean where the machine has a virus database (0), not
+  // examined where it has none (2); never a find.
+  const std::string announced = notice->substr(0, notice->rfind(" inuse="));
+  EXPECT_TRUE(announced == "notice " + folder + "/a.bin last=1 check=0" ||
+              announced == "notice " + folder + "/a.bin last=1 check=2")
+      << announced;
 }
 
 TEST_F(SingleFileProgram, ARequestThatCannotBeUsedEndsTheStart) {
