@@ -60,7 +60,7 @@ class SftpClient {
   struct TransferControl {
     std::atomic<bool> cancel{false};
     std::atomic<int64_t> moved{0};  // bytes of this transfer so far, the offset included
-    int64_t remoteSize = -1;        // a download's size on the server, once known
+    std::atomic<int64_t> remoteSize{-1};  // a download's size on the server, once known
   };
   // Reads the remote file from `offset` on with many requests in flight.
   SftpStatus Download(const std::string& remotePath, int64_t offset, const PieceSink& sink,

@@ -8,6 +8,7 @@
 #include "ftp/engine/security/SiteSecurityStore.h"
 #include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpCommand.h"
+#include "ftp/engine/sftp/SftpRequests.h"
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/secrets/PasswordProtector.h"
@@ -127,6 +128,7 @@ CFtpDoc::CFtpDoc(platform::CPasswordProtector& protector)
   engine_->SetOwner(this);
   engine_->SetFolderHooks(folderHooks_.get());
   transfer::InstallListCommand(*engine_);
+  CSftpRequests::Install(*engine_);
 }
 
 CFtpDoc::~CFtpDoc() {

@@ -6,7 +6,7 @@
 
 #include "ftp/engine/site/SiteSettings.h"
 
-// Fills tlsMode, askFeatures and machineListings from the store; a site without an entry
+// Fills tlsMode, askFeatures, machineListings and identityFile from the store; a site without an entry
 // keeps what the record has.
 void LoadSiteSecurity(SiteSettings& site);
 void SaveSiteSecurity(const SiteSettings& site);

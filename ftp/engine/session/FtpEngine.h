@@ -27,6 +27,7 @@ class CEngineSocket;
 class CFolderHooks;
 class CLoginPrompter;
 class CCertificatePrompter;
+class CRequestSet;
 
 // How this login's connections are protected, and which extended data commands the server
 // refused.
@@ -63,6 +64,10 @@ class CFtpEngine {
   void SetCertificatePrompter(CCertificatePrompter* prompter);
   void SetFolderHooks(CFolderHooks* hooks);
   void SetListCommandMaker(ListCommandMaker maker);
+  // The requests for sites of another protocol; the engine owns them from here on.
+  void SetOtherProtocol(std::unique_ptr<CRequestSet> requests);
+  // Those requests when the owner's site is one of theirs, else null (plain FTP).
+  CRequestSet* OtherProtocol() const;
 
   // Requests. Each returns nonzero when work was queued and started (see StartNext).
   int OpenSite(bool withSystemQuery, bool withFolderQuery, int32_t cookie);
@@ -146,6 +151,7 @@ class CFtpEngine {
   CLogSink& Log() const { return *sink_; }
   CEngineOwner* Owner() const { return owner_; }
   CLoginPrompter* Prompter() const { return prompter_; }
+  CCertificatePrompter* CertificatePrompter() const { return certificatePrompter_; }
   // What this login learned: the server's features and how its connections are protected.
   ServerFeatures& Features() { return features_; }
   const ServerFeatures& Features() const { return features_; }
@@ -204,6 +210,7 @@ class CFtpEngine {
   SessionSecurity security_;
   CFolderHooks* folderHooks_ = nullptr;
   ListCommandMaker listCommandMaker_;
+  std::unique_ptr<CRequestSet> otherProtocol_;
   // The command that finished last (or the idle one), then the waiting ones: the front of
   // waiting_ is the current command.
   std::unique_ptr<CFtpCommand> head_;
