@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -50,6 +52,7 @@ CScrollWnd::CScrollWnd(QWidget* parent)
       table_(new framework::CBaseListCtrl(this)),
       notice_(new QLabel(this)),
       askManyUsers_(AskManyUsers) {
+  setAccessibleName(tr("Answer"));
   table_->setObjectName(QStringLiteral("table%1").arg(kTableId));
   table_->SetViewType(framework::CBaseListCtrl::kDetails);
   QTreeView* details = table_->DetailsView();
@@ -61,6 +64,8 @@ CScrollWnd::CScrollWnd(QWidget* parent)
   connect(details, &QAbstractItemView::doubleClicked, this, [this] { FingerSelectedUsers(); });
   connect(table_, &framework::CBaseListCtrl::ContextMenuRequested, this,
           [this](const QPoint& globalPos) { ShowTableMenu(globalPos); });
+  // Return and the menu key act on the focused row; the list control knows no such keys.
+  details->installEventFilter(this);
 
   notice_->setObjectName(QStringLiteral("notice"));
   notice_->setWordWrap(true);
@@ -177,7 +182,7 @@ bool CScrollWnd::CanRunCommand(int command) const {
     case kInvertSelection: return rows > 0;
     case kFindNext: return rows > 0 && !FindSettings().text.empty();
     case kSelectAll:
-    case kFind: return CanRun(Command(command));
+    case kFind: return rows > 0;
     default: return false;
   }
 }
@@ -272,10 +277,32 @@ int CScrollWnd::FingerSelectedUsers() {
   return FingerLogins(site_, logins, identifier, launcher);
 }
 
-void CScrollWnd::ShowTableMenu(const QPoint& globalPos) {
-  QAbstractItemView* view = table_->ActiveView();
-  const int row = table_->HitTest(view->viewport()->mapFromGlobal(globalPos));
-  if (row < 0 || table_->Model()->rowCount() == 0) return;
+bool CScrollWnd::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != table_->DetailsView() || tableHidden_) return CTextView::eventFilter(watched, event);
+  QTreeView* view = table_->DetailsView();
+  const int row = view->currentIndex().row();
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && key->modifiers() == Qt::NoModifier && row >= 0) {
+      MakeRowCurrent(row);
+      FingerSelectedUsers();
+      return true;
+    }
+  } else if (event->type() == QEvent::ContextMenu &&
+             static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+    // The menu opens at the focused row, not where the toolkit puts a keyboard menu.
+    if (row >= 0) {
+      const QRect cell = view->visualRect(view->model()->index(row, 0));
+      ShowMenuForRow(row, view->viewport()->mapToGlobal(cell.center()));
+    }
+    return true;
+  }
+  return CTextView::eventFilter(watched, event);
+}
+
+// The row becomes the current one and, unless it is part of the selection, the selection.
+void CScrollWnd::MakeRowCurrent(int row) {
   const QModelIndex index = table_->Model()->index(row, 0);
   if (!table_->SelectionModel()->isRowSelected(row, {})) {
     table_->SelectionModel()->setCurrentIndex(
@@ -283,6 +310,17 @@ void CScrollWnd::ShowTableMenu(const QPoint& globalPos) {
   } else {
     table_->SelectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
   }
+}
+
+void CScrollWnd::ShowTableMenu(const QPoint& globalPos) {
+  QAbstractItemView* view = table_->ActiveView();
+  const int row = table_->HitTest(view->viewport()->mapFromGlobal(globalPos));
+  if (row < 0 || table_->Model()->rowCount() == 0) return;
+  ShowMenuForRow(row, globalPos);
+}
+
+void CScrollWnd::ShowMenuForRow(int row, const QPoint& globalPos) {
+  MakeRowCurrent(row);
   QMenu menu(this);
   QAction* finger = menu.addAction(FromView(texts::kFingerItem));
   QFont bold = menu.font();

@@ -74,9 +74,12 @@ class CScrollWnd : public framework::CTextView, public CFingerOutput {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowTableMenu(const QPoint& globalPos);
+  void ShowMenuForRow(int row, const QPoint& globalPos);
+  void MakeRowCurrent(int row);
   void InvertTableSelection();
   bool RowMatches(int row, const framework::FindOptions& options) const;
   void LayOutChildren();

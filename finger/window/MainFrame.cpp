@@ -23,6 +23,7 @@
 #include "platform/mail/MailClient.h"
 #include "resources/images/SuiteImages.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -131,6 +132,18 @@ CMainFrame::CMainFrame(CBaseApp& app, QWidget* parent)
   BuildMenus();
   doc_->UpdateTitle();
   resize(680, 440);
+  // A key is matched against the accelerators only after the widget with the focus has
+  // been asked whether it wants the key itself: that moment brings the accelerators'
+  // enabling up to date, so they work before any menu has been opened.
+  qApp->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    for (const cmd::Accelerator& accelerator : cmd::Accelerators()) UpdateAction(accelerator.id);
+  }
+  return CBaseFrame::eventFilter(watched, event);
 }
 
 CMainFrame::~CMainFrame() {

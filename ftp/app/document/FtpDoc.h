@@ -131,6 +131,7 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   void CommandDone(bool failed, int32_t cookie) override;
   void ConnectionLost(const std::string& host) override;
   SiteSettings* GetSite() override { return &site_; }
+  void SessionNotice(const EngineNotice& notice) override;
 
  protected:
   bool WriteDocument(std::string& out) override;
@@ -188,6 +189,8 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   bool dragging_ = false;
   bool noticesHeld_ = false;
   bool fileTransferStarted_ = false;  // in this connection
+  // The engine's notices since the last box: one box says them all.
+  std::vector<std::string> pendingNotices_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   static bool siteChosen_;

@@ -32,6 +32,8 @@ void CTreeListingSink::AddEntry(ListingEntry entry) {
     const std::size_t before = tree_.Children(target_).size();
     auto record = std::make_unique<FolderNode>(entry.TakeAsFolder());
     const NodeId child = tree_.InsertOrMerge(target_, entry.name, std::move(record));
+    // A folder at the deepest level the tree keeps shows its files, not its subfolders.
+    if (child == kNoNode) return;
     if (tree_.Children(target_).size() == before) rowsMirror_ = false;  // merged into an existing row
     if (TargetShown()) files_.Add(FolderRow(tree_, child));
     return;

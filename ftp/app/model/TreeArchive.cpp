@@ -14,6 +14,9 @@ constexpr std::size_t kMaxCount = 0xFFFF;
 constexpr std::size_t kMinFolderBytes = 1 + 1 + 4 + 1 + 1 + 2 + 4 + 2 + 2;
 constexpr std::size_t kMinFileBytes = 1 + 1 + 4 + 1;
 
+const std::string kTooDeep =
+    "the folders are nested deeper than " + std::to_string(CFolderTree::kMaxDepth) + " levels";
+
 bool FitsStoredSize(std::int64_t size) { return size >= 0 && size <= std::numeric_limits<std::int32_t>::max(); }
 
 // Whether the folder's own listing fits the format: its counts and every size in it.
@@ -165,6 +168,7 @@ TreeLoadResult LoadFolderTree(std::string_view data, std::size_t& offset, CFolde
     // tree saves back to what it loads from.
     if (text.size() > kMaxStoredItemText) text.resize(kMaxStoredItemText);
     const NodeId child = tree.InsertOrMerge(parent, text, std::move(record));
+    if (child == kNoNode) return fail(kTooDeep.c_str());
     if (itemState & kExpandedBit) tree.SetExpanded(child, true);
     stack.push_back({child, childCount});
   }

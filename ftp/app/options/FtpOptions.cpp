@@ -6,6 +6,7 @@
 #include "ftp/app/settings/SiteDefaults.h"
 #include "platform/secrets/PasswordProtector.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -121,6 +122,11 @@ void LoadOptions(SiteSettings& options, platform::CPasswordProtector& protector,
   for (const SharedFlag& flag : kSharedFlagsAfterDownloadPath) {
     if (general.ValueExists(flag.name)) options.*flag.field = general.GetDword(flag.name) != 0;
   }
+  if (general.ValueExists(kIdleTimeoutValue)) {
+    // A stored value past any sensible wait is taken as the longest the page offers.
+    options.idleTimeoutSeconds =
+        static_cast<int32_t>(std::min<std::uint32_t>(general.GetDword(kIdleTimeoutValue), kLongestIdleTimeout));
+  }
 
   CSettingsKey program(CSettingsKey::Root::CurrentUser);
   program.ChangeKey(kSettingsSection);
@@ -147,6 +153,7 @@ void SaveOptions(const SiteSettings& options, platform::CPasswordProtector& prot
   general.SetDword("NotifyAfterEach", static_cast<std::uint32_t>(options.groupTransfers));
   general.SetString("DownloadPath", options.downloadFolder);
   for (const SharedFlag& flag : kSharedFlagsAfterDownloadPath) general.SetDword(flag.name, options.*flag.field ? 1 : 0);
+  general.SetDword(kIdleTimeoutValue, static_cast<std::uint32_t>(std::max(options.idleTimeoutSeconds, 0)));
 }
 
 void SaveOptions(const SiteSettings& options) {

@@ -3,6 +3,7 @@
 #include "framework/dialogs/DialogControls.h"
 #include "framework/settings/SettingsKey.h"
 #include "framework/text/PathHelpers.h"
+#include "ftp/app/options/FtpOptions.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace ftp_options {
@@ -55,6 +57,19 @@ CTransfersPage::CTransfersPage(SiteSettings& options, const OptionsServices& ser
     layout->addWidget(boxes_[i]);
     connect(boxes_[i], &QCheckBox::toggled, this, [this] { Changed(); });
   }
+  auto* timeoutRow = new QHBoxLayout;
+  auto* timeoutLabel = new QLabel(tr("&Give up on a silent server after"), this);
+  idleTimeout_ = new QSpinBox(this);
+  idleTimeout_->setRange(0, static_cast<int>(kLongestIdleTimeout));
+  idleTimeout_->setSuffix(tr(" seconds"));
+  idleTimeout_->setSpecialValueText(tr("never"));
+  timeoutLabel->setBuddy(idleTimeout_);
+  framework::NameControl(idleTimeout_, tr("Give up on a silent server after"));
+  timeoutRow->addWidget(timeoutLabel);
+  timeoutRow->addWidget(idleTimeout_);
+  timeoutRow->addStretch(1);
+  layout->addLayout(timeoutRow);
+  connect(idleTimeout_, &QSpinBox::valueChanged, this, [this] { Changed(); });
   layout->addStretch(1);
 
   Help().SetHelp({
@@ -67,6 +82,8 @@ CTransfersPage::CTransfersPage(SiteSettings& options, const OptionsServices& ser
       {boxes_[kHistory], tr("Shows the transfer history when transfers have finished.")},
       {boxes_[kMinimise], tr("Starts transfer windows minimised.")},
       {boxes_[kConfirmName], tr("Asks for the local name of each file retrieved.")},
+      {idleTimeout_, tr("How long a connection, a reply or a transfer may stay silent before the command fails "
+                        "and the connection is closed; 0 waits for ever.")},
   });
 
   connect(folder_, &QLineEdit::textEdited, this, [this] { Changed(); });
@@ -77,6 +94,7 @@ void CTransfersPage::OnInitPage() {
   filling_ = true;
   folder_->setText(QString::fromStdString(Options().downloadFolder));
   for (const BoxField& entry : kBoxFields) boxes_[entry.box]->setChecked(Options().*entry.field);
+  idleTimeout_->setValue(Options().idleTimeoutSeconds);
   filling_ = false;
 }
 
@@ -101,6 +119,7 @@ void CTransfersPage::OnOK() {
   SiteSettings& options = Options();
   options.downloadFolder = folder_->text().toStdString();
   for (const BoxField& entry : kBoxFields) options.*entry.field = boxes_[entry.box]->isChecked();
+  options.idleTimeoutSeconds = idleTimeout_->value();
   SaveOptions();
   CSettingsKey general(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral);
   general.SetString("DownloadPath", options.downloadFolder);

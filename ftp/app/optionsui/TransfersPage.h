@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace ftp_options {
 
@@ -19,6 +20,7 @@ class CTransfersPage : public COptionsPage {
   enum Box { kConfirmOverwrite, kViewImages, kVirusCheck, kLaunch, kHistory, kMinimise,
              kConfirmName, kBoxCount };
   QCheckBox* CheckBox(Box box) const { return boxes_[box]; }
+  QSpinBox* IdleTimeout() const { return idleTimeout_; }
 
   // The browser's answer: a chosen folder goes into the field.
   void FolderChosen(const QString& folder);
@@ -33,6 +35,7 @@ class CTransfersPage : public COptionsPage {
   QLineEdit* folder_;
   QPushButton* browse_;
   QCheckBox* boxes_[kBoxCount];
+  QSpinBox* idleTimeout_;
 };
 
 }  // namespace ftp_options

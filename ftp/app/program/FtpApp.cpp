@@ -32,6 +32,7 @@
 #include "ftp/app/sitecommands/ItemCommands.h"
 #include "ftp/app/sitecommands/QtItemPrompter.h"
 #include "ftp/app/sitecommands/SiteTransferReports.h"
+#include "ftp/app/siteimportui/SiteListCommands.h"
 #include "ftp/app/transferhost/ProgramTransfers.h"
 #include "ftp/app/transferui/SiteTransferDialog.h"
 #include "ftp/app/views/DList.h"
@@ -165,7 +166,7 @@ class CFtpApp::ViewEvents final : public CFolderModelListener {
   void TreeChanged() override { views_.TreeChanged(); }
   void FileListChanged() override {
     views_.FileListChanged();
-    report_.FileListShown(doc_);
+    report_.FileListShown(doc_.Model());
   }
   void ShownFolderChanged(NodeId folder) override { views_.ShownFolderChanged(folder); }
   void MessagePaneChanged() override { views_.MessagePaneChanged(); }
@@ -509,6 +510,8 @@ bool CFtpApp::OnCommand(int id) {
   }
   switch (id) {
     case kFileOpen: OpenSiteFromPrompt(); return true;
+    case kFileImportSites: siteimport::ImportSites(frame_.get(), Identity().classId); return true;
+    case kFileExportSites: siteimport::ExportSites(frame_.get()); return true;
     case kAppAbout: ShowAbout(); return true;
     case kTipOfTheDay: ShowTip(); return true;
     case kUseConnectWizard:

@@ -8,9 +8,11 @@
 #include "ftp/engine/session/EngineTypes.h"
 #include "ftp/engine/session/LogSink.h"
 #include "ftp/engine/session/NameList.h"
+#include "ftp/engine/session/SessionWatchdog.h"
 #include "ftp/engine/session/features/ServerFeatures.h"
 #include "platform/tls/TlsChannel.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -96,8 +98,32 @@ class CFtpEngine {
   bool NextIs(int typeId) const;
   int StartNext();
   void SetConnected(bool connected, const std::string& host, bool lost);
+  // Stop: the running group is cancelled; a login, or a command that does not end soon
+  // after, loses the connection instead, so that nothing stays waiting on a silent server.
+  void Stop();
+  // Closes every connection and fails the running command and every waiting group, each
+  // telling its owner; `why` goes to the log and, as `kind`, to the owner.
+  void EndSession(EngineNotice::Kind kind, const std::string& why);
+  // Tells the owner something the window should show, beyond the log.
+  void Notify(const EngineNotice& notice);
+  // Held while the user is asked something: the server's silence meanwhile does not count.
+  class QuestionGuard {
+   public:
+    explicit QuestionGuard(CFtpEngine& engine) : engine_(engine) { engine_.watchdog_.Hold(); }
+    ~QuestionGuard() { engine_.watchdog_.Release(); }
+    QuestionGuard(const QuestionGuard&) = delete;
+    QuestionGuard& operator=(const QuestionGuard&) = delete;
+
+   private:
+    CFtpEngine& engine_;
+  };
+  // How long Stop waits for a cancelled command to end before it closes the connection.
+  void SetStopGrace(std::chrono::milliseconds grace) { stopGrace_ = grace; }
 
   // Reached by commands.
+  // A sign of life of the session while a command is under way (the sockets give theirs;
+  // commands that reach the server otherwise give their own).
+  void Touch();
   void OnCommandFinished(CFtpCommand& command);
   void ReportStatus(EngineStatus status, int flag = 0);
   // Sends one piece on the control connection; refuses a piece that carries CR, LF or NUL
@@ -181,6 +207,10 @@ class CFtpEngine {
   using Queue = std::list<std::unique_ptr<CFtpCommand>>;
 
   void PurgeFor(QueueKind kind);
+  // Fails the running command and every waiting group, starting nothing meanwhile.
+  void FailEverything();
+  void OnSilence();
+  void OnStopOverdue(int32_t groupId);
   // Ends every waiting group as failed, each command that carries a cookie telling its
   // owner so; for the groups behind a login that failed for good.
   void FailWaitingGroups();
@@ -219,4 +249,8 @@ class CFtpEngine {
   std::vector<std::unique_ptr<CEngineSocket>> retiredSockets_;
   int entryDepth_ = 0;
   bool purging_ = false;
+  CSessionWatchdog watchdog_{[this] { OnSilence(); }};
+  std::chrono::milliseconds stopGrace_{3000};
+  platform::Timer stopTimer_{[this] { OnStopOverdue(stoppedGroup_); }};
+  int32_t stoppedGroup_ = -1;
 };

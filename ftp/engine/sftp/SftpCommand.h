@@ -4,6 +4,7 @@
 // still the one waiting for it (not detached, not finished, the session the same).
 
 #include "ftp/engine/session/FtpCommand.h"
+#include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/sftp/SftpRequests.h"
 #include "platform/ssh/SshSession.h"
 
@@ -25,6 +26,8 @@ class CSftpCommand : public CFtpCommand {
     }
     session->Run<Result>(std::move(job), [this, token = std::weak_ptr<int>(alive_), session, then](Result result) {
       if (token.expired() || IsDetached() || IsFinished() || requests_.Session() != session) return;
+      // An answer is the server's sign of life for the engine's watch on silence.
+      Engine().Touch();
       then(std::move(result));
     });
   }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -105,6 +106,7 @@ void CSftpLoginCommand::OnConnected(bool connected, const std::string& error, co
                "server was given a new key. Remove the old key from known_hosts to connect again.");
       if (CCertificatePrompter* prompter = Engine().CertificatePrompter()) {
         HostKeyPrompt prompt{host_, port_, key.type, key.fingerprint, true};
+        CFtpEngine::QuestionGuard asking(Engine());
         prompter->AskHostKey(prompt);
       }
       Fail("The connection is refused");
@@ -121,7 +123,9 @@ void CSftpLoginCommand::AskAboutKey(const HostKeyInfo& key) {
   CCertificatePrompter* prompter = Engine().CertificatePrompter();
   const HostKeyPrompt prompt{host_, port_, key.type, key.fingerprint, false};
   SetInDialog(true);
+  std::optional<CFtpEngine::QuestionGuard> asking(Engine());
   const TrustChoice choice = prompter != nullptr ? prompter->AskHostKey(prompt) : TrustChoice::Refuse;
+  asking.reset();
   SetInDialog(false);
   if (IsFinished() || IsDetached()) return;
   switch (choice) {
@@ -195,7 +199,9 @@ bool CSftpLoginCommand::NextPassword(std::string& password) {
   prompt.user = user_;
   prompt.host = host_;
   SetInDialog(true);
+  std::optional<CFtpEngine::QuestionGuard> asking(Engine());
   const bool given = prompter->AskPassword(prompt);
+  asking.reset();
   SetInDialog(false);
   if (!given || IsFinished() || IsDetached()) return false;
   password = prompt.password;
@@ -269,8 +275,10 @@ void CSftpLoginCommand::OnOutcome(const Attempt& attempt, AuthOutcome outcome) {
       CLoginPrompter* prompter = Engine().Prompter();
       std::string passphrase;
       SetInDialog(true);
+      std::optional<CFtpEngine::QuestionGuard> asking(Engine());
       const bool given = ++passphraseTries_ <= kMaxTries && prompter != nullptr &&
                          prompter->AskPassphrase(attempt.keyFile, passphrase);
+      asking.reset();
       SetInDialog(false);
       if (IsFinished() || IsDetached()) return;
       if (given) {

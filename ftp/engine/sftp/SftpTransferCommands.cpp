@@ -95,6 +95,9 @@ void CSftpTransferCommand::StartFile() {
 void CSftpTransferCommand::ReportProgress() {
   if (!control_ || IsFinished() || IsDetached()) return;
   const int64_t remoteSize = control_->remoteSize.load();
+  const int64_t moved = control_->moved.load();
+  if (moved != lastMoved_) Engine().Touch();
+  lastMoved_ = moved;
   if (remoteSize > expected_) expected_ = remoteSize;
   Engine().SetTransferTotal(control_->moved.load() - offset_);
   CEngineOwner* owner = Engine().Owner();
@@ -169,6 +172,7 @@ bool CSftpRetrieveCommand::Prepare(int64_t& offset) {
   const bool mayAsk = MayAsk() && prompter_ != nullptr && prompter_->PromptsAllowed();
   const int64_t partial = transfer::CLocalFileSink::PartialSize(LocalName());
   SetInDialog(true);
+  CFtpEngine::QuestionGuard asking(Engine());
   bool go = true;
   if (mayAsk && partial <= 0 && site->confirmOverwrite && PathExists(LocalName())) {
     go = prompter_->AskYesNo("The file " + LocalName() + " already exists.\nReplace?", true);

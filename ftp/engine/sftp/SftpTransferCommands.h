@@ -49,6 +49,7 @@ class CSftpTransferCommand : public CSftpCommand {
   size_t index_ = 0;
   int64_t offset_ = 0;
   int64_t expected_ = 0;
+  int64_t lastMoved_ = -1;
   bool eventStarted_ = false;
   std::shared_ptr<platform::SftpClient::TransferControl> control_;
   platform::Timer progress_;

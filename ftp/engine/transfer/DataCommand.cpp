@@ -536,6 +536,17 @@ bool CDataCommand::Cancel() {
   return false;
 }
 
+void CDataCommand::Abandon() {
+  // What the data connection holds has arrived already: a retrieve keeps it for resuming.
+  constexpr int kMostTurns = 4096;
+  for (int turn = 0; turn < kMostTurns && StillRunning() && dataPhase_ && !abortSent_ && Data() != nullptr; ++turn) {
+    const int64_t before = Engine().TransferTotal();
+    OnDataReadable();
+    if (Engine().TransferTotal() == before) break;
+  }
+  if (StillRunning()) Finish(CommandState::Failed);
+}
+
 void CDataCommand::DropDataSockets() {
   Engine().DeleteDataConnection();
   Engine().DeleteListeningSocket();

@@ -36,6 +36,7 @@ class CDataCommand : public CFtpCommand {
   void OnReply(int code, std::string_view line) final;
   void Finish(CommandState result) override;
   bool Cancel() override;
+  void Abandon() override;
   void OnAccepted(CEngineSocket& socket) override;
   void OnConnected(CEngineSocket& socket) override;
   void OnClosed(CEngineSocket& socket) override;

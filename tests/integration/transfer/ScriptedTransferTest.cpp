@@ -567,6 +567,8 @@ TEST_F(ScriptedTransfer, LocalFileFailureEndsTheCommandWithNoReplyOutstanding) {
     bool store;
     Script afterFailure;
     std::string localName = "no-such-folder/f";
+    // The name is refused before the server is asked for anything.
+    bool refusedFirst = false;
   };
   // Longer than a file system allows a name to be.
   const std::string tooLong(300, 'n');
@@ -575,16 +577,17 @@ TEST_F(ScriptedTransfer, LocalFileFailureEndsTheCommandWithNoReplyOutstanding) {
       {"retrieve_passive", true, false, {}},
       {"store_active", false, true, {Expect("PWD"), Reply("257 \"/\"")}},
       {"store_passive", true, true, {Expect("PWD"), Reply("257 \"/\"")}},
-      {"retrieve_name_too_long_active", false, false, {}, tooLong},
-      {"retrieve_name_too_long_passive", true, false, {}, tooLong},
+      {"retrieve_name_too_long_active", false, false, {}, tooLong, true},
+      {"retrieve_name_too_long_passive", true, false, {}, tooLong, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TransferSession session;
     session.owner.site.passiveMode = c.passive;
     const Script connection = c.passive ? Passive() : Script{ExpectPrefix("PORT 127,0,0,1,"), Reply("200 PORT ok")};
-    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + connection + c.afterFailure +
-                             Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
+    const Script transfer = c.refusedFirst ? Script{} : Script{Expect("TYPE I"), Reply("200 ok")} + connection;
+    ScriptedFtpServer server(Login() + transfer + c.afterFailure + Script{Expect("SITE IDLE 60"), Reply("200 idle set")} +
+                             Goodbye());
     ASSERT_TRUE(session.Login(server.Port()));
     const std::string missing = session.LocalPath(c.localName);
     if (c.store) {

@@ -2,6 +2,7 @@
 // cannot hold, and damaged input.
 
 #include "framework/archive/ArchiveCodec.h"
+#include "tests/fixtures/GeneratedTrees.h"
 #include "tests/unit/model/ModelDoubles.h"
 
 #include <gtest/gtest.h>
@@ -267,4 +268,40 @@ TEST(TreeArchive, EmptyTreeRoundTrip) {
   ASSERT_TRUE(LoadFolderTree(saved, offset, tree).ok);
   EXPECT_EQ(offset, saved.size());
   EXPECT_EQ(tree.Size(), 0u);
+}
+
+TEST(TreeArchive, FoldersNestedBeyondTheDepthLimitAreRefusedWithAMessage) {
+  struct Case {
+    std::size_t levels;
+    bool loads;
+  };
+  for (const Case c : {Case{CFolderTree::kMaxDepth, true}, Case{CFolderTree::kMaxDepth + 1, false},
+                       Case{30000, false}}) {
+    SCOPED_TRACE(c.levels);
+    const std::string section = test_trees::NestedSection(c.levels);
+    CFolderTree tree('/');
+    std::size_t offset = 0;
+    const TreeLoadResult result = LoadFolderTree(section, offset, tree);
+    EXPECT_EQ(result.ok, c.loads) << result.error;
+    if (c.loads) {
+      EXPECT_EQ(tree.Size(), c.levels + 1);
+      EXPECT_EQ(Saved(tree), section) << "the deepest tree saves back to what it read";
+    } else {
+      EXPECT_NE(result.error.find("nested deeper than 256 levels"), std::string::npos) << result.error;
+      EXPECT_EQ(tree.Size(), 0u);
+    }
+  }
+}
+
+TEST(TreeArchive, TheLiveTreeGoesNoDeeperThanTheLimit) {
+  CFolderTree tree('/');
+  tree.InsertRootItem("h");
+  std::string path;
+  for (std::uint32_t level = 1; level < CFolderTree::kMaxDepth; ++level) path += "/d";
+  const NodeId deepest = tree.FindByPath(path, true).item;
+  ASSERT_NE(deepest, kNoNode);
+  EXPECT_EQ(tree.Item(deepest)->depth, CFolderTree::kMaxDepth);
+  EXPECT_EQ(tree.FindByPath(path + "/e", true).item, kNoNode);
+  EXPECT_EQ(tree.InsertOrMerge(deepest, "e", nullptr), kNoNode);
+  EXPECT_TRUE(tree.IsConsistent());
 }

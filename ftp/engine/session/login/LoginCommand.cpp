@@ -543,9 +543,16 @@ void CLoginCommand::OnSocketError(CEngineSocket& socket, int code, SocketPhase p
   Engine().ReportStatus(EngineStatus::Error);
 }
 
+void CLoginCommand::Abandon() {
+  phase_ = Phase::Done;
+  Finish(CommandState::Failed);
+}
+
 bool CLoginCommand::Cancel() {
   const bool wasRunning = IsRunning();
   phase_ = Phase::Done;
+  // A login given up leaves no half-made session behind: the server would keep it open.
+  if (wasRunning && !IsDetached()) Engine().DeleteControlConnection();
   CFtpCommand::Cancel();
   // After a reset (made while a prompt was open, say) the engine is no longer this
   // command's to report on.

@@ -24,6 +24,7 @@ class CLoginCommand final : public CFtpCommand {
   void OnTlsReady(CEngineSocket& socket) override;
   void OnTlsFailed(CEngineSocket& socket, const std::string& reason) override;
   bool Cancel() override;
+  void Abandon() override;
 
  private:
   // Where the dialogue stands in the current attempt.
