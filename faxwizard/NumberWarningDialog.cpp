@@ -21,8 +21,8 @@ CNumberWarningDialog::CNumberWarningDialog(QWidget* parent) : CHelpDialog(26980,
   message->setObjectName("warningText");
   box_ = new QCheckBox("&Do not show this message again.", this);
   box_->setObjectName("dontShowAgain");
-  auto* next = new QPushButton("Next>", this);
-  auto* redo = new QPushButton("Redo", this);
+  auto* next = new QPushButton("&Next>", this);
+  auto* redo = new QPushButton("&Redo", this);
   next->setObjectName("nextButton");
   redo->setObjectName("redoButton");
   next->setDefault(true);

@@ -14,7 +14,9 @@
 #include "faxhost/ui/MultiFileDialog.h"
 #include "faxhost/ui/Prompter.h"
 #include "faxwizard/DeliveryDialog.h"
+#include "faxhost/automation/SendFaxObject.h"
 #include "faxwizard/FxWizSheet.h"
+#include "faxwizard/Summary.h"
 #include "faxwizard/WizardTexts.h"
 
 namespace pagewing {
@@ -54,7 +56,7 @@ CPageThree::CPageThree() : CFaxPage(26827, 26822, 26908, 0, 0) {
   auto* listLabel = new QLabel("&Files to send:", Body());
   faxtide::LabelControl(listLabel, list_);
   add_ = new QPushButton("&Add File", Body());
-  remove_ = new QPushButton("&Remove ", Body());
+  remove_ = new QPushButton("&Remove", Body());
   delivery_ = new QPushButton("&Delivery...", Body());
   add_->setObjectName("addFile");
   remove_->setObjectName("removeFile");
@@ -115,6 +117,22 @@ void CPageThree::ReportMissingAttachment(int line) {
   list_->setFocus();
 }
 
+bool CPageThree::SchedulePassed() const {
+  int day, month, year, hour, minute, second;
+  if (deliveryMode_ != kScheduled || !faxtide::UnpackDate(packedDate_, &day, &month, &year) ||
+      !faxtide::UnpackTime(packedTime_, &hour, &minute, &second))
+    return false;
+  return QDateTime(QDate(year, month, day), QTime(hour, minute, second)) <
+         QDateTime::currentDateTime();
+}
+
+void CPageThree::ReportSchedulePassed() {
+  QString chosen = QString::fromStdString(timeText_ + text::kOn + dateText_);
+  faxtide::Prompter().ShowMessage(this, QString(text::kScheduleInPast).arg(chosen).toStdString(),
+                                  text::kDeliveryCaption, faxtide::MessageIcon::Warning);
+  delivery_->setFocus();
+}
+
 void CPageThree::OnAddFile() {
   faxtide::CMultiFileDialog dialog(
       true, "", "",
@@ -168,7 +186,8 @@ void CPageThree::OnDelivery() {
     date = faxtide::PackDate(now.date().day(), now.date().month(), now.date().year());
     time = faxtide::PackTime(now.time().hour(), now.time().minute(), now.time().second());
   }
-  CDeliveryDialog dialog(FaxSheet(), deliveryMode_, date, time);
+  bool canHold = FaxSheet()->SendFaxObject().Call(faxtide::kMemberCanHold).Short(1) != 0;
+  CDeliveryDialog dialog(FaxSheet(), deliveryMode_, date, time, canHold);
   if (dialog.DoModal() != QDialog::Accepted) return;
   deliveryMode_ = dialog.Option();
   packedDate_ = dialog.PackedDate();

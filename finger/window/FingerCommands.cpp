@@ -120,8 +120,6 @@ bool RemovedHere(int id) {
   switch (id) {
     case kPreviousPage:
     case kNextPage:
-    case kHelpTopics:
-    case kSuiteHelpTopics:
       return true;
     default:
       return false;

@@ -238,6 +238,8 @@ bool CMainFrame::OnUpdateCommand(int id, CommandUi& ui) {
     case cmd::kAbout:
     case cmd::kExit:
     case cmd::kContextHelp:
+    case cmd::kHelpTopics:
+    case cmd::kSuiteHelpTopics:
     case cmd::kPingSite:
     case cmd::kOpenDownloadFolder:
       ui.enabled = true;
@@ -320,6 +322,8 @@ bool CMainFrame::OnCommand(int id) {
       return true;
     }
     case cmd::kContextHelp: QWhatsThis::enterWhatsThisMode(); return true;
+    case cmd::kHelpTopics: ShowHelpTopics(); return true;
+    case cmd::kSuiteHelpTopics: ShowSuiteHelpTopics(); return true;
     default: return false;
   }
 }

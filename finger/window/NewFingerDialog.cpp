@@ -2,6 +2,7 @@
 
 #include "finger/query/FingerAddress.h"
 #include "finger/texts/FingerTexts.h"
+#include "framework/help/HelpTopics.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -70,6 +71,14 @@ CNewFingerDialog::CNewFingerDialog(CRecentSites recent, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addWidget(buttons);
+
+  site_->setWhatsThis(tr("The host to ask, such as example.org; the list holds the sites you asked before."));
+  user_->setWhatsThis(tr("The user to ask about. Leave it empty to see who is logged in on the host."));
+  port_->setWhatsThis(tr("The host's finger port, from 1 to 65535; most hosts use 79."));
+  wizard_->setWhatsThis(tr("Leaves this dialog for the Finger Connect Wizard, which leads you step by step."));
+  framework::SetHelpTopic(this, QStringLiteral("finger/sites.html"));
+  framework::AddHelpButton(buttons, this);
+  framework::DescribeStandardButtons(buttons);
   site_->setFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "finger/texts/FingerTexts.h"
 #include "framework/frame/ToolbarCustomizePage.h"
+#include "framework/help/HelpTopics.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -68,11 +69,14 @@ std::unique_ptr<framework::CBasePropertySheet> MakePropertiesSheet(const FingerS
   auto sheet = std::make_unique<framework::CBasePropertySheet>(FromView(texts::kPropertiesTitle), parent);
   sheet->SetOkOnly(true);
   sheet->AddPage(new CGeneralPage(site, leftover));
+  framework::SetHelpTopic(sheet.get(), QStringLiteral("finger/sites.html#properties"));
   return sheet;
 }
 
 CToolbarsPage::CToolbarsPage(CToolBarArray& bars, std::function<std::string(int)> textOf)
-    : CBasePropertyPage(QObject::tr("Toolbars")), bars_(bars), textOf_(std::move(textOf)) {}
+    : CBasePropertyPage(QObject::tr("Toolbars")), bars_(bars), textOf_(std::move(textOf)) {
+  framework::SetHelpTopic(this, QStringLiteral("common/tools.html#toolbars"));
+}
 
 void CToolbarsPage::OnInitPage() {
   customizer_ = new MOCompl(bars_, textOf_, this);

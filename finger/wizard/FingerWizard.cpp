@@ -3,6 +3,7 @@
 #include "finger/images/FingerImages.h"
 #include "finger/site/SiteDirectory.h"
 #include "finger/texts/FingerTexts.h"
+#include "framework/help/HelpTopics.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -31,7 +32,9 @@ QLabel* Wrapped(const QString& text) {
 class CWizardPage : public framework::CBaseWizardPage {
  public:
   CWizardPage(int id, CFingerWizard& wizard)
-      : CBaseWizardPage(id, PagePicture(), kPictureBackground), wizard_(wizard) {}
+      : CBaseWizardPage(id, PagePicture(), kPictureBackground), wizard_(wizard) {
+    framework::SetHelpTopic(this, QStringLiteral("finger/wizard.html#step-%1").arg(id));
+  }
 
  protected:
   QVBoxLayout* BodyLayout() {

@@ -46,8 +46,42 @@ CFileList::CFileList() : typeNamer_(DefaultTypeText) {}
 void CFileList::Clear() {
   ++revision_;
   rows_.clear();
+  selectedFiles_ = 0;
+  selectedFolders_ = 0;
   focused_.reset();
   searchFromBeginning_ = true;
+}
+
+void CFileList::Count(const FileRow& row, int delta) {
+  if (!row.selected) return;
+  (row.IsFolder() ? selectedFolders_ : selectedFiles_) += delta;
+}
+
+void CFileList::Add(FileRow row) {
+  Count(row, +1);
+  rows_.push_back(std::move(row));
+}
+
+void CFileList::SetImage(std::size_t row, int image) {
+  if (row >= rows_.size()) return;
+  Count(rows_[row], -1);
+  rows_[row].image = image;
+  Count(rows_[row], +1);
+}
+
+void CFileList::SetSelected(std::size_t row, bool selected) {
+  if (row >= rows_.size() || rows_[row].selected == selected) return;
+  // A row counts while it is selected: taken off before, put on after.
+  Count(rows_[row], -1);
+  rows_[row].selected = selected;
+  Count(rows_[row], +1);
+}
+
+void CFileList::ClearSelection() {
+  if (selectedFiles_ + selectedFolders_ == 0) return;
+  for (FileRow& row : rows_) row.selected = false;
+  selectedFiles_ = 0;
+  selectedFolders_ = 0;
 }
 
 std::optional<std::size_t> CFileList::IndexOf(std::string_view name) const {
@@ -122,9 +156,9 @@ void CFileList::Sort(ListColumn column) {
 }
 
 void CFileList::SelectOnly(std::size_t row) {
-  for (FileRow& each : rows_) each.selected = false;
+  ClearSelection();
   if (row >= rows_.size()) return;
-  rows_[row].selected = true;
+  SetSelected(row, true);
   focused_ = row;
 }
 

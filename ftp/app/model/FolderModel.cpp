@@ -353,7 +353,7 @@ void CFolderModel::LinkIsNotFolder(std::string_view path) {
     if (shown_ != parent) nameToSelect_.reset();
   } else {
     if (parent == shown_) {
-      if (const auto row = files_.IndexOf(name)) files_.Rows()[*row].image = kImageInaccessible;
+      if (const auto row = files_.IndexOf(name)) files_.SetImage(*row, kImageInaccessible);
       NotifyFiles();
     }
     tree_.SetImages(item, kImageInaccessible, kImageInaccessibleSelected);

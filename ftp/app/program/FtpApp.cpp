@@ -43,7 +43,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
@@ -334,6 +333,7 @@ void CFtpApp::RefreshLogs() {
 bool CFtpApp::CreateMainWindow(bool startHidden) {
   doc_ = std::make_unique<CFtpDoc>();
   frame_ = std::make_unique<CMainFrame>(*this);
+  frame_->SetHelpHome(QStringLiteral("ftp.html"));
   messages_ = std::make_unique<CWindowMessages>();
   logRefresh_ = std::make_unique<CLogRefreshListener>(*messages_, [this] {
     LoadOptions(*doc_->GetSite());
@@ -517,8 +517,8 @@ bool CFtpApp::OnCommand(int id) {
     case kUseConnectWizard:
       WriteProfileInt("Settings", "Wizard", GetProfileInt("Settings", "Wizard", 0) != 0 ? 0 : 1);
       return true;
-    case kHelpTopics: OpenHelp("ftp.html"); return true;
-    case kSuiteHelpTopics: OpenHelp(LoadResText(19)); return true;
+    case kHelpTopics: frame_->ShowHelpTopics(); return true;
+    case kSuiteHelpTopics: frame_->ShowSuiteHelpTopics(); return true;
     case kContextHelp: QWhatsThis::enterWhatsThisMode(); return true;
     case kSetupOptions: ShowOptions(); return true;
     case kToolsPingSite: framework::StartPing(frame_.get(), std::string(), true); return true;
@@ -575,13 +575,4 @@ void CFtpApp::ShowOptions() {
   ftp_options::OptionsServices services = ftp_options::StoredOptionsServices();
   services.refreshLogs = [this] { RefreshLogs(); };
   ftp_options::EditDocumentOptions(*doc_, frame_.get(), services, {toolbars});
-}
-
-void CFtpApp::OpenHelp(const std::string& fileName) {
-  QString path = QStringLiteral(VELMORA_HELP_DIR "/") + QString::fromStdString(fileName);
-  if (!QFileInfo::exists(path)) {
-    docPrompter_->ShowError(FormatResText(38, {path.toStdString()}));
-    return;
-  }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -1,5 +1,7 @@
 #include "ftp/app/tlsprompt/CertificateDialog.h"
 
+#include "framework/help/HelpTopics.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -56,17 +58,24 @@ CCertificateDialog::CCertificateDialog(const CertificatePrompt& prompt, QWidget*
   };
   for (const auto& [label, text] : rows) {
     QLineEdit* field = Field(*text, label, this);
+    field->setWhatsThis(tr("What the certificate the server sent says; compare it with what the "
+                           "site's owner publishes before you trust it."));
     auto* caption = new QLabel(label, this);
     caption->setBuddy(field);
     form->addRow(caption, field);
   }
   always_->setObjectName("always");
+  always_->setWhatsThis(tr("Remembers this certificate for this server, so that the question does "
+                           "not come back while the server keeps it. Without the tick, it is "
+                           "trusted for this connection only."));
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* connect = buttons->addButton(tr("&Connect"), QDialogButtonBox::AcceptRole);
   connect->setObjectName("connect");
+  connect->setWhatsThis(tr("Connects although the certificate could not be verified."));
   QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
   cancel->setObjectName("cancel");
+  cancel->setWhatsThis(tr("Does not connect. This is the safe answer when you are unsure."));
   cancel->setDefault(true);
   cancel->setFocus();
   QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -82,6 +91,8 @@ CCertificateDialog::CCertificateDialog(const CertificatePrompt& prompt, QWidget*
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body);
   layout->addWidget(buttons);
+  framework::SetHelpTopic(this, QStringLiteral("ftp/security.html#certificate"));
+  framework::AddHelpButton(buttons, this);
 }
 
 TrustChoice CCertificateDialog::Choice() const {

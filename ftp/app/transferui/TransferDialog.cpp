@@ -48,6 +48,7 @@ CTransferDialog::CTransferDialog(QWidget* parent, const QString& title, bool sta
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(cancel_, QDialogButtonBox::RejectRole);
   cancel_->setAccessibleName(tr("Cancel"));
+  cancel_->setWhatsThis(tr("Stops the transfer."));
   connect(cancel_, &QPushButton::clicked, this, [this] { CancelPressed(); });
   layout->addWidget(buttons);
   setMinimumWidth(360);

@@ -159,8 +159,9 @@ struct SiteRig {
   bool WaitIdle() { return testing_support::RunLoopUntil([&] { return Idle(); }); }
   // Selects exactly the rows named.
   void Select(const std::vector<std::string>& names) {
-    for (FileRow& row : doc.doc.Model().Files().Rows()) {
-      row.selected = std::find(names.begin(), names.end(), row.name) != names.end();
+    CFileList& files = doc.doc.Model().Files();
+    for (std::size_t i = 0; i < files.Rows().size(); ++i) {
+      files.SetSelected(i, std::find(names.begin(), names.end(), files.Rows()[i].name) != names.end());
     }
   }
   bool Shows(const std::string& name) const {
