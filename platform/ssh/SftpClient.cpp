@@ -4,6 +4,7 @@
 #include <libssh/sftp.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -132,6 +133,7 @@ bool SftpClient::Connect(const SshConnectOptions& options, HostKeyInfo& key, std
     Disconnect();
     return false;
   }
+  NoteSocket(ssh_get_fd(session_));
   ssh_key serverKey = nullptr;
   if (ssh_get_server_publickey(session_, &serverKey) != SSH_OK) {
     error = ssh_get_error(session_);
@@ -175,7 +177,22 @@ bool SftpClient::TrustHostKey(std::string& error) {
   return false;
 }
 
+void SftpClient::NoteSocket(int fd) {
+  std::lock_guard lock(socketMutex_);
+  socket_ = fd;
+  if (interrupted_ && socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
+}
+
+void SftpClient::Interrupt() {
+  std::lock_guard lock(socketMutex_);
+  interrupted_ = true;
+  if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
+}
+
 void SftpClient::Disconnect() {
+  // The socket is forgotten before libssh closes it, so Interrupt never reaches a number
+  // the system has given to something else meanwhile.
+  NoteSocket(-1);
   if (sftp_ != nullptr) {
     sftp_free(sftp_);
     sftp_ = nullptr;
