@@ -45,6 +45,14 @@ CDeliveryDialog::CDeliveryDialog(QWidget* parent, int option, uint16_t packedDat
       column->addLayout(form);
     }
   }
+  options_[0]->setWhatsThis("Sends the fax as soon as the wizard finishes.");
+  options_[1]->setWhatsThis("Sends the fax at the time and date below.");
+  time_->setWhatsThis("The time to send the fax, as HH:MM:SS in 24 hours.");
+  date_->setWhatsThis("The date to send the fax, as YYYY-MM-DD.");
+  options_[2]->setWhatsThis("Sends the fax when calls are cheapest, as the fax program's off-peak "
+                            "hours say.");
+  options_[3]->setWhatsThis("Keeps the fax in the Outbox until you send it from there.");
+  SetHelpTopic("fax/wizard.html#delivery");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   column->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -26,6 +26,10 @@ CNumberWarningDialog::CNumberWarningDialog(QWidget* parent) : CHelpDialog(26980,
   next->setObjectName("nextButton");
   redo->setObjectName("redoButton");
   next->setDefault(true);
+  box_->setWhatsThis("Stops this reminder from coming back.");
+  next->setWhatsThis("Goes on without a number: right for a group or an e-mail recipient.");
+  redo->setWhatsThis("Returns to the recipient page to type the number.");
+  SetHelpTopic("fax/wizard.html#number-warning");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(next);

@@ -1,5 +1,7 @@
 #include "faxwizard/PageFour.h"
 
+#include "faxhost/ui/HelpDialog.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -76,6 +78,8 @@ CPageFour::CPageFour() : CFaxPage(26826, 26821, 26909, 110, 2) {
   }
   preview_ = new QCheckBox("&Preview the fax before sending", Body());
   preview_->setObjectName("preview");
+  preview_->setWhatsThis("Shows the fax as it will be sent before it goes out.");
+  faxtide::SetHelpTopic(this, "fax/wizard.html#finish");
   grid->addWidget(preview_, 6, 0, 1, 2);
   auto* note = new QLabel("If you choose to preview the fax, the Faxtide Viewer will appear.", Body());
   note->setWordWrap(true);

@@ -15,6 +15,7 @@
 #include "faxhost/settings/FaxSettings.h"
 #include "faxhost/settings/FaxtideSettings.h"
 #include "faxhost/ui/ControlLabels.h"
+#include "faxhost/ui/HelpDialog.h"
 #include "faxhost/ui/Prompter.h"
 #include "faxwizard/FxWizSheet.h"
 #include "faxwizard/NumberText.h"
@@ -49,6 +50,16 @@ CPageOne::CPageOne() : CFaxPage(26824, 26822, 26901, 0, 0) {
   folderCombo_->setObjectName("phonebookFolders");
   gridControl_->setObjectName("phonebookGrid");
   addBox_->setObjectName("addToPhonebook");
+  toEdit_->setWhatsThis("The recipient's name, as the cover page shows it.");
+  numberEdit_->setWhatsThis("The recipient's fax number.");
+  countryEdit_->setWhatsThis("The country code of the fax number.");
+  areaEdit_->setWhatsThis("The area code of the fax number.");
+  localEdit_->setWhatsThis("The fax number without its country and area codes.");
+  folderCombo_->setWhatsThis("The phonebook whose entries are listed below.");
+  gridControl_->setWhatsThis("The entries of the phonebook: choose the recipients here instead of "
+                             "typing them; a fax can go to several.");
+  addBox_->setWhatsThis("Keeps the recipient you typed in the open phonebook for next time.");
+  faxtide::SetHelpTopic(this, "fax/wizard.html#recipients");
   countryEdit_->setMaximumWidth(40);
 
   auto* toLabel = new QLabel("&To:", Body());

@@ -9,12 +9,13 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "faxhost/automation/SendFaxObject.h"
 #include "faxhost/datetime/PackedDateTime.h"
 #include "faxhost/ui/ControlLabels.h"
+#include "faxhost/ui/HelpDialog.h"
 #include "faxhost/ui/MultiFileDialog.h"
 #include "faxhost/ui/Prompter.h"
 #include "faxwizard/DeliveryDialog.h"
-#include "faxhost/automation/SendFaxObject.h"
 #include "faxwizard/FxWizSheet.h"
 #include "faxwizard/Summary.h"
 #include "faxwizard/WizardTexts.h"
@@ -61,6 +62,12 @@ CPageThree::CPageThree() : CFaxPage(26827, 26822, 26908, 0, 0) {
   add_->setObjectName("addFile");
   remove_->setObjectName("removeFile");
   delivery_->setObjectName("delivery");
+  list_->setWhatsThis("The files sent with the fax, after the cover page.");
+  add_->setWhatsThis("Chooses files to send with the fax.");
+  remove_->setWhatsThis("Leaves the selected file out of the fax.");
+  delivery_->setWhatsThis("Chooses when the fax is sent: now, at a time you set, off-peak, or "
+                          "held in the Outbox.");
+  faxtide::SetHelpTopic(this, "fax/wizard.html#attachments");
   remove_->setEnabled(false);
   auto* note = new QLabel(
       "If you want to change the date and time the fax is sent, click Delivery.", Body());

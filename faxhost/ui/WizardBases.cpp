@@ -1,5 +1,7 @@
 #include "faxhost/ui/WizardBases.h"
 
+#include "framework/help/HelpTopics.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
@@ -106,7 +108,17 @@ CWizardSheetBase::CWizardSheetBase(const std::string& caption, QWidget* parent, 
   next_->setObjectName("nextButton");
   finish_->setObjectName("finishButton");
   cancel_->setObjectName("cancelButton");
-  for (QPushButton* b : {back_, next_, finish_, cancel_}) {
+  back_->setWhatsThis("Returns to the previous page; what you entered there is kept.");
+  next_->setWhatsThis("Goes on to the next page.");
+  finish_->setWhatsThis("Sends the fax as the pages describe it.");
+  cancel_->setWhatsThis("Leaves the wizard; no fax is sent.");
+  // Help opens the description of the page in front.
+  help_ = framework::MakeHelpButton(this, [this] {
+    QWidget* page = stack_->currentWidget();
+    return framework::HelpTopicOf(page ? page : this);
+  });
+  help_->setObjectName("helpButton");
+  for (QPushButton* b : {back_, next_, finish_, cancel_, help_}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
   }

@@ -109,7 +109,7 @@ class CWizardSheetBase : public QDialog {
   bool waiting_ = false;
   bool backBefore_ = false, nextBefore_ = false, finishBefore_ = false;
   QStackedWidget* stack_;
-  QPushButton *back_, *next_, *finish_, *cancel_;
+  QPushButton *back_, *next_, *finish_, *cancel_, *help_;
   int startPage_;
 };
 

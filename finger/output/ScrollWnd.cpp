@@ -32,6 +32,10 @@ QString CellText(const std::string& bytes) {
 }
 
 constexpr int kCellSlack = 6;
+// No column grows wider than this for its values; longer ones end in an ellipsis.
+constexpr int kMaxColumnWidth = 480;
+// Enough characters of a cell to reach that width in any font.
+constexpr int kMeasuredCharacters = 160;
 
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == '_'; }
 
@@ -59,6 +63,8 @@ CScrollWnd::CScrollWnd(QWidget* parent)
   details->setEditTriggers(QAbstractItemView::NoEditTriggers);
   details->setAccessibleName(tr("Users"));
   details->setAllColumnsShowFocus(true);
+  // Every row is one line high: the view need not measure each row to lay them out.
+  details->setUniformRowHeights(true);
   details->header()->setStretchLastSection(true);
   table_->hide();
   connect(details, &QAbstractItemView::doubleClicked, this, [this] { FingerSelectedUsers(); });
@@ -88,7 +94,9 @@ void CScrollWnd::ClearOutput() {
   model->removeRows(0, model->rowCount());
   model->removeColumns(0, model->columnCount());
   columnCount_ = 0;
+  wantedWidths_.clear();
   leftover_.clear();
+  received_.clear();
   ClearText();
   notice_->clear();
   notice_->hide();
@@ -96,7 +104,44 @@ void CScrollWnd::ClearOutput() {
   LayOutChildren();
 }
 
-void CScrollWnd::AppendLine(std::string_view line) { AddLine(line); }
+void CScrollWnd::AppendLine(std::string_view line) {
+  received_.emplace_back(line);
+  AddLine(line);
+}
+
+namespace {
+
+// A line shows as it came when nothing in it but tabs is a control byte: escape codes and
+// the like are what the view took out.
+bool PlainBesidesTabs(std::string_view line) {
+  return std::none_of(line.begin(), line.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+  });
+}
+
+}  // namespace
+
+std::string CScrollWnd::CopyText() const {
+  const framework::CellBlock block = Selection();
+  const framework::CTextLines& lines = Lines();
+  const bool wholeRows = !block.Empty() && !Highlight().Active() && block.left <= 0 &&
+                         block.right >= int64_t(lines.WidestRow()) && received_.size() == lines.LineCount() &&
+                         block.bottom < int64_t(lines.RowCount());
+  if (!wholeRows) return CTextView::CopyText();
+  const size_t firstLine = lines.Row(size_t(block.top)).line;
+  const size_t lastLine = lines.Row(size_t(block.bottom)).line;
+  const bool startsLine = lines.FirstRowOfLine(firstLine) == size_t(block.top);
+  const bool endsLine = size_t(block.bottom) + 1 == lines.RowCount() ||
+                        lines.Row(size_t(block.bottom) + 1).line != lastLine;
+  if (!startsLine || !endsLine) return CTextView::CopyText();
+  std::string text;
+  for (size_t line = firstLine; line <= lastLine; ++line) {
+    if (line != firstLine) text += "\r\n";
+    text += PlainBesidesTabs(received_[line]) ? received_[line] : lines.LineText(line);
+  }
+  return text;
+}
 
 void CScrollWnd::AppendLeftover(std::string_view text) { leftover_ += text; }
 
@@ -113,12 +158,28 @@ void CScrollWnd::AddTableRow(const std::vector<std::string>& cells) {
   const int row = table_->InsertItem(-1, texts);
   // The login is kept as it came, so that a followed user is asked for by the same bytes.
   if (!cells.empty()) table_->SetItemData(row, QByteArray::fromStdString(cells.front()));
-  QHeaderView* header = table_->DetailsView()->header();
+  // Each cell is measured once, and only as far as a column may grow; the columns are
+  // widened once the rows that arrived together are in, not row by row.
   const QFontMetrics metrics(table_->DetailsView()->font());
+  wantedWidths_.resize(size_t(columnCount_), 0);
   for (int column = 0; column < columnCount_; ++column) {
     // The cell's margins take 10 pixels; the rest keeps rounding from eliding the text.
-    const int wanted = metrics.horizontalAdvance(texts[column]) + 10 + kCellSlack;
-    if (header->sectionSize(column) < wanted) header->resizeSection(column, wanted);
+    const QString measured = texts[column].left(kMeasuredCharacters);
+    const int wanted = std::min(kMaxColumnWidth, metrics.horizontalAdvance(measured) + 10 + kCellSlack);
+    wantedWidths_[size_t(column)] = std::max(wantedWidths_[size_t(column)], wanted);
+  }
+  if (!widenPending_) {
+    widenPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { WidenColumns(); }, Qt::QueuedConnection);
+  }
+}
+
+void CScrollWnd::WidenColumns() {
+  widenPending_ = false;
+  QHeaderView* header = table_->DetailsView()->header();
+  for (int column = 0; column < columnCount_ && size_t(column) < wantedWidths_.size(); ++column) {
+    if (header->sectionSize(column) < wantedWidths_[size_t(column)])
+      header->resizeSection(column, wantedWidths_[size_t(column)]);
   }
 }
 

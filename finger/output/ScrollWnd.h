@@ -65,6 +65,8 @@ class CScrollWnd : public framework::CTextView, public CFingerOutput {
   bool CanRunCommand(int command) const;
   void RunCommand(int command);
   void FindNext() override;
+  // Whole lines of the answer are copied as the server sent them, tabs included.
+  std::string CopyText() const override;
 
   // Fingers the selected rows' logins; the number of processes started.
   int FingerSelectedUsers();
@@ -83,12 +85,17 @@ class CScrollWnd : public framework::CTextView, public CFingerOutput {
   void InvertTableSelection();
   bool RowMatches(int row, const framework::FindOptions& options) const;
   void LayOutChildren();
+  void WidenColumns();
 
   framework::CBaseListCtrl* table_;
   QLabel* notice_;
   bool tableHidden_ = true;
   int columnCount_ = 0;
+  std::vector<int> wantedWidths_;
+  bool widenPending_ = false;
   std::string leftover_;
+  // The answer's lines as received, beside the decoded ones the view shows.
+  std::vector<std::string> received_;
   bool tableSearched_ = false;
   FingerSite site_;
   platform::ProcessLauncher* launcher_ = nullptr;

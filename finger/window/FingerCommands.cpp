@@ -137,7 +137,13 @@ std::span<const int> DefaultToolbarCommands() { return kDefaultToolbar; }
 
 std::string_view MenuTextOf(int id) {
   if (id == kContextHelp) return "Help";
-  return FindText(MainMenu(), id);
+  const std::string_view text = FindText(MainMenu(), id);
+  if (!text.empty()) return text;
+  // A command of the tool bar alone (Stop) is named by its tip, so that its button and
+  // its entry in the customise page read as something.
+  const std::string_view prompt = PromptOf(id);
+  const size_t newline = prompt.find('\n');
+  return newline == std::string_view::npos ? std::string_view() : prompt.substr(newline + 1);
 }
 
 std::string_view PromptOf(int id) {

@@ -25,10 +25,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -301,15 +303,21 @@ bool CMainFrame::OnCommand(int id) {
     case cmd::kFindNext:
       Output()->RunCommand(id);
       return true;
-    case cmd::kViewToolbars: Toolbars().ShowActiveBars(-1); return true;
+    case cmd::kViewToolbars:
+      Toolbars().ShowActiveBars(-1);
+      Toolbars().Save();
+      return true;
     case cmd::kViewStatusBar: StatusBar()->setVisible(!StatusBar()->isVisible()); return true;
     case cmd::kRefresh: doc_->StartQuery(); return true;
     case cmd::kStop: doc_->StopQuery(); return true;
     case cmd::kPingSite: framework::StartPing(this, doc_->GetHostName(), doc_->GetHostName().empty()); return true;
     case cmd::kOpenDownloadFolder: OpenDownloadFolder(); return true;
     case cmd::kSend:
-      MailSite(*doc_, {ClassId(), "Finger.fgr"}, [this](const std::string& error) {
-        if (!error.empty()) ShowError(error);
+      MailSite(*doc_, {ClassId(), "Finger.fgr"}, [this, frame = QPointer<CMainFrame>(this)](const std::string& error) {
+        if (error.empty() || !frame) return;
+        // Without a mail program the command goes, as it does when the tool is missing.
+        if (error == platform::kNoMailProgram) mailAvailable_ = false;
+        ShowError(error);
       });
       return true;
     case cmd::kUpgrade: StartUpgrade(launcher_); return true;
@@ -363,12 +371,25 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   if (siteFile ? OpenSiteFile(text) : OpenDroppedAddress(text)) event->acceptProposedAction();
 }
 
+void CMainFrame::FitInside(QWidget* dialog) const {
+  dialog->ensurePolished();
+  if (dialog->layout()) dialog->layout()->activate();
+  const QSize wanted = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
+  dialog->resize(wanted.boundedTo(size()));
+}
+
 void CMainFrame::ShowProperties() {
-  MakePropertiesSheet(doc_->Site(), Output()->LeftoverText(), this)->DoModal();
+  auto sheet = MakePropertiesSheet(doc_->Site(), Output()->LeftoverText(), this);
+  FitInside(sheet.get());
+  sheet->DoModal();
 }
 
 void CMainFrame::ShowOptions() {
-  MakeOptionsSheet(Toolbars(), [this](int id) { return CommandText(id); }, this)->DoModal();
+  auto sheet = MakeOptionsSheet(Toolbars(), [this](int id) { return CommandText(id); }, this);
+  FitInside(sheet.get());
+  sheet->DoModal();
+  // Kept at once: a program that is ended instead of closed keeps the change too.
+  Toolbars().Save();
 }
 
 void CMainFrame::ToggleWizardSetting() {

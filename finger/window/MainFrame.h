@@ -89,6 +89,8 @@ class CMainFrame : public CBaseFrame,
   void OpenFromDialog();
   void ShowProperties();
   void ShowOptions();
+  // A dialog of this window is no larger than the window.
+  void FitInside(QWidget* dialog) const;
   void ToggleWizardSetting();
 
   CCommandRouter router_;

@@ -47,6 +47,8 @@ CNewFingerDialog::CNewFingerDialog(CRecentSites recent, QWidget* parent)
   for (const std::string& name : recent_.Offered()) site_->addItem(QString::fromStdString(name));
   site_->setCurrentIndex(site_->count() > 0 ? 0 : -1);
   if (site_->count() == 0) site_->setEditText(QString());
+  site_->lineEdit()->setMaxLength(int(kMaxHostLength));
+  user_->setMaxLength(int(kMaxUserLength));
   port_->setValidator(new QIntValidator(1, 65535, port_));
   port_->setText(QString::number(kFingerPort));
   port_->setFixedWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 24);

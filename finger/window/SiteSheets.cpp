@@ -17,10 +17,19 @@ namespace {
 
 QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// The site cannot be changed here: the fields are drawn on the dialog's own colour, so that
+// they do not look like boxes to type into, and can still be selected and copied.
+void LookReadOnly(QWidget* field) {
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  field->setPalette(palette);
+}
+
 QLineEdit* ReadOnlyBox(const QString& text, const QString& name) {
   auto* box = new QLineEdit(text);
   box->setReadOnly(true);
   box->setAccessibleName(name);
+  LookReadOnly(box);
   return box;
 }
 
@@ -53,6 +62,7 @@ void CGeneralPage::OnInitPage() {
   auto* miscGroup = new QGroupBox(tr("&Miscellaneous"));
   misc_ = new QPlainTextEdit(QString::fromUtf8(leftover_));
   misc_->setReadOnly(true);
+  LookReadOnly(misc_);
   misc_->setAccessibleName(tr("Miscellaneous"));
   misc_->setLineWrapMode(QPlainTextEdit::NoWrap);
   (new QVBoxLayout(miscGroup))->addWidget(misc_);

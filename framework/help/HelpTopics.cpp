@@ -2,12 +2,15 @@
 
 #include "framework/help/HelpWindow.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVariant>
 
 namespace framework {
@@ -76,6 +79,18 @@ namespace {
 QString HelpButtonWhatsThis() {
   return QCoreApplication::translate("HelpTopics", "Opens the help page that describes this window.");
 }
+
+// "&Help", or plain "Help" where Alt+H already belongs to another control of `owner`.
+QString HelpButtonText(const QWidget* owner) {
+  static const QRegularExpression altH(QStringLiteral("(^|[^&])&[Hh]"));
+  for (const QAbstractButton* button : owner->findChildren<QAbstractButton*>()) {
+    if (altH.match(button->text()).hasMatch()) return QCoreApplication::translate("HelpTopics", "Help");
+  }
+  for (const QLabel* label : owner->findChildren<QLabel*>()) {
+    if (altH.match(label->text()).hasMatch()) return QCoreApplication::translate("HelpTopics", "Help");
+  }
+  return QCoreApplication::translate("HelpTopics", "&Help");
+}
 }  // namespace
 
 void DescribeStandardButtons(QWidget* window) {
@@ -104,8 +119,9 @@ void DescribeStandardButtons(QWidget* window) {
 }
 
 QPushButton* AddHelpButton(QDialogButtonBox* buttons, QWidget* owner) {
+  const QString text = HelpButtonText(owner);
   QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-  help->setText(QCoreApplication::translate("HelpTopics", "&Help"));
+  help->setText(text);
   help->setAutoDefault(false);
   help->setWhatsThis(HelpButtonWhatsThis());
   QObject::connect(help, &QPushButton::clicked, owner, [owner] { ShowHelpTopic(HelpTopicOf(owner)); });
@@ -113,7 +129,7 @@ QPushButton* AddHelpButton(QDialogButtonBox* buttons, QWidget* owner) {
 }
 
 QPushButton* MakeHelpButton(QWidget* owner, std::function<QString()> topic) {
-  auto* help = new QPushButton(QCoreApplication::translate("HelpTopics", "&Help"), owner);
+  auto* help = new QPushButton(HelpButtonText(owner), owner);
   help->setAutoDefault(false);
   help->setWhatsThis(HelpButtonWhatsThis());
   QObject::connect(help, &QPushButton::clicked, owner, [topic = std::move(topic)] { ShowHelpTopic(topic()); });

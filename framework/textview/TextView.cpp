@@ -424,7 +424,7 @@ std::string CTextView::SelectedText() const {
 }
 
 void CTextView::Copy() {
-  const std::string text = popupWord_.empty() ? SelectedText() : popupWord_;
+  const std::string text = popupWord_.empty() ? CopyText() : popupWord_;
   if (text.empty()) return;
   QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }

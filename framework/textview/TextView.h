@@ -109,6 +109,9 @@ class CTextView : public QAbstractScrollArea {
   void SetSelection(const CellBlock& block);
   WordHighlight Highlight() const { return highlight_; }
   std::string SelectedText() const;
+  // What Copy and a drag hand out for the selection; the selected cells unless a derived
+  // window knows better what the text was.
+  virtual std::string CopyText() const { return SelectedText(); }
   // Where assistive technology reads from: set by a click, a find match or the reader.
   TextPosition Caret() const { return caret_; }
   void SetCaret(const TextPosition& position);

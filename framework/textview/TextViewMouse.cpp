@@ -134,7 +134,7 @@ void CTextView::StopSelecting() {
 }
 
 QMimeData* CTextView::CreateDragData() const {
-  return new CDragTextData(QString::fromStdString(SelectedText()));
+  return new CDragTextData(QString::fromStdString(CopyText()));
 }
 
 void CTextView::StartDrag() {

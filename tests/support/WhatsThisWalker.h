@@ -49,7 +49,8 @@ inline QStringList ControlsWithoutWhatsThis(const QWidget* root) {
   // One Help button: a second one would be a door to nowhere the user must puzzle over.
   int helpButtons = 0;
   for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
-    if (button->isVisibleTo(root) && button->text() == QStringLiteral("&Help")) ++helpButtons;
+    const QString text = QString(button->text()).remove(QLatin1Char('&'));
+    if (button->isVisibleTo(root) && text == QStringLiteral("Help")) ++helpButtons;
   }
   if (helpButtons > 1) missing << QStringLiteral("%1 Help buttons").arg(helpButtons);
   return missing;

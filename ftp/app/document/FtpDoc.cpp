@@ -127,6 +127,7 @@ CFtpDoc::CFtpDoc(platform::CPasswordProtector& protector)
   SyncModelOptions();
   engine_->SetOwner(this);
   engine_->SetFolderHooks(folderHooks_.get());
+  engine_->SetTlsMemory(&tlsMemory_);
   transfer::InstallListCommand(*engine_);
   CSftpRequests::Install(*engine_);
 }

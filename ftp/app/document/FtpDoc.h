@@ -9,6 +9,7 @@
 #include "ftp/app/document/FtpDocPorts.h"
 #include "ftp/app/model/FolderModel.h"
 #include "ftp/app/model/LoopOneShotTimer.h"
+#include "ftp/engine/security/TlsMemory.h"
 #include "ftp/engine/session/EngineOwner.h"
 #include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/site/SiteSettings.h"
@@ -159,6 +160,7 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   CFtpDocListener* FtpListener() const { return ftpListener_; }
 
   platform::CPasswordProtector& protector_;
+  CStoredTlsMemory tlsMemory_;
   SiteSettings site_;
   std::unique_ptr<EnginePort> enginePort_;
   std::unique_ptr<ModelEvents> modelEvents_;

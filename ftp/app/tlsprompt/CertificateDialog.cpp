@@ -37,9 +37,14 @@ CCertificateDialog::CCertificateDialog(const CertificatePrompt& prompt, QWidget*
     : QDialog(parent), always_(new QCheckBox(tr("&Always trust this certificate for this server"), this)) {
   setWindowTitle(tr("Unverified Certificate"));
   const QString host = Text(prompt.host) + ":" + QString::number(prompt.port);
-  auto* warning = new QLabel(tr("The certificate of %1 could not be verified: %2.\n"
+  // Every problem on a line of its own: an expired certificate for another host is two.
+  std::vector<std::string> problems = prompt.certificate.problems;
+  if (problems.empty() && !prompt.certificate.problem.empty()) problems.push_back(prompt.certificate.problem);
+  QString list;
+  for (const std::string& problem : problems) list += QStringLiteral("\n\u2022 ") + Text(problem);
+  auto* warning = new QLabel(tr("The certificate of %1 could not be verified:%2\n"
                                 "Connect only if you know this certificate belongs to the server.")
-                                 .arg(host, Text(prompt.certificate.problem)),
+                                 .arg(host, list),
                              this);
   warning->setObjectName("warning");
   warning->setWordWrap(true);

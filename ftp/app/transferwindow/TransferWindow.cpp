@@ -74,6 +74,7 @@ CTransferWindow::CTransferWindow(const SiteSettings& site, bool quiet,
   engine_.SetPrompter(services_.loginPrompter);
   engine_.SetCertificatePrompter(services_.certificatePrompter);
   CSftpRequests::Install(engine_);
+  engine_.SetTlsMemory(&tlsMemory_);
 }
 
 CTransferWindow::~CTransferWindow() {

@@ -608,8 +608,13 @@ bool CFtpEngine::AcceptPeerCertificate(CEngineSocket& socket) {
     sink_->LogWrite(label + *text + "\r\n");
   }
   if (!certificate.verified) {
-    sink_->LogCategory(LogCategory::Error);
-    sink_->LogFormat("The certificate did not verify: %1", {certificate.problem});
+    // One line per problem: the formatted line is cut, and each problem matters.
+    std::vector<std::string> problems = certificate.problems;
+    if (problems.empty()) problems.push_back(certificate.problem);
+    for (const std::string& problem : problems) {
+      sink_->LogCategory(LogCategory::Error);
+      sink_->LogWrite("The certificate did not verify: " + problem + "\r\n");
+    }
   }
   const SiteSettings* site = owner_ != nullptr ? owner_->GetSite() : nullptr;
   CertificatePrompt prompt;

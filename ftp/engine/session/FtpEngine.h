@@ -30,6 +30,7 @@ class CFolderHooks;
 class CLoginPrompter;
 class CCertificatePrompter;
 class CRequestSet;
+class CTlsMemory;
 
 // How this login's connections are protected, and which extended data commands the server
 // refused.
@@ -44,6 +45,8 @@ struct SessionSecurity {
   std::string fingerprint;
   bool extendedPassiveRefused = false;
   bool extendedPortRefused = false;
+  // Passive mode was refused: data connections are active for the rest of the session.
+  bool passiveRefused = false;
 };
 
 class CFtpEngine {
@@ -70,6 +73,9 @@ class CFtpEngine {
   void SetOtherProtocol(std::unique_ptr<CRequestSet> requests);
   // Those requests when the owner's site is one of theirs, else null (plain FTP).
   CRequestSet* OtherProtocol() const;
+  // Which servers spoke TLS before (borrowed; none remembers nothing).
+  void SetTlsMemory(CTlsMemory* memory) { tlsMemory_ = memory; }
+  CTlsMemory* TlsMemory() const { return tlsMemory_; }
 
   // Requests. Each returns nonzero when work was queued and started (see StartNext).
   int OpenSite(bool withSystemQuery, bool withFolderQuery, int32_t cookie);
@@ -236,6 +242,7 @@ class CFtpEngine {
   CEngineOwner* owner_ = nullptr;
   CLoginPrompter* prompter_ = nullptr;
   CCertificatePrompter* certificatePrompter_ = nullptr;
+  CTlsMemory* tlsMemory_ = nullptr;
   ServerFeatures features_;
   SessionSecurity security_;
   CFolderHooks* folderHooks_ = nullptr;

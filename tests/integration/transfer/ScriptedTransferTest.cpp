@@ -290,6 +290,21 @@ std::thread ConnectFromAnotherAddress(const ScriptedFtpServer& server, std::atom
   });
 }
 
+// Passive first; a server that does not know it gets active connections, asked once.
+TEST_F(ScriptedTransfer, APassiveModeRefusalFallsBackToActiveForTheSession) {
+  const Script activeListing = {ExpectPrefix("PORT 127,0,0,1,"), Reply("200 PORT ok"), Expect("LIST"),
+                                Reply("150 go"), ConnectData(), SendData("x\r\n"), CloseData(), Reply("226 done")};
+  ScriptedFtpServer server(Login() + Script{Expect("PASV"), Reply("502 Command not implemented.")} + activeListing +
+                           activeListing + Goodbye());
+  Connect(server);
+  session_.engine.ListFolder(std::nullopt, 1);
+  EXPECT_TRUE(session_.Succeeded(1)) << session_.log.Text();
+  session_.engine.ListFolder(std::nullopt, 2);
+  EXPECT_TRUE(session_.Succeeded(2)) << session_.log.Text();
+  EXPECT_NE(session_.log.Text().find("refuses passive mode; using active mode"), std::string::npos);
+  Finish(server);
+}
+
 TEST_F(ScriptedTransfer, ActiveModeRefusesADataConnectionFromAnotherAddress) {
   session_.owner.site.passiveMode = false;
   ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok"), ExpectPrefix("PORT 127,0,0,1,"),
@@ -531,7 +546,7 @@ TEST_F(ScriptedTransfer, CancelEndsATransferTheServerLeftHanging) {
     session.owner.site.passiveMode = c.passive;
     WriteFile(session.LocalPath("f"), "old");
     ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + c.untilSilence +
-                             Script{Expect("\xFF" "ABOR")} + c.abortAnswer + Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
+                             Script{Expect("\xFF\xF4\xFF" "ABOR")} + c.abortAnswer + Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
     ASSERT_TRUE(session.Login(server.Port()));
     transfer::RetrieveRequest request;
     request.remoteNames = CNameList::Of({"f"});
@@ -643,10 +658,10 @@ TEST_F(ScriptedTransfer, FailureWhileDataFlowsWaitsForTheServersAnswer) {
   const std::string big = MixedBytes(24 * 1024 * 1024);
   const FlowCase cases[] = {
       {"local_write_fails", false,
-       {Reply("150 go"), SendData(std::string(64 * 1024, 'x')), Expect("\xFF" "ABOR"), Reply("426 aborted"),
+       {Reply("150 go"), SendData(std::string(64 * 1024, 'x')), Expect("\xFF\xF4\xFF" "ABOR"), Reply("426 aborted"),
         Reply("226 abort done")}},
       {"data_connection_dropped", true,
-       {Reply("150 go"), Pause(100ms), CloseData(), Expect("\xFF" "ABOR"), Reply("426 connection closed"),
+       {Reply("150 go"), Pause(100ms), CloseData(), Expect("\xFF\xF4\xFF" "ABOR"), Reply("426 connection closed"),
         Reply("226 abort done"), Expect("PWD"), Reply("257 \"/\"")}},
   };
   for (const auto& c : cases) {

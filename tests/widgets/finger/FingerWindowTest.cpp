@@ -238,7 +238,8 @@ TEST_F(FingerWindowTest, SiteFileRoundTripsAndCommandsFollowTheSite) {
   ASSERT_TRUE(frame_->OpenSiteFile(handover));
   EXPECT_EQ(Doc().Site(), (FingerSite{"127.0.0.1", fingerd_.Port(), "ann"}));
   EXPECT_EQ(Doc().PathName(), "");
-  EXPECT_TRUE(Doc().IsModified());
+  // Only opened, not changed: closing it later asks nothing.
+  EXPECT_FALSE(Doc().IsModified());
   WaitForAnswer();
   ASSERT_TRUE(frame_->OpenSiteFile(path));
   WaitForAnswer();

@@ -42,7 +42,7 @@ framework::HelpBook Book() { return framework::HelpBook::Load(framework::HelpFol
 
 QPushButton* HelpButtonOf(QWidget& dialog) {
   for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-    if (button->text() == QStringLiteral("&Help") && button->isVisible()) return button;
+    if (QString(button->text()).remove(QLatin1Char('&')) == QStringLiteral("Help") && button->isVisible()) return button;
   }
   return nullptr;
 }

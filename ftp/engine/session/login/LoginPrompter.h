@@ -24,6 +24,12 @@ struct LoginCredentials {
   bool remember = false;
 };
 
+// A server that spoke TLS before offers none now: someone between may have taken it away.
+struct PlainLoginPrompt {
+  std::string host;
+  int port = 21;
+};
+
 class CLoginPrompter {
  public:
   virtual ~CLoginPrompter() = default;
@@ -33,4 +39,12 @@ class CLoginPrompter {
   virtual bool AskLogin(LoginCredentials& credentials) = 0;
   // The passphrase of an SSH key file; never kept. Nobody to ask gives none.
   virtual bool AskPassphrase(const std::string& /*keyFile*/, std::string& /*passphrase*/) { return false; }
+  // Whether to log in without TLS all the same; a prompter that cannot ask refuses.
+  virtual bool AllowPlainLogin(const PlainLoginPrompt& prompt) {
+    (void)prompt;
+    return false;
+  }
 };
+
+// The text of that question: it names the risk.
+std::string PlainLoginQuestion(const PlainLoginPrompt& prompt);
