@@ -172,6 +172,14 @@ int CSftpRequests::Store(CFtpEngine& engine, const CNameList& localPaths, const 
   return queued;
 }
 
+int CSftpRequests::StoreAs(CFtpEngine& engine, const std::string& localPath, const std::string& remotePath,
+                           int32_t cookie) {
+  return GroupBuilder(engine, *this)
+      .Add(std::make_unique<CSftpStoreCommand>(engine, *this, CNameList::Of({localPath}), CNameList::Of({remotePath}),
+                                               cookie))
+      .Queue(QueueKind::Keep);
+}
+
 int CSftpRequests::StoreFolders(CFtpEngine& engine, const CNameList& localFolders,
                                 const std::optional<std::string>& folder, bool refresh, int32_t cookie) {
   CNameList folderNames;

@@ -39,6 +39,10 @@ class CSftpRequests final : public CRequestSet {
   int StoreFolders(CFtpEngine& engine, const CNameList& localFolders, const std::optional<std::string>& folder,
                    bool refresh, int32_t cookie) override;
 
+  // Sends one local file under a remote path of its own (relative to the current folder,
+  // or absolute).
+  int StoreAs(CFtpEngine& engine, const std::string& localPath, const std::string& remotePath, int32_t cookie);
+
   // The session of the connection: a new one for each login, none after a reset.
   platform::SshSession& NewSession();
   platform::SshSession* Session() const { return session_.get(); }
