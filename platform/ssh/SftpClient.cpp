@@ -123,11 +123,8 @@ bool SftpClient::Connect(const SshConnectOptions& options, HostKeyInfo& key, std
   // ~/.ssh/config is not read: the site's own fields say where to go and as whom.
   const int noConfig = 0;
   ssh_options_set(session_, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
-  if (!options.knownHostsPath.empty()) {
-    ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, options.knownHostsPath.c_str());
-    // A chosen file stands alone: the system-wide one would answer for hosts it never saw.
-    ssh_options_set(session_, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
-  }
+  if (!options.knownHostsPath.empty()) ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, options.knownHostsPath.c_str());
+  if (options.onlyThisKnownHostsFile) ssh_options_set(session_, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
   if (ssh_connect(session_) != SSH_OK) {
     error = ssh_get_error(session_);
     Disconnect();

@@ -70,8 +70,12 @@ void CSftpLoginCommand::Start() {
   options.host = host_;
   options.port = port_;
   options.user = user_;
+  // The known_hosts file of the home folder the key files come from; tests name another.
   if (const char* knownHosts = std::getenv("VELMORA_KNOWN_HOSTS"); knownHosts != nullptr && *knownHosts != '\0') {
     options.knownHostsPath = knownHosts;
+    options.onlyThisKnownHostsFile = true;
+  } else {
+    options.knownHostsPath = HomeFolder() + "/.ssh/known_hosts";
   }
   LogInfo("Connecting to " + host_ + " port " + std::to_string(port_) + " (SFTP) as " + user_ + "\r\n");
   Requests().NewSession();

@@ -46,6 +46,7 @@ class SshSessionTest : public ::testing::Test {
     options.port = server_.Port();
     options.user = server_.User();
     options.knownHostsPath = knownHosts_;
+    options.onlyThisKnownHostsFile = true;
     return options;
   }
 
