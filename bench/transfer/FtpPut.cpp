@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   bench::HarnessOptions options;
   if (!bench::ParseHarnessOptions(argc, argv, 2, 2,
-                                  "usage: ftp-put [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--hostkey=SHA256:...] [--identity FILE] "
+                                  "usage: ftp-put [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--timeout=SECONDS] [--hostkey=SHA256:...] [--identity FILE] "
                                   "[--trust=SHA256] SRC URL",
                                   options)) {
     return 2;

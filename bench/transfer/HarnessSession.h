@@ -31,12 +31,14 @@ struct HarnessOptions {
   // known_hosts does not hold it, and a private key file to log in with.
   std::string hostKey;
   std::string identity;
+  // Seconds a silent server is waited for (connect, greeting, reply, handshake, data); 0: for ever.
+  int idleTimeoutSeconds = SiteSettings{}.idleTimeoutSeconds;
   std::vector<std::string> operands;
 };
 
 // Reads [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--trust=SHA256]
-// [--hostkey=SHA256:...] [--identity FILE] and the operands; false (usage printed) when there are fewer than `minOperands` or more
-// than `maxOperands` of them.
+// [--timeout=SECONDS] [--hostkey=SHA256:...] [--identity FILE] and the operands; false (usage
+// printed) when there are fewer than `minOperands` or more than `maxOperands` of them.
 bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOperands, const char* usage,
                          HarnessOptions& options);
 

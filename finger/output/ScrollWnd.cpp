@@ -243,7 +243,9 @@ bool CScrollWnd::CanRunCommand(int command) const {
     case kInvertSelection: return rows > 0;
     case kFindNext: return rows > 0 && !FindSettings().text.empty();
     case kSelectAll:
-    case kFind: return rows > 0;
+    case kFind:
+    case kPrint:
+    case kPrintPreview: return rows > 0;
     default: return false;
   }
 }
@@ -262,7 +264,56 @@ void CScrollWnd::RunCommand(int command) {
       Find();
       break;
     case kFindNext: FindNext(); break;
+    case kPrint:
+    case kPrintPreview: PrintTable(command == kPrintPreview); break;
     default: break;
+  }
+}
+
+std::vector<std::string> CScrollWnd::TableLines() const {
+  const QAbstractItemModel* model = table_->Model();
+  std::vector<int> widths(size_t(columnCount_), 0);
+  std::vector<std::vector<QString>> rows;
+  auto addRow = [&](std::vector<QString> cells) {
+    for (int column = 0; column < columnCount_; ++column)
+      widths[size_t(column)] = std::max(widths[size_t(column)], int(cells[size_t(column)].size()));
+    rows.push_back(std::move(cells));
+  };
+  std::vector<QString> titles;
+  for (int column = 0; column < columnCount_; ++column)
+    titles.push_back(model->headerData(column, Qt::Horizontal).toString());
+  addRow(titles);
+  for (int row = 0; row < model->rowCount(); ++row) {
+    std::vector<QString> cells;
+    for (int column = 0; column < columnCount_; ++column) cells.push_back(table_->ColumnText(row, column));
+    addRow(std::move(cells));
+  }
+  std::vector<std::string> lines;
+  for (const auto& cells : rows) {
+    QString line;
+    for (int column = 0; column < columnCount_; ++column) {
+      line += column + 1 < columnCount_ ? cells[size_t(column)].leftJustified(widths[size_t(column)] + 2)
+                                        : cells[size_t(column)];
+    }
+    lines.push_back(line.trimmed().toStdString());
+  }
+  return lines;
+}
+
+// The table prints as text in columns, through a text view of its own that is never shown.
+void CScrollWnd::PrintTable(bool preview) {
+  framework::CTextView paper;
+  paper.SetPrompter(prompter_ ? prompter_ : &framework::DefaultTextViewPrompter());
+  paper.SetViewFont(font());
+  const std::vector<std::string> lines = TableLines();
+  size_t widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, line.size());
+  paper.SetWrapWidth(int(std::max<size_t>(widest, framework::CTextLines::kMinimumWrapWidth)));
+  for (const std::string& line : lines) paper.AddLine(line);
+  if (preview) {
+    paper.PrintPreview();
+  } else {
+    paper.Print();
   }
 }
 

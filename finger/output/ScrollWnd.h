@@ -71,6 +71,8 @@ class CScrollWnd : public framework::CTextView, public CFingerOutput {
   // Fingers the selected rows' logins; the number of processes started.
   int FingerSelectedUsers();
   QString CopyTableText() const;
+  // The table as lines of text in columns, its titles first: what it prints as.
+  std::vector<std::string> TableLines() const;
   std::vector<int> SelectedRows() const;
 
  protected:
@@ -86,6 +88,7 @@ class CScrollWnd : public framework::CTextView, public CFingerOutput {
   bool RowMatches(int row, const framework::FindOptions& options) const;
   void LayOutChildren();
   void WidenColumns();
+  void PrintTable(bool preview);
 
   framework::CBaseListCtrl* table_;
   QLabel* notice_;

@@ -25,7 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLayout>
+#include <QTimer>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -275,6 +275,8 @@ bool CMainFrame::OnUpdateCommand(int id, CommandUi& ui) {
     case cmd::kInvertSelection:
     case cmd::kFind:
     case cmd::kFindNext:
+    case cmd::kPrint:
+    case cmd::kPrintPreview:
       ui.enabled = Output()->CanRunCommand(id);
       return true;
     default:
@@ -301,6 +303,8 @@ bool CMainFrame::OnCommand(int id) {
     case cmd::kInvertSelection:
     case cmd::kFind:
     case cmd::kFindNext:
+    case cmd::kPrint:
+    case cmd::kPrintPreview:
       Output()->RunCommand(id);
       return true;
     case cmd::kViewToolbars:
@@ -371,11 +375,13 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   if (siteFile ? OpenSiteFile(text) : OpenDroppedAddress(text)) event->acceptProposedAction();
 }
 
+// A sheet sizes itself to its pages as it is shown; once it is, it is held to this window's
+// size (never below its own least size).
 void CMainFrame::FitInside(QWidget* dialog) const {
-  dialog->ensurePolished();
-  if (dialog->layout()) dialog->layout()->activate();
-  const QSize wanted = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
-  dialog->resize(wanted.boundedTo(size()));
+  QTimer::singleShot(0, dialog, [this, dialog] {
+    const QSize bounded = dialog->size().boundedTo(size()).expandedTo(dialog->minimumSizeHint());
+    if (bounded != dialog->size()) dialog->resize(bounded);
+  });
 }
 
 void CMainFrame::ShowProperties() {

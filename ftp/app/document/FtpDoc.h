@@ -41,6 +41,7 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   void SetPrompter(CFtpDocPrompter* prompter);
   // The session log pane (MainCommLog) or any other sink; none drops the log.
   void SetLogSink(CLogSink* sink);
+  CLogSink* LogSink() const { return logSink_; }
   void SetLoginPrompter(CLoginPrompter* prompter) { engine_->SetPrompter(prompter); }
   void SetTransferObserver(CSiteTransferObserver* observer) { transferObserver_ = observer; }
   void SetTransferWindowHost(CTransferWindowHost* host) { transferWindows_ = host; }

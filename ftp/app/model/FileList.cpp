@@ -144,14 +144,25 @@ void CFileList::Sort(ListColumn column) {
   // Servers often send their listings in name order already; then the rows stay put.
   if (std::is_sorted(order.begin(), order.end(), before)) return;
   std::stable_sort(order.begin(), order.end(), before);
-  std::vector<FileRow> sorted;
-  sorted.reserve(rows_.size());
   std::optional<std::size_t> focused;
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (focused_ && order[i] == *focused_) focused = i;
-    sorted.push_back(std::move(rows_[order[i]]));
   }
-  rows_ = std::move(sorted);
+  // The rows move into their places along the cycles of the order, so that a large folder
+  // is never held twice.
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    FileRow held = std::move(rows_[start]);
+    std::size_t at = start;
+    while (order[at] != start) {
+      const std::size_t from = order[at];
+      rows_[at] = std::move(rows_[from]);
+      order[at] = at;
+      at = from;
+    }
+    rows_[at] = std::move(held);
+    order[at] = at;
+  }
   focused_ = focused;
 }
 

@@ -38,7 +38,7 @@ void CTreeListingSink::AddEntry(ListingEntry entry) {
     if (TargetShown()) files_.Add(FolderRow(tree_, child));
     return;
   }
-  std::vector<FileNode>& files = tree_.RecordOf(target_).files;
+  CFolderFiles& files = tree_.RecordOf(target_).files;
   files.push_back(entry.TakeAsFile());
   if (TargetShown()) files_.Add(FileRowOf(files.back()));
 }

@@ -28,10 +28,10 @@ bool ListingFits(const CFolderTree& tree, const TreeItem& item) {
   }
   if (!item.record) return true;
   if (item.record->files.size() > kMaxCount) return false;
-  for (const FileNode& file : item.record->files) {
-    if (!FitsStoredSize(file.size)) return false;
-  }
-  return true;
+  bool fits = true;
+  item.record->files.ForEach(
+      [&fits](std::string_view, std::string_view, std::int64_t size, std::string_view) { fits = fits && FitsStoredSize(size); });
+  return fits;
 }
 
 void WriteFiles(CArchiveWriter& out, const TreeItem& item, bool fits) {
@@ -40,12 +40,14 @@ void WriteFiles(CArchiveWriter& out, const TreeItem& item, bool fits) {
     return;
   }
   out.U16(static_cast<std::uint16_t>(item.record->files.size()));
-  for (const FileNode& file : item.record->files) {
-    out.Text(file.name);
-    out.Text(file.sizeText);
-    out.U32(static_cast<std::uint32_t>(file.size));
-    out.Text(file.info);
-  }
+  // Folders restored and never shown are written from their compact form.
+  item.record->files.ForEach([&out](std::string_view name, std::string_view sizeText, std::int64_t size,
+                                    std::string_view info) {
+    out.Text(name);
+    out.Text(sizeText);
+    out.U32(static_cast<std::uint32_t>(size));
+    out.Text(info);
+  });
 }
 
 void WriteFolderEntry(CArchiveWriter& out, const TreeItem& child, bool childFits) {
@@ -136,16 +138,15 @@ TreeLoadResult LoadFolderTree(std::string_view data, std::size_t& offset, CFolde
       if (!in.U16(fileCount)) return fail("the file count is cut short");
       if (!in.CouldHold(fileCount, kMinFileBytes)) return fail("more files are counted than stored");
       const bool rootLevel = tree.IsRootLevel(frame.item);
+      std::string name, sizeText, info;
       for (std::size_t i = 0; i < fileCount; ++i) {
-        FileNode file;
         std::uint32_t size = 0;
-        if (!in.Text(file.name) || !in.Text(file.sizeText) || !in.U32(size) || !in.Text(file.info)) {
+        if (!in.Text(name) || !in.Text(sizeText) || !in.U32(size) || !in.Text(info)) {
           return fail("a file entry is cut short");
         }
-        // Read unsigned: files written by older versions wrapped sizes of 2 to 4 GiB.
-        file.size = size;
-        // The host item is no folder; files stored under it have nowhere to go.
-        if (!rootLevel) tree.RecordOf(frame.item).files.push_back(std::move(file));
+        // The host item is no folder; files stored under it have nowhere to go. Sizes are
+        // read unsigned: files written by older versions wrapped sizes of 2 to 4 GiB.
+        if (!rootLevel) tree.RecordOf(frame.item).files.AppendCompact(name, sizeText, size, info);
       }
       stack.pop_back();
       continue;

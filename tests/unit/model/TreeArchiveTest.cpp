@@ -305,3 +305,31 @@ TEST(TreeArchive, TheLiveTreeGoesNoDeeperThanTheLimit) {
   EXPECT_EQ(tree.InsertOrMerge(deepest, "e", nullptr), kNoNode);
   EXPECT_TRUE(tree.IsConsistent());
 }
+
+TEST(TreeArchive, AWideTreeStaysCompactUntilAFolderIsShown) {
+  constexpr std::size_t kFolders = 20;
+  constexpr std::size_t kFiles = 65535;
+  const std::string section = test_trees::WideSection(kFolders, kFiles);
+  ModelRig rig;
+  std::size_t offset = 0;
+  ASSERT_TRUE(rig.model.LoadTree(section, offset).ok);
+  const CFolderTree& tree = rig.model.Tree();
+  const std::vector<NodeId>& folders = tree.Children(rig.Find("/"));
+  ASSERT_EQ(folders.size(), kFolders);
+  for (NodeId folder : folders) {
+    EXPECT_TRUE(tree.RecordIfAny(folder)->files.IsCompact());
+    EXPECT_EQ(tree.RecordIfAny(folder)->files.size(), kFiles);
+  }
+
+  rig.model.ShowFolder(folders[3], false);
+  EXPECT_EQ(rig.model.Files().Rows().size(), kFiles);
+  EXPECT_FALSE(tree.RecordIfAny(folders[3])->files.IsCompact()) << "the shown folder has its records";
+  EXPECT_EQ(tree.RecordIfAny(folders[3])->files[7].name, "7");
+  EXPECT_EQ(tree.RecordIfAny(folders[3])->files[7].size, 7);
+  EXPECT_TRUE(tree.RecordIfAny(folders[4])->files.IsCompact()) << "the others stay as they were stored";
+  rig.Consistent();
+
+  std::string saved;
+  rig.model.SaveTree(saved);
+  EXPECT_EQ(saved, section);
+}
