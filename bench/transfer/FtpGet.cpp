@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   bench::HarnessOptions options;
   if (!bench::ParseHarnessOptions(argc, argv, 2, SIZE_MAX,
-                                  "usage: ftp-get [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--timeout=SECONDS] "
+                                  "usage: ftp-get [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--timeout=SECONDS] [--hostkey=SHA256:...] [--identity FILE] "
                                   "[--trust=SHA256] URL... DEST",
                                   options)) {
     return 2;

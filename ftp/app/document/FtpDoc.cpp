@@ -8,6 +8,7 @@
 #include "ftp/engine/security/SiteSecurityStore.h"
 #include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpCommand.h"
+#include "ftp/engine/sftp/SftpRequests.h"
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/secrets/PasswordProtector.h"
@@ -128,6 +129,7 @@ CFtpDoc::CFtpDoc(platform::CPasswordProtector& protector)
   engine_->SetFolderHooks(folderHooks_.get());
   engine_->SetTlsMemory(&tlsMemory_);
   transfer::InstallListCommand(*engine_);
+  CSftpRequests::Install(*engine_);
 }
 
 CFtpDoc::~CFtpDoc() {
@@ -328,6 +330,8 @@ bool CFtpDoc::OpenAddress(std::string_view address, const std::optional<std::str
   site_.initialFolder = plan.initialFolder;
   if (newSite) ApplyNewSiteSecurity(site_);
   LoadSiteSecurity(site_);
+  // An sftp:// address says how to speak to the site, whatever was chosen for it before.
+  if (plan.sftp) site_.tlsMode = TlsMode::Sftp;
   if (plan.target == ftp::OpenTarget::File) return RetrieveSingleFile(plan);
   MakeParser();
   SetPathName({});
@@ -420,6 +424,7 @@ std::string CFtpDoc::GetAddress() const {
   location.user = site_.userName;
   location.currentFolder = engine_->CurrentFolder().value_or(std::string());
   location.pathSeparator = model_->Parser().PathSeparator();
+  location.sftp = site_.tlsMode == TlsMode::Sftp;
   return ftp::BuildSiteAddress(location);
 }
 

@@ -37,6 +37,7 @@ Protocol ProtocolOf(TlsMode mode) {
     case TlsMode::IfOffered: return Protocol::Ftp;
     case TlsMode::Required: return Protocol::ExplicitTls;
     case TlsMode::Implicit: return Protocol::ImplicitTls;
+    case TlsMode::Sftp: return Protocol::Sftp;
   }
   return Protocol::Ftp;
 }
