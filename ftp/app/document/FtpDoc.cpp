@@ -366,7 +366,9 @@ void CFtpDoc::StartConnection(bool clearViews, bool keepRetryCount) {
 void CFtpDoc::ResetSession(bool resetSettings) {
   engine_->Disconnect(true);
   engine_->Reset(true);
-  // The engine dropped its commands without a word: nothing they carried comes back.
+  // The engine dropped its commands without a word, the goodbye among them, whose start
+  // said busy: nothing they carried comes back, and the indicator says what is left.
+  Status(EngineStatus::Disconnected, 1);
   outcomes_.clear();
   model_->Contexts().ReleaseAll();
   SetStatusProgress(0, 0);
