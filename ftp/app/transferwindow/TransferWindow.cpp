@@ -273,8 +273,9 @@ void CTransferWindow::FailBeforeTransfer() {
 void CTransferWindow::FailAfterTransfer() {
   if (closing_) return;
   const QString name = Q(missingNames_.empty() ? std::string("The file") : missingNames_.front());
-  ShowFailure(tr("%1 could not be retrieved from %2.").arg(name, Q(site_.hostName)) + "\n" +
-              tr("The log in this window says why."));
+  // Which server, the way the connection's own error boxes name it.
+  ShowFailure(tr("%1 could not be retrieved.").arg(name) + "\n" + tr("The log in this window says why.") + "\n\n" +
+              tr("Host: %1, port %2").arg(Q(site_.hostName)).arg(site_.port));
 }
 
 void CTransferWindow::ShowFailure(const QString& text) {

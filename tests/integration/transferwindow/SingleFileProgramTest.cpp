@@ -89,7 +89,8 @@ TEST_F(SingleFileProgram, AFileTheServerDoesNotHaveIsShownUntilClosedAndTheProgr
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 1);
   const std::string report = Report();
-  EXPECT_NE(report.find("failed\tnone.bin could not be retrieved from 127.0.0.1."), std::string::npos) << report;
+  EXPECT_NE(report.find("failed\tnone.bin could not be retrieved."), std::string::npos) << report;
+  EXPECT_NE(report.find("Host: 127.0.0.1, port " + std::to_string(server.Port())), std::string::npos) << report;
 }
 
 TEST_F(SingleFileProgram, ADeclinedFileIsNotFetchedAndTheProgramEnds) {

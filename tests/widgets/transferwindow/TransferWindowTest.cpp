@@ -377,7 +377,9 @@ TEST_F(TransferWindowTest, AFileThatDoesNotArriveIsShownAndTheWindowWaitsForTheU
     QMessageBox* box = nullptr;
     ASSERT_TRUE(testing_support::RunLoopUntil([&] { return (box = OpenBox(window)) != nullptr; }))
         << LogText(window);
-    EXPECT_EQ(box->text().toStdString(), "a.bin could not be retrieved from 127.0.0.1.\nThe log in this window says why.");
+    EXPECT_EQ(box->text().toStdString(), "a.bin could not be retrieved.\nThe log in this window says why.\n\nHost: 127.0.0.1, port " +
+                                             std::to_string(server.Port()));
+    if (std::string(c.name) == "the file is not there") testing_support::SaveScreenshot(*box, "transfer-window-file-not-retrieved");
     EXPECT_TRUE(window.Failed());
     EXPECT_EQ(window.CancelButton()->text(), "Close");
     box->accept();
