@@ -27,11 +27,15 @@ struct HarnessOptions {
   bool features = false;
   // The SHA-256 fingerprint of a certificate to accept although it does not verify.
   std::string trustedFingerprint;
+  // --connections N: a transfer job over N connections of its own (0: not asked for).
+  int connections = 0;
+  // -r: the addresses name folders, retrieved with all they hold.
+  bool recursive = false;
   std::vector<std::string> operands;
 };
 
-// Reads [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--trust=SHA256]
-// and the operands; false (usage printed) when there are fewer than `minOperands` or more
+// Reads [-v] [-r] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--trust=SHA256]
+// [--connections N] and the operands; false (usage printed) when there are fewer than `minOperands` or more
 // than `maxOperands` of them.
 bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOperands, const char* usage,
                          HarnessOptions& options);

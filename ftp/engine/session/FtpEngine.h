@@ -175,6 +175,7 @@ class CFtpEngine {
   using Queue = std::list<std::unique_ptr<CFtpCommand>>;
 
   void PurgeFor(QueueKind kind);
+  void DropFailedGroup(int32_t groupId, int32_t reportedCookie);
   // Ends every waiting group as failed, each command that carries a cookie telling its
   // owner so; for the groups behind a login that failed for good.
   void FailWaitingGroups();
