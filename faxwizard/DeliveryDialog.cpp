@@ -1,6 +1,7 @@
 #include "faxwizard/DeliveryDialog.h"
 
 #include <QButtonGroup>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QRadioButton>
@@ -17,9 +18,9 @@ using faxtide::CDateControl;
 using faxtide::CTimeControl;
 
 CDeliveryDialog::CDeliveryDialog(QWidget* parent, int option, uint16_t packedDate,
-                                 uint16_t packedTime)
+                                 uint16_t packedTime, bool canHold)
     : CHelpDialog(26828, parent),
-      option_(option >= 0 && option <= 3 ? option : 0),
+      option_(option >= 0 && option <= (canHold ? 3 : 2) ? option : 0),
       packedDate_(packedDate),
       packedTime_(packedTime) {
   setWindowTitle("Delivery Options");
@@ -44,6 +45,14 @@ CDeliveryDialog::CDeliveryDialog(QWidget* parent, int option, uint16_t packedDat
       column->addLayout(form);
     }
   }
+  options_[0]->setWhatsThis("Sends the fax as soon as the wizard finishes.");
+  options_[1]->setWhatsThis("Sends the fax at the time and date below.");
+  time_->setWhatsThis("The time to send the fax, as HH:MM:SS in 24 hours.");
+  date_->setWhatsThis("The date to send the fax, as YYYY-MM-DD.");
+  options_[2]->setWhatsThis("Sends the fax when calls are cheapest, as the fax program's off-peak "
+                            "hours say.");
+  options_[3]->setWhatsThis("Keeps the fax in the Outbox until you send it from there.");
+  SetHelpTopic("fax/wizard.html#delivery");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   column->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -55,6 +64,7 @@ CDeliveryDialog::CDeliveryDialog(QWidget* parent, int option, uint16_t packedDat
     time_->setText(QString::fromStdString(CTimeControl::Format(hour, minute, second)));
   if (faxtide::UnpackDate(packedDate_, &day, &month, &year))
     date_->setText(QString::fromStdString(CDateControl::Format(day, month, year)));
+  options_[3]->setVisible(canHold);
   options_[option_]->setChecked(true);
   Choose(option_);
 }
@@ -69,7 +79,8 @@ void CDeliveryDialog::done(int result) {
   ReadBack();
   // A schedule that is no time or no date would send the fax at once; the user is told,
   // and the dialog stays open on the field to mend.
-  if (result == QDialog::Accepted && option_ == 1 && !ScheduleReadable()) return;
+  if (result == QDialog::Accepted && option_ == 1 && (!ScheduleReadable() || !ScheduleAhead()))
+    return;
   CHelpDialog::done(result);
 }
 
@@ -91,6 +102,22 @@ bool CDeliveryDialog::ScheduleReadable() {
                                   faxtide::MessageIcon::Warning);
   field->setFocus();
   field->selectAll();
+  return false;
+}
+
+// The time as typed, before a year below the fax program's first (1980) is raised to it:
+// such a date lies in the past and is refused, never changed without a word.
+bool CDeliveryDialog::ScheduleAhead() {
+  int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+  CDateControl::Parse(date_->text().left(40).toStdString(), &day, &month, &year);
+  CTimeControl::Parse(time_->text().left(40).toStdString(), &hour, &minute, &second);
+  QDateTime when(QDate(year, month, day), QTime(hour, minute, second));
+  if (!when.isValid() || when >= QDateTime::currentDateTime()) return true;
+  QString chosen = time_->text().trimmed() + " on " + date_->text().trimmed();
+  faxtide::Prompter().ShowMessage(this, QString(text::kScheduleInPast).arg(chosen).toStdString(),
+                                  text::kDeliveryCaption, faxtide::MessageIcon::Warning);
+  date_->setFocus();
+  date_->selectAll();
   return false;
 }
 

@@ -17,7 +17,10 @@ namespace pagewing {
 
 class CDeliveryDialog : public faxtide::CHelpDialog {
  public:
-  CDeliveryDialog(QWidget* parent, int option, uint16_t packedDate, uint16_t packedTime);
+  // Without `canHold` the fax program sends every fax, and "Hold in the Outbox" is not
+  // offered.
+  CDeliveryDialog(QWidget* parent, int option, uint16_t packedDate, uint16_t packedTime,
+                  bool canHold = true);
 
   int Option() const { return option_; }
   uint16_t PackedDate() const { return packedDate_; }
@@ -34,8 +37,10 @@ class CDeliveryDialog : public faxtide::CHelpDialog {
  private:
   void Choose(int option);
   void ReadBack();
-  // With "Schedule:" chosen: whether the time and the date were read; if not, says so.
+  // With "Schedule:" chosen: whether the time and the date were read and lie ahead; if
+  // not, says so.
   bool ScheduleReadable();
+  bool ScheduleAhead();
 
   int option_;
   uint16_t packedDate_, packedTime_;

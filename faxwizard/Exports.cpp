@@ -21,10 +21,13 @@ PAGEWING_EXPORT int ExecuteFaxWizard(void* parentWindow, void* phonebook, int32_
   pagewing::CFxWizSheet sheet(static_cast<QWidget*>(parentWindow),
                               static_cast<faxtide::CPhonebook*>(phonebook), printJob);
   if (!sheet.SetUp()) return 0;
+  // A hand-over that failed was told to the user in the wizard; the run itself ended
+  // normally.
   int result = sheet.DoModal();
-  if (result == faxtide::CWizardSheetBase::kAborted || result == faxtide::CWizardSheetBase::kNotRun)
-    return 0;
-  return sheet.HandOverFailed() ? 0 : 1;
+  return result == faxtide::CWizardSheetBase::kAborted ||
+                 result == faxtide::CWizardSheetBase::kNotRun
+             ? 0
+             : 1;
 }
 
 namespace {

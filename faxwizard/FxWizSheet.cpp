@@ -24,6 +24,19 @@ CFxWizSheet::CFxWizSheet(QWidget* parent, CPhonebook* phonebook, int32_t printJo
       phonebook_(phonebook) {}
 
 bool CFxWizSheet::SetUp() {
+  if (!CreateFaxObjects()) return false;
+  intro_ = new CPageIntro;
+  one_ = new CPageOne;
+  two_ = new CPageTwo;
+  three_ = new CPageThree;
+  four_ = new CPageFour;
+  one_->SetPhonebook(phonebook_);
+  for (CWizardPageBase* page : std::initializer_list<CWizardPageBase*>{intro_, one_, two_, three_, four_})
+    AddPage(page);
+  return true;
+}
+
+bool CFxWizSheet::CreateFaxObjects() {
   sendFax_ = CDispatchDriver(CreateAutomationObject(kSendFaxProgId));
   if (!sendFax_.IsAttached()) return false;
   DispatchResult options = sendFax_.Get(kMemberOptions);
@@ -39,17 +52,8 @@ bool CFxWizSheet::SetUp() {
   if (!ok) {
     second_.Release();
     sendFax_.Release();
-    return false;
   }
-  intro_ = new CPageIntro;
-  one_ = new CPageOne;
-  two_ = new CPageTwo;
-  three_ = new CPageThree;
-  four_ = new CPageFour;
-  one_->SetPhonebook(phonebook_);
-  for (CWizardPageBase* page : std::initializer_list<CWizardPageBase*>{intro_, one_, two_, three_, four_})
-    AddPage(page);
-  return true;
+  return ok;
 }
 
 void CFxWizSheet::UpdateFinish() {
@@ -139,6 +143,7 @@ SubmissionInput CFxWizSheet::CollectSubmission() {
 }
 
 void CFxWizSheet::OnFinishPressed() {
+  if (IsWaiting()) return;
   if (dontShowWizard_ && !printItem_) {
     WriteSetting(kSettingsStore, kWizardOffSectionId, kWizardOffKeyId, 1);
     PostRegisteredMessage(parentWidget(), kShowSendDialogMessage, 0, 0);
@@ -147,9 +152,9 @@ void CFxWizSheet::OnFinishPressed() {
   }
   // Input that cannot go out as it stands sends the user back to its page with
   // everything kept, rather than ending the run with a fax that fails.
-  if (!one_->NumberDiallable()) {
+  if (!one_->NumberAcceptable()) {
     ReturnToPage(one_);
-    one_->ReportUndiallable();
+    one_->ReportNumberProblem();
     return;
   }
   if (int line = three_->Shown() ? three_->MissingAttachment() : -1; line >= 0) {
@@ -157,40 +162,88 @@ void CFxWizSheet::OnFinishPressed() {
     three_->ReportMissingAttachment(line);
     return;
   }
-  submitted_ = true;
-  bool addedToPhonebook = true;
-  fill_ = FillSendFaxObject(CollectSubmission(), sendFax_, phonebook_,
-                            [this, &addedToPhonebook] { addedToPhonebook = one_->AddTypedToPhonebook(); });
-  if (!addedToPhonebook)
-    Prompter().ShowMessage(this, text::kNotAddedToPhonebook, text::kErrorCaption,
-                           MessageIcon::Warning);
-  FinishSheet();
+  if (three_->Shown() && three_->SchedulePassed()) {
+    ReturnToPage(three_);
+    three_->ReportSchedulePassed();
+    return;
+  }
+  FillSummary();
+  fill_ = FillSendFaxObject(CollectSubmission(), sendFax_, phonebook_);
+  if (fill_.fillFailed) {
+    HandOverEnded(kSendFailed, sendFax_.Call(kMemberReport).Text());
+    return;
+  }
+  SetWaiting(text::kHandingOver);
+  handOver_.Start(sendFax_, [this](int result, const std::string& report) {
+    HandOverEnded(result, report);
+  });
 }
 
-void CFxWizSheet::ShowError(const char* message) {
-  Prompter().ShowMessage(parentWidget(), message, text::kErrorCaption, MessageIcon::Error);
+void CFxWizSheet::HandOverEnded(int result, const std::string& report) {
+  SetWaiting({});
+  if (result == kSendDone) {
+    handedOver_ = true;
+    ConfirmSent(report);
+    FinishSheet();
+    return;
+  }
+  KeepForRetry();
+  if (result == kSendHeldBack) return;
+  std::string why = report.empty() ? std::string("the fax program gave no reason") : report;
+  ShowError(QString(text::kSubmissionFailedBecause).arg(QString::fromStdString(why)).toStdString());
+}
+
+void CFxWizSheet::KeepForRetry() {
+  sendFax_.Call(kMemberDiscard);
+  second_.Release();
+  sendFax_.Release();
+  if (!CreateFaxObjects()) {
+    ShowError(text::kFaxProgramGone);
+    reject();
+    return;
+  }
+  FillSummary();
+  ReturnToPage(four_);
+}
+
+void CFxWizSheet::ConfirmSent(const std::string& report) {
+  // The recipient typed goes into the phonebook only with a fax that went.
+  std::string notes;
+  if (!one_->AddTypedToPhonebook()) notes += std::string("\n\n") + text::kNotAddedToPhonebook;
+  if (fill_.recipientsRefused) notes += std::string("\n\n") + text::kRecipientsLeftOut;
+  std::string to = four_->Summary(CPageFour::kTo);
+  if (to.empty()) to = four_->Summary(CPageFour::kNumber);
+  QString message = QString(text::kFaxSent)
+                        .arg(QString::fromStdString(to), QString::fromStdString(report));
+  Prompter().ShowMessage(parentWidget(), message.toStdString() + notes, text::kSentCaption,
+                         notes.empty() ? MessageIcon::Information : MessageIcon::Warning);
+}
+
+void CFxWizSheet::ShowError(const std::string& message) {
+  Prompter().ShowMessage(this, message, text::kErrorCaption, MessageIcon::Error);
+}
+
+void CFxWizSheet::reject() {
+  if (IsWaiting()) {
+    // Stops the fax program's hand-over; whatever had gone before the stop is named.
+    handOver_.Abandon();
+    sendFax_.Call(kMemberDiscard);
+    std::string gone = sendFax_.Call(kMemberReport).Text();
+    SetWaiting({});
+    if (!gone.empty())
+      Prompter().ShowMessage(this, QString(text::kStoppedAfter).arg(QString::fromStdString(gone)).toStdString(),
+                             text::kWarningCaption, MessageIcon::Warning);
+    second_.Release();
+    sendFax_.Release();
+  }
+  CWizardSheetBase::reject();
 }
 
 void CFxWizSheet::OnDestroyWindow() {
+  handOver_.Abandon();
   second_.Release();
-  if (!submitted_) {
-    sendFax_.Call(kMemberDiscard);
-  } else if (fill_.fillFailed) {
-    // Part of the fax did not reach the fax program: sending the rest would pass an
-    // incomplete fax off as the one the user prepared.
-    sendFax_.Call(kMemberDiscard);
-    handOverFailed_ = true;
-    ShowError(text::kSubmissionFailed);
-  } else {
-    DispatchResult sent = sendFax_.Call(kMemberSend);
-    if (!sent.ok() || sent.Short(1) != 0) {
-      handOverFailed_ = true;
-      ShowError(text::kSubmissionFailed);
-    } else if (fill_.recipientsRefused) {
-      handOverFailed_ = true;
-      ShowError(text::kRecipientsLeftOut);
-    }
-  }
+  // Cancelled, turned off, or every try failed: the fax program forgets the fax.
+  if (!handedOver_) sendFax_.Call(kMemberDiscard);
   sendFax_.Release();
   if (dontShowWizard_ && printItem_)
     WriteSetting(kSettingsStore, kWizardOffSectionId, kWizardOffKeyId, 1);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "faxhost/automation/Dispatch.h"
+#include "faxhost/automation/HandOver.h"
 #include "faxhost/phonebook/Phonebook.h"
 #include "faxhost/ui/WizardBases.h"
 #include "faxwizard/Submission.h"
@@ -24,8 +25,6 @@ class CFxWizSheet : public faxtide::CWizardSheetBase {
   // Creates the send-fax object and the pages; false when the fax program cannot be
   // reached (nothing is shown then).
   bool SetUp();
-  // After DoModal: the fax did not reach the fax program complete.
-  bool HandOverFailed() const { return handOverFailed_; }
 
   void UpdateFinish();
   void SetDontShowWizard(bool on) { dontShowWizard_ = on; }
@@ -49,13 +48,22 @@ class CFxWizSheet : public faxtide::CWizardSheetBase {
   void OnNext() override;
   void OnBack() override;
   void OnFinishPressed() override;
+  void reject() override;
   void OnDestroyWindow() override;
 
  private:
+  // Steps 1 to 3 of the set-up: the send-fax object, the object of property 1 and the
+  // print job handed over. False (both let go) when the fax program does not answer.
+  bool CreateFaxObjects();
+  void HandOverEnded(int result, const std::string& report);
+  // A hand-over that did not go: the filled object is given up for a fresh one, and the
+  // wizard stays on the summary with everything the user entered.
+  void KeepForRetry();
+  void ConfirmSent(const std::string& report);
   void FillSummary();
   // Shows `page` again, from a later or an earlier one, with Back and Next to suit it.
   void ReturnToPage(faxtide::CWizardPageBase* page);
-  void ShowError(const char* text);
+  void ShowError(const std::string& message);
 
   faxtide::CDispatchDriver sendFax_;
   faxtide::CDispatchDriver second_;
@@ -63,12 +71,12 @@ class CFxWizSheet : public faxtide::CWizardSheetBase {
   bool printItem_ = false;
   int32_t printJob_;
   faxtide::CPhonebook* phonebook_;
-  bool submitted_ = false;
   bool coverChosen_ = false;
   bool somethingToSend_ = false;
   bool numberValid_ = false;
   SubmissionOutcome fill_;
-  bool handOverFailed_ = false;
+  bool handedOver_ = false;
+  faxtide::CHandOver handOver_;
 
   CPageIntro* intro_ = nullptr;
   CPageOne* one_ = nullptr;

@@ -21,11 +21,15 @@ CNumberWarningDialog::CNumberWarningDialog(QWidget* parent) : CHelpDialog(26980,
   message->setObjectName("warningText");
   box_ = new QCheckBox("&Do not show this message again.", this);
   box_->setObjectName("dontShowAgain");
-  auto* next = new QPushButton("Next>", this);
-  auto* redo = new QPushButton("Redo", this);
+  auto* next = new QPushButton("&Next>", this);
+  auto* redo = new QPushButton("&Redo", this);
   next->setObjectName("nextButton");
   redo->setObjectName("redoButton");
   next->setDefault(true);
+  box_->setWhatsThis("Stops this reminder from coming back.");
+  next->setWhatsThis("Goes on without a number: right for a group or an e-mail recipient.");
+  redo->setWhatsThis("Returns to the recipient page to type the number.");
+  SetHelpTopic("fax/wizard.html#number-warning");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(next);

@@ -1,11 +1,16 @@
 #include "faxwizard/PageFour.h"
 
+#include "faxhost/ui/HelpDialog.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
+
+#include "faxwizard/FxWizSheet.h"
+#include "faxwizard/WizardTexts.h"
 
 namespace pagewing {
 namespace {
@@ -73,18 +78,31 @@ CPageFour::CPageFour() : CFaxPage(26826, 26821, 26909, 110, 2) {
   }
   preview_ = new QCheckBox("&Preview the fax before sending", Body());
   preview_->setObjectName("preview");
+  preview_->setWhatsThis("Shows the fax as it will be sent before it goes out.");
+  faxtide::SetHelpTopic(this, "fax/wizard.html#finish");
   grid->addWidget(preview_, 6, 0, 1, 2);
   auto* note = new QLabel("If you choose to preview the fax, the Faxtide Viewer will appear.", Body());
   note->setWordWrap(true);
   grid->addWidget(note, 7, 0, 1, 2);
-  grid->addWidget(new QLabel("To send your fax, click Finish.", Body()), 8, 0, 1, 2);
+  finishHint_ = new QLabel(text::kReadyToFinish, Body());
+  finishHint_->setObjectName("finishHint");
+  finishHint_->setWordWrap(true);
+  grid->addWidget(finishHint_, 8, 0, 1, 2);
   grid->setRowStretch(9, 1);
   grid->setColumnStretch(1, 1);
 }
 
 bool CPageFour::OnSetActive() {
-  for (size_t i = 0; i < values_.size(); ++i)
-    values_[i]->setText(QString::fromStdString(summary_[i]));
+  for (size_t i = 0; i < values_.size(); ++i) {
+    QString value = QString::fromStdString(summary_[i]);
+    values_[i]->setText(value);
+    // An empty value would be read out by its label's name.
+    values_[i]->setAccessibleName(value.isEmpty() ? QString("none") : value);
+  }
+  CFxWizSheet* sheet = FaxSheet();
+  finishHint_->setText(!sheet->NumberValid()                                  ? text::kNoNumberYet
+                       : !sheet->CoverChosen() && !sheet->SomethingToSend() ? text::kNothingToSendYet
+                                                                            : text::kReadyToFinish);
   return true;
 }
 

@@ -24,10 +24,12 @@ class CPageFour : public CFaxPage {
   bool Preview() const;
   QCheckBox* PreviewBox() const { return preview_; }
   QLabel* SummaryLabel(SummaryLine line) const { return values_[line]; }
+  QLabel* FinishHint() const { return finishHint_; }
 
  private:
   std::array<std::string, 5> summary_;
   std::array<QLabel*, 5> values_;
+  QLabel* finishHint_;
   QCheckBox* preview_;
 };
 

@@ -1,5 +1,7 @@
 #include "faxwizard/PageIntro.h"
 
+#include "faxhost/ui/HelpDialog.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,6 +28,9 @@ CPageIntro::CPageIntro() : CFaxPage(26823, 26822, 26914, 85, 0) {
   column->addWidget(note_);
   box_ = new QCheckBox(Body());
   box_->setObjectName("dontShowWizard");
+  box_->setWhatsThis("Turns the wizard off: the fax program then sends without it. Use Send Fax "
+                     "Wizard on the fax program's Help menu turns it on again.");
+  faxtide::SetHelpTopic(this, "fax/wizard.html#intro");
   column->addWidget(box_);
   connect(box_, &QCheckBox::clicked, this, [this](bool checked) { OnBoxClicked(checked); });
 }

@@ -15,6 +15,7 @@
 #include "faxhost/settings/FaxSettings.h"
 #include "faxhost/settings/FaxtideSettings.h"
 #include "faxhost/ui/ControlLabels.h"
+#include "faxhost/ui/HelpDialog.h"
 #include "faxhost/ui/Prompter.h"
 #include "faxwizard/FxWizSheet.h"
 #include "faxwizard/NumberText.h"
@@ -49,6 +50,16 @@ CPageOne::CPageOne() : CFaxPage(26824, 26822, 26901, 0, 0) {
   folderCombo_->setObjectName("phonebookFolders");
   gridControl_->setObjectName("phonebookGrid");
   addBox_->setObjectName("addToPhonebook");
+  toEdit_->setWhatsThis("The recipient's name, as the cover page shows it.");
+  numberEdit_->setWhatsThis("The recipient's fax number.");
+  countryEdit_->setWhatsThis("The country code of the fax number.");
+  areaEdit_->setWhatsThis("The area code of the fax number.");
+  localEdit_->setWhatsThis("The fax number without its country and area codes.");
+  folderCombo_->setWhatsThis("The phonebook whose entries are listed below.");
+  gridControl_->setWhatsThis("The entries of the phonebook: choose the recipients here instead of "
+                             "typing them; a fax can go to several.");
+  addBox_->setWhatsThis("Keeps the recipient you typed in the open phonebook for next time.");
+  faxtide::SetHelpTopic(this, "fax/wizard.html#recipients");
   countryEdit_->setMaximumWidth(40);
 
   auto* toLabel = new QLabel("&To:", Body());
@@ -60,7 +71,7 @@ CPageOne::CPageOne() : CFaxPage(26824, 26822, 26901, 0, 0) {
   countryEdit_->setAccessibleName("Country code");
   areaEdit_->setAccessibleName("Area code");
   localEdit_->setAccessibleName("Local number");
-  auto* folderLabel = new QLabel("Phonebook:", Body());
+  auto* folderLabel = new QLabel("&Phonebook:", Body());
   LabelControl(folderLabel, folderCombo_);
   gridControl_->setAccessibleName("Phonebook entries");
   auto* numberRow = new QHBoxLayout;
@@ -122,7 +133,6 @@ void CPageOne::OnSetUp() {
   if (prefixActive_ != 0 && !splitMode_) {
     prefix_ = fax.Call(kMemberDialPrefix).Text();
     numberEdit_->setText(QString::fromStdString(prefix_));
-    numberEdit_->setMaxLength(78);
   } else {
     prefix_.clear();
   }
@@ -145,13 +155,10 @@ void CPageOne::WriteControls() {
   localEdit_->setText(QString::fromStdString(local_));
 }
 
-void CPageOne::WriteNumber() {
-  // The field's limit holds what the user types; a number the page writes itself (a pick,
-  // a new prefix) is never cut to fit it, since a cut number dials someone else.
-  QString number = QString::fromStdString(number_);
-  if (number.size() > numberEdit_->maxLength()) numberEdit_->setMaxLength(number.size());
-  numberEdit_->setText(number);
-}
+// The field takes any length, so that a pasted number is never cut without a word (a cut
+// number dials someone else); a typed one over the limit is refused when the page is
+// left.
+void CPageOne::WriteNumber() { numberEdit_->setText(QString::fromStdString(number_)); }
 
 RecipientFields CPageOne::Fields() const {
   return {splitMode_, local_, number_, prefix_, kind_};
@@ -225,6 +232,28 @@ bool CPageOne::IsGroupRow(const ContentsRow& row) {
 
 bool CPageOne::MaySelectRow(const ContentsRow& /*row*/) { return true; }
 
+std::string CPageOne::PickedNumber(CPhonebookObject& person) const {
+  std::string dial;
+  ComposeDialString(person.GetText(kTagCountryCode).value_or(""),
+                    person.GetText(kTagAreaCode).value_or(""),
+                    person.GetText(kTagLocalNumber).value_or(""), DialOptionsOf(person), &dial);
+  return dial;
+}
+
+// The grid shows a person's number as a pick writes it into the number field, so that
+// the two read alike.
+QString CPageOne::NumberShown(const ContentsRow& row) {
+  if (splitMode_ || !phonebook_) return CPhonebookGridClient::NumberShown(row);
+  std::optional<EntryId> id;
+  if (const Property* tag = FindTag(row, kTagEntryId))
+    if (const auto* entry = std::get_if<EntryId>(&tag->value)) id = *entry;
+  std::unique_ptr<CPhonebookObject> entry = id ? phonebook_->OpenEntry(*id) : nullptr;
+  CPhonebookObject* person =
+      entry && entry->Type() == kPersonObject ? entry->QueryInterface(kIidPerson) : nullptr;
+  if (!person) return CPhonebookGridClient::NumberShown(row);
+  return QString::fromStdString(PickedNumber(*person));
+}
+
 void CPageOne::OnRowPicked(const EntryId& entryId) {
   if (entryId.empty() || busy_ || !phonebook_) return;
   std::unique_ptr<CPhonebookObject> entry = phonebook_->OpenEntry(entryId);
@@ -243,9 +272,7 @@ void CPageOne::OnRowPicked(const EntryId& entryId) {
       area_ = area;
       local_ = local;
     } else {
-      std::string dial;
-      ComposeDialString(country, area, local, DialOptionsOf(*person), &dial);
-      number_ = shownPrefix + dial;
+      number_ = shownPrefix + PickedNumber(*person);
     }
   } else if (entry->Type() == kGroupObject) {
     kind_ = kPickedGroup;
@@ -272,17 +299,23 @@ void CPageOne::OnSelectionEmptied() {
   FaxSheet()->UpdateFinish();
 }
 
-bool CPageOne::NumberDiallable() {
-  if (kind_ != kTypedRecipient) return true;
+QString CPageOne::NumberProblem() {
+  if (kind_ != kTypedRecipient) return {};
   ReadControls();
   // An empty number is the number warning's business.
-  return NumberToSend().empty() || IsDialString(ShownNumber());
+  if (NumberToSend().empty()) return {};
+  if (!IsDialString(ShownNumber()))
+    return QString(text::kNotDiallable).arg(QString::fromStdString(ShownNumber()));
+  qsizetype length = QString::fromStdString(NumberToSend()).size();
+  if (length > text::kMaxNumberLength) return QString(text::kNumberTooLong).arg(length);
+  return {};
 }
 
-void CPageOne::ReportUndiallable() {
-  faxtide::Prompter().ShowMessage(
-      this, QString(text::kNotDiallable).arg(QString::fromStdString(ShownNumber())).toStdString(),
-      text::kNotDiallableCaption, faxtide::MessageIcon::Warning);
+bool CPageOne::NumberAcceptable() { return NumberProblem().isEmpty(); }
+
+void CPageOne::ReportNumberProblem() {
+  faxtide::Prompter().ShowMessage(this, NumberProblem().toStdString(), text::kNotDiallableCaption,
+                                  faxtide::MessageIcon::Warning);
   QLineEdit* field = splitMode_ ? localEdit_ : numberEdit_;
   field->setFocus();
   field->selectAll();
@@ -290,8 +323,8 @@ void CPageOne::ReportUndiallable() {
 
 bool CPageOne::OnNextPressed() {
   CFxWizSheet* sheet = FaxSheet();
-  if (!NumberDiallable()) {
-    ReportUndiallable();
+  if (!NumberAcceptable()) {
+    ReportNumberProblem();
     return false;
   }
   sheet->UpdateFinish();
@@ -319,7 +352,6 @@ void CPageOne::OnDialingSetup() {
   prefixActive_ = active;
   prefix_ = prefix;
   number_ = prefix_ + rest;
-  if (prefixActive_ != 0) numberEdit_->setMaxLength(78);
   WriteNumber();
 }
 

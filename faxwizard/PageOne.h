@@ -46,10 +46,11 @@ class CPageOne : public CFaxPage,
   bool WillAddToPhonebook() const;
   bool AddTypedToPhonebook();
 
-  // A typed number that no modem can dial is refused before it reaches the fax program:
-  // whether the page may be left with it, and telling the user (focus on the number).
-  bool NumberDiallable();
-  void ReportUndiallable();
+  // A typed number that no modem can dial, or longer than the fax program keeps, is
+  // refused before it reaches the fax program: whether the page may be left with it, and
+  // telling the user why (focus on the number).
+  bool NumberAcceptable();
+  void ReportNumberProblem();
 
   // The dialing set-up command.
   void OnDialingSetup();
@@ -68,6 +69,7 @@ class CPageOne : public CFaxPage,
   void OnSelectionEmptied() override;
   bool IsGroupRow(const faxtide::ContentsRow& row) override;
   bool MaySelectRow(const faxtide::ContentsRow& row) override;
+  QString NumberShown(const faxtide::ContentsRow& row) override;
   void OnFolderOpened(const faxtide::EntryId& folder) override;
   void OnFolderClosed() override;
 
@@ -76,6 +78,10 @@ class CPageOne : public CFaxPage,
   bool AddingAllowed() const;
   void WriteControls();
   void WriteNumber();
+  // What a pick of a person writes into the number field, prefix aside.
+  std::string PickedNumber(faxtide::CPhonebookObject& person) const;
+  // Empty, or why the typed number cannot go.
+  QString NumberProblem();
 
   faxtide::CPhonebook* phonebook_ = nullptr;
   std::unique_ptr<faxtide::CPhonebookGrid> grid_;

@@ -9,12 +9,15 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "faxhost/automation/SendFaxObject.h"
 #include "faxhost/datetime/PackedDateTime.h"
 #include "faxhost/ui/ControlLabels.h"
+#include "faxhost/ui/HelpDialog.h"
 #include "faxhost/ui/MultiFileDialog.h"
 #include "faxhost/ui/Prompter.h"
 #include "faxwizard/DeliveryDialog.h"
 #include "faxwizard/FxWizSheet.h"
+#include "faxwizard/Summary.h"
 #include "faxwizard/WizardTexts.h"
 
 namespace pagewing {
@@ -54,11 +57,17 @@ CPageThree::CPageThree() : CFaxPage(26827, 26822, 26908, 0, 0) {
   auto* listLabel = new QLabel("&Files to send:", Body());
   faxtide::LabelControl(listLabel, list_);
   add_ = new QPushButton("&Add File", Body());
-  remove_ = new QPushButton("&Remove ", Body());
+  remove_ = new QPushButton("&Remove", Body());
   delivery_ = new QPushButton("&Delivery...", Body());
   add_->setObjectName("addFile");
   remove_->setObjectName("removeFile");
   delivery_->setObjectName("delivery");
+  list_->setWhatsThis("The files sent with the fax, after the cover page.");
+  add_->setWhatsThis("Chooses files to send with the fax.");
+  remove_->setWhatsThis("Leaves the selected file out of the fax.");
+  delivery_->setWhatsThis("Chooses when the fax is sent: now, at a time you set, off-peak, or "
+                          "held in the Outbox.");
+  faxtide::SetHelpTopic(this, "fax/wizard.html#attachments");
   remove_->setEnabled(false);
   auto* note = new QLabel(
       "If you want to change the date and time the fax is sent, click Delivery.", Body());
@@ -115,6 +124,22 @@ void CPageThree::ReportMissingAttachment(int line) {
   list_->setFocus();
 }
 
+bool CPageThree::SchedulePassed() const {
+  int day, month, year, hour, minute, second;
+  if (deliveryMode_ != kScheduled || !faxtide::UnpackDate(packedDate_, &day, &month, &year) ||
+      !faxtide::UnpackTime(packedTime_, &hour, &minute, &second))
+    return false;
+  return QDateTime(QDate(year, month, day), QTime(hour, minute, second)) <
+         QDateTime::currentDateTime();
+}
+
+void CPageThree::ReportSchedulePassed() {
+  QString chosen = QString::fromStdString(timeText_ + text::kOn + dateText_);
+  faxtide::Prompter().ShowMessage(this, QString(text::kScheduleInPast).arg(chosen).toStdString(),
+                                  text::kDeliveryCaption, faxtide::MessageIcon::Warning);
+  delivery_->setFocus();
+}
+
 void CPageThree::OnAddFile() {
   faxtide::CMultiFileDialog dialog(
       true, "", "",
@@ -168,7 +193,8 @@ void CPageThree::OnDelivery() {
     date = faxtide::PackDate(now.date().day(), now.date().month(), now.date().year());
     time = faxtide::PackTime(now.time().hour(), now.time().minute(), now.time().second());
   }
-  CDeliveryDialog dialog(FaxSheet(), deliveryMode_, date, time);
+  bool canHold = FaxSheet()->SendFaxObject().Call(faxtide::kMemberCanHold).Short(1) != 0;
+  CDeliveryDialog dialog(FaxSheet(), deliveryMode_, date, time, canHold);
   if (dialog.DoModal() != QDialog::Accepted) return;
   deliveryMode_ = dialog.Option();
   packedDate_ = dialog.PackedDate();

@@ -31,6 +31,9 @@ class CPageThree : public CFaxPage {
   int MissingAttachment() const;
   // Logs it, selects its line and tells the user which file it is.
   void ReportMissingAttachment(int line);
+  // A scheduled time that has passed since it was chosen, and telling the user so.
+  bool SchedulePassed() const;
+  void ReportSchedulePassed();
 
   void OnAddFile();
   void OnRemove();

@@ -9,6 +9,7 @@
 
 #include "faxhost/settings/FaxSettings.h"
 #include "faxhost/ui/ControlLabels.h"
+#include "faxhost/ui/HelpDialog.h"
 #include "faxhost/ui/Prompter.h"
 #include "faxwizard/FxWizSheet.h"
 #include "faxwizard/WizardTexts.h"
@@ -39,6 +40,12 @@ CPageTwo::CPageTwo() : CFaxPage(26825, 26822, 26907, 0, 0) {
   messageEdit_->setEnabled(false);
   auto* messageLabel = new QLabel("&Message:", Body());
   faxtide::LabelControl(messageLabel, messageEdit_);
+  subjectEdit_->setWhatsThis("The subject line of the fax, shown on the cover page.");
+  coverBox_->setWhatsThis("Puts a cover page with the recipient, the sender and your message in "
+                          "front of the fax.");
+  coverCombo_->setWhatsThis("Which cover page to send.");
+  messageEdit_->setWhatsThis("The text of the cover page.");
+  faxtide::SetHelpTopic(this, "fax/wizard.html#cover");
   column->addWidget(subjectLabel);
   column->addWidget(subjectEdit_);
   column->addWidget(coverBox_);

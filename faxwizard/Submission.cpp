@@ -90,8 +90,7 @@ void AddPickedRecipients(const SubmissionInput& in, Filler& fax, faxtide::CPhone
 }  // namespace
 
 SubmissionOutcome FillSendFaxObject(const SubmissionInput& in, faxtide::CDispatchDriver& driver,
-                                    faxtide::CPhonebook* phonebook,
-                                    const std::function<void()>& addTypedToPhonebook) {
+                                    faxtide::CPhonebook* phonebook) {
   SubmissionOutcome outcome;
   Filler fax(driver, outcome);
 
@@ -123,7 +122,6 @@ SubmissionOutcome FillSendFaxObject(const SubmissionInput& in, faxtide::CDispatc
   } else {
     fax.Call(faxtide::kMemberRecipientName, {in.to.empty() ? "Fax#" + in.numberText : in.to});
     fax.Call(faxtide::kMemberRecipientNumber, {in.numberText});
-    if (!fax.failed() && addTypedToPhonebook) addTypedToPhonebook();
     ApplyDelivery(in, fax);
   }
 

@@ -3,7 +3,6 @@
 // program expects. The pages hand over what they hold as a plain record.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,9 +41,7 @@ struct SubmissionOutcome {
   int recipientsAdded = 0;
 };
 
-// `addTypedToPhonebook` runs for a typed recipient after its number was handed over.
 SubmissionOutcome FillSendFaxObject(const SubmissionInput& input, faxtide::CDispatchDriver& fax,
-                                    faxtide::CPhonebook* phonebook,
-                                    const std::function<void()>& addTypedToPhonebook);
+                                    faxtide::CPhonebook* phonebook);
 
 }  // namespace pagewing

@@ -1,9 +1,10 @@
 // ftp-get [-v] [-r] [--connections N] [--active] [--ascii] URL... DEST: retrieves files with
 // the suite's FTP engine, all in one session. With one URL, DEST is the local file, or a
 // folder to put the file in under its remote name; several URLs must name files of one site,
-// and DEST is the folder they go into. With -r the URLs name folders, each retrieved into
-// DEST with all it holds; --connections N moves the files over N connections at once (the
-// files of several URLs must then lie in one folder).
+// and DEST is the folder they go into. Two addresses whose files would get the same local
+// name refuse the batch: the second would silently replace the first. With -r the URLs name
+// folders, each retrieved into DEST with all it holds; --connections N moves the files over
+// N connections at once (the files of several URLs must then lie in one folder).
 
 #include "bench/session/TerminalText.h"
 #include "bench/transfer/HarnessJob.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <map>
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
@@ -77,10 +79,17 @@ int main(int argc, char** argv) {
 
   CNameList remoteNames;
   CNameList localNames;
+  std::map<std::string, std::string> remoteOfLocal;
   for (const bench::FtpUrl& url : urls) {
     const auto local = intoFolder ? transfer::DownloadPathFor(url.path, destination) : destination;
     if (!local) {
       std::cerr << "ftp-get: no safe local name for " << EscapeForTerminal(url.path) << "\n";
+      return 2;
+    }
+    const auto [earlier, added] = remoteOfLocal.emplace(*local, url.path);
+    if (!added) {
+      std::cerr << "ftp-get: " << EscapeForTerminal(earlier->second) << " and " << EscapeForTerminal(url.path)
+                << " would both be saved as " << EscapeForTerminal(*local) << "; nothing was retrieved\n";
       return 2;
     }
     remoteNames.Append(url.path);

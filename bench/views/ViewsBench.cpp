@@ -2,9 +2,13 @@
 // double click, and times it against curl's raw transfer and lftp's ls of the same
 // listing, in the same run. While the folder is being listed and sorted, a 10 ms timer
 // shows how long the window would have left input waiting; the process's resident memory
-// is read once the list is shown.
+// is read once the list is shown. Then, with every row selected, the tool bar's update
+// runs for a few seconds as the window runs it (every 200 ms, a snapshot per button), and
+// the process's processor time over that idle spell is given as a share of one core.
 //
 //   build/bench/views/views_bench [FILES] [ROUNDS]
+#include "ftp/app/commands/CommandEnabling.h"
+#include "ftp/app/commands/MenuLayout.h"
 #include "ftp/app/views/DLView.h"
 #include "ftp/app/views/DList.h"
 #include "ftp/app/views/FLView.h"
@@ -18,11 +22,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -143,7 +150,49 @@ struct RoundResult {
   double reshowMs = -1;
   double reshowTickGapMs = 0;
   double rssMiB = 0;
+  // Processor time while the window stands idle over the whole folder selected, in % of
+  // one core.
+  double idleCpuPercent = -1;
 };
+
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The frame's update timer, as it runs: every 200 ms each tool bar button asks the command
+// rule, over a snapshot of its own.
+double IdleCpuPercent(FLView& list) {
+  list.SelectAll();
+  QCoreApplication::processEvents();
+  QTimer update;
+  update.setInterval(200);
+  std::int64_t seen = 0;
+  QObject::connect(&update, &QTimer::timeout, [&] {
+    for (int id : ftpcmd::DefaultToolbarCommands()) {
+      ftpcmd::FtpCommandState state;
+      state.siteOpen = state.connected = state.ready = state.current = true;
+      state.focus = ftpcmd::FocusPane::kList;
+      state.selectedFiles = list.SelectedFileCount();
+      state.selectedFolders = list.SelectedFolderCount();
+      seen += state.selectedFiles;
+      (void)ftpcmd::EnableCommand(id, state);
+    }
+  });
+  const auto start = Clock::now();
+  const double cpuBefore = ProcessCpuMs();
+  update.start();
+  // A real wait in the event loop, as the window's: RunUntil polls.
+  QEventLoop idle;
+  QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+  idle.exec();
+  update.stop();
+  const double cpu = ProcessCpuMs() - cpuBefore;
+  if (seen == 0) return -1;  // nothing was selected: the figure would mean nothing
+  return cpu * 100.0 / Ms(Clock::now() - start);
+}
 
 QPoint PointOn(FLView& list, const std::string& name) {
   const CFileList& files = list.RowModel()->Files();
@@ -210,6 +259,7 @@ RoundResult OpenBigFolder(uint16_t port, std::size_t files) {
   result.openMs = Ms(*watch.Done() - start);
   result.longestTickGapMs = Ms(longest);
   result.rssMiB = MemoryMiB("VmRSS:");
+  result.idleCpuPercent = IdleCpuPercent(*list);
 
   tree->Tree()->setCurrentItem(tree->Tree()->ItemOf(big)->parent());
   if (!RunUntil([&] { return IsShownAndListed(link, "/pub"); })) return result;
@@ -257,7 +307,7 @@ int main(int argc, char** argv) {
               rounds);
 
   const QString port = QString::number(server.Port());
-  std::vector<double> curl, lftp, ours, gaps, memory, reshow, reshowGaps;
+  std::vector<double> curl, lftp, ours, gaps, memory, reshow, reshowGaps, idle;
   for (int round = 0; round < rounds; ++round) {
     curl.push_back(TimePeer("curl", {"-s", "-o", "/dev/null", "ftp://127.0.0.1:" + port + "/pub/big/"}));
     lftp.push_back(TimePeer("lftp", {"-c", "open -p " + port + " 127.0.0.1; ls pub/big"}));
@@ -271,16 +321,19 @@ int main(int argc, char** argv) {
     memory.push_back(result.rssMiB);
     reshow.push_back(result.reshowMs);
     reshowGaps.push_back(result.reshowTickGapMs);
+    idle.push_back(result.idleCpuPercent);
     std::printf("round %d: curl %.0f ms, lftp ls %.0f ms, double click to sorted list %.0f ms, longest tick gap "
-                "%.1f ms, resident %.1f MiB; shown again from memory %.0f ms, longest tick gap %.1f ms\n",
-                round + 1, curl.back(), lftp.back(), ours.back(), gaps.back(), memory.back(), reshow.back(),
-                reshowGaps.back());
+                "%.1f ms, resident %.1f MiB, idle with all selected %.1f %% CPU; shown again from memory %.0f ms, "
+                "longest tick gap %.1f ms\n",
+                round + 1, curl.back(), lftp.back(), ours.back(), gaps.back(), memory.back(), idle.back(),
+                reshow.back(), reshowGaps.back());
   }
   const double curlMs = Median(curl);
   std::printf("median: curl %.0f ms, lftp ls %.0f ms, views %.0f ms (%.2fx curl); longest tick gap %.1f ms; "
-              "resident %.1f MiB, peak %.1f MiB; from memory %.0f ms, longest tick gap %.1f ms\n",
+              "resident %.1f MiB, peak %.1f MiB; idle %.1f %% CPU; from memory %.0f ms, longest tick gap %.1f ms\n",
               curlMs, Median(lftp), Median(ours), curlMs > 0 ? Median(ours) / curlMs : 0,
               *std::max_element(gaps.begin(), gaps.end()), *std::max_element(memory.begin(), memory.end()),
-              MemoryMiB("VmHWM:"), Median(reshow), *std::max_element(reshowGaps.begin(), reshowGaps.end()));
+              MemoryMiB("VmHWM:"), Median(idle), Median(reshow),
+              *std::max_element(reshowGaps.begin(), reshowGaps.end()));
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "faxhost/automation/SendFaxObject.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QTime>
@@ -11,11 +12,14 @@
 #include "faxhost/dialing/PhoneNumbers.h"
 #include "faxhost/phonebook/Phonebook.h"
 #include "faxhost/phonebook/PhonebookDialing.h"
+#include "faxhost/preview/FaxPreview.h"
 
 namespace faxtide {
 namespace {
 
 constexpr size_t kMaxEntryIdLength = 256;
+// The longest number the fax program keeps for a recipient.
+constexpr size_t kMaxTypedNumber = 78;
 
 std::map<int, std::string>& PrintJobs() {
   static std::map<int, std::string> jobs;
@@ -76,9 +80,10 @@ int RegisterPrintJob(const std::string& file) {
 }
 
 CSendFaxObject::CSendFaxObject(const SendFaxServerConfig& config)
-    : config_(config), options_(std::make_shared<COptionsObject>(this)) {}
+    : config_(config),
+      options_(std::make_shared<COptionsObject>(this)),
+      self_(std::make_shared<CSendFaxObject*>(this)) {}
 
-CSendFaxObject::~CSendFaxObject() { options_->Detach(); }
 
 void CSendFaxObject::RecordCall(const std::string& object, int dispId, DispatchKind kind,
                                 std::span<const CDispatchValue> args) {
@@ -94,10 +99,13 @@ DispatchStatus CSendFaxObject::Invoke(int dispId, DispatchKind kind,
     *result = std::static_pointer_cast<CAutomationObject>(options_);
     return DispatchStatus::Ok;
   }
-  if (finished_) return DispatchStatus::Failed;
+  // A fax that went, or is going, takes no more changes; its report can still be read.
+  if (dispId != kMemberReport && (finished_ || (handingOver_ && dispId != kMemberDiscard)))
+    return DispatchStatus::Failed;
   DispatchStatus status = DispatchStatus::Ok;
   int16_t answer = Method(dispId, args, result, &status);
-  if (status == DispatchStatus::Ok && dispId != kMemberDialPrefix) *result = answer;
+  if (status == DispatchStatus::Ok && dispId != kMemberDialPrefix && dispId != kMemberReport)
+    *result = answer;
   return status;
 }
 
@@ -120,7 +128,12 @@ int16_t CSendFaxObject::Method(int dispId, std::span<const CDispatchValue> args,
       if (!wants(1, true)) return 1;
       // Whatever the back end, a number no modem can dial never goes into a job. An
       // empty one is taken here and refused by the send, which names the reason.
-      if (!text->empty() && !IsDialString(*text)) return 1;
+      if (!text->empty() && !IsDialString(*text))
+        return Refuse("\"" + *text + "\" is no fax number that can be dialled");
+      if (text->size() > kMaxTypedNumber)
+        return Refuse("the fax number has " + std::to_string(text->size()) +
+                      " characters; a fax number can have at most " +
+                      std::to_string(kMaxTypedNumber));
       pending_.number = *text;
       pending_.typed = true;
       return 0;
@@ -137,6 +150,11 @@ int16_t CSendFaxObject::Method(int dispId, std::span<const CDispatchValue> args,
       return Send();
     case kMemberDiscard:
       if (!wants(0, false)) return 1;
+      report_.clear();
+      if (handingOver_) {
+        handingOver_ = false;
+        report_ = FaxBackEnd().Cancel();
+      }
       FaxBackEnd().Discard(job_);
       finished_ = true;
       return 0;
@@ -147,6 +165,9 @@ int16_t CSendFaxObject::Method(int dispId, std::span<const CDispatchValue> args,
     case kMemberOffPeak:
     case kMemberHold:
       if (!wants(1, false)) return 1;
+      if (dispId == kMemberHold && *number == 1 && !FaxBackEnd().CanHold())
+        return Refuse("this fax program sends every fax it is given and cannot hold one in "
+                      "the outbox; choose another delivery option");
       if (*number == 1)
         pending_.delivery.mode = dispId == kMemberOffPeak ? DeliveryMode::OffPeak : DeliveryMode::Hold;
       return 0;
@@ -158,7 +179,8 @@ int16_t CSendFaxObject::Method(int dispId, std::span<const CDispatchValue> args,
     case kMemberAttachment: {
       if (!wants(1, true)) return 1;
       QFileInfo file(QString::fromStdString(*text));
-      if (!file.isFile() || !file.isReadable()) return 1;
+      if (!file.isFile() || !file.isReadable())
+        return Refuse("the attachment " + *text + " cannot be read");
       job_.attachments.push_back(file.absoluteFilePath().toStdString());
       return 0;
     }
@@ -173,7 +195,25 @@ int16_t CSendFaxObject::Method(int dispId, std::span<const CDispatchValue> args,
       return 0;
     case kMemberAddRecipient:
       if (!wants(0, false)) return 1;
-      return AddPicked() ? 0 : 1;
+      return AddPicked() ? 0 : Refuse("a recipient picked in the phonebook has no fax number "
+                                      "that can be dialled, or is gone from the phonebook");
+    case kMemberReport:
+      if (!wants(0, false)) return 1;
+      *result = report_;
+      return 0;
+    case kMemberCanHold:
+      if (!wants(0, false)) return 1;
+      return FaxBackEnd().CanHold() ? 1 : 0;
+    case kMemberAdvise: {
+      const auto* sink = args.size() == 1 ? std::get_if<std::shared_ptr<CAutomationObject>>(&args[0])
+                                          : nullptr;
+      if (!sink) {
+        *status = DispatchStatus::BadArguments;
+        return 1;
+      }
+      notify_ = *sink;
+      return 0;
+    }
     case kMemberDialPrefix: {
       if (!wants(0, false)) return 1;
       std::optional<CDialingLocation> here = CDialingLocation::Current();
@@ -300,6 +340,11 @@ bool CSendFaxObject::AddPicked() {
   return true;
 }
 
+int16_t CSendFaxObject::Refuse(const std::string& why) {
+  report_ = why;
+  return 1;
+}
+
 int16_t CSendFaxObject::Send() {
   FaxJob job = job_;
   if (pending_.typed) {
@@ -324,17 +369,65 @@ int16_t CSendFaxObject::Send() {
       problem = "the attachment " + file + " is gone";
   if (job.printJob > 0 && !QFileInfo(QString::fromStdString(job.printFile)).isReadable())
     problem = "the printed document " + job.printFile + " is gone";
-  if (problem.empty()) {
-    SubmitOutcome outcome = FaxBackEnd().Submit(job);
-    if (outcome.ok) {
-      finished_ = true;
-      job_ = std::move(job);
-      return 0;
-    }
-    problem = outcome.message;
+  if (!problem.empty()) {
+    qWarning("Faxtide: the fax was not sent: %s", problem.c_str());
+    return Refuse(problem);
   }
-  qWarning("Faxtide: the fax was not sent: %s", problem.c_str());
-  return 1;
+  if (job.preview && !PreviewAccepted(job)) {
+    report_ = "held back in the preview";
+    return kSendHeldBack;
+  }
+  handingOver_ = true;
+  inSubmit_ = true;
+  endedInSubmit_.reset();
+  std::weak_ptr<CSendFaxObject*> self = self_;
+  FaxBackEnd().Submit(job, [self, job](const SubmitOutcome& outcome) {
+    std::shared_ptr<CSendFaxObject*> cell = self.lock();
+    CSendFaxObject* alive = cell ? *cell : nullptr;
+    if (!alive) return;
+    if (alive->inSubmit_)
+      alive->endedInSubmit_ = outcome;
+    else
+      alive->SendEnded(outcome, job, true);
+  });
+  inSubmit_ = false;
+  if (!endedInSubmit_) return kSendGoing;
+  SubmitOutcome outcome = *endedInSubmit_;
+  endedInSubmit_.reset();
+  SendEnded(outcome, job, false);
+  return outcome.ok ? kSendDone : kSendFailed;
+}
+
+void CSendFaxObject::SendEnded(const SubmitOutcome& outcome, FaxJob job, bool notify) {
+  // The notified object may let go of this one.
+  std::shared_ptr<CSendFaxObject> keep = weak_from_this().lock();
+  handingOver_ = false;
+  report_ = outcome.message;
+  if (outcome.ok) {
+    finished_ = true;
+    job_ = std::move(job);
+  } else {
+    qWarning("Faxtide: the fax was not sent: %s", outcome.message.c_str());
+  }
+  if (notify && notify_) {
+    std::vector<CDispatchValue> args{static_cast<int16_t>(outcome.ok ? kSendDone : kSendFailed),
+                                     outcome.message};
+    CDispatchValue ignored;
+    std::shared_ptr<CAutomationObject> sink = notify_;
+    sink->Invoke(kNoticeSendEnded, DispatchKind::Method, args, &ignored);
+  }
+}
+
+bool CSendFaxObject::PreviewAccepted(const FaxJob& job) {
+  if (config_.preview) return config_.preview(job);
+  CFaxPreview preview(job, QApplication::activeWindow());
+  return preview.DoModal() == QDialog::Accepted;
+}
+
+CSendFaxObject::~CSendFaxObject() {
+  options_->Detach();
+  *self_ = nullptr;
+  if (handingOver_) FaxBackEnd().Cancel();
 }
 
 }  // namespace faxtide

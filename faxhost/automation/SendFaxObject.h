@@ -7,11 +7,14 @@
 // calls (19, 21, 23, 25) belong to the recipient being built; 48 adds a phonebook
 // recipient, and a typed one is added when the fax is sent.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "faxhost/automation/Dispatch.h"
 #include "faxhost/automation/FaxJob.h"
+#include "faxhost/backend/FaxBackEnd.h"
 
 namespace faxtide {
 
@@ -21,8 +24,14 @@ class COptionsObject;
 inline constexpr const char* kSendFaxProgId = "Faxtide.SendFax";
 
 struct SendFaxServerConfig {
+  SendFaxServerConfig(CPhonebook* book = nullptr, size_t most = 100,
+                      std::function<bool(const FaxJob&)> show = {})
+      : phonebook(book), maxRecipients(most), preview(std::move(show)) {}
   CPhonebook* phonebook = nullptr;  // borrowed; where picked entries are looked up
   size_t maxRecipients = 100;       // entry ids beyond this are refused (method 64)
+  // Shows a fax that asks for a preview before it goes; false holds it back. None: the
+  // fax program's viewer.
+  std::function<bool(const FaxJob&)> preview;
 };
 
 // Makes "Faxtide.SendFax" creatable with this configuration.
@@ -39,6 +48,9 @@ enum SendFaxMember {
   kMemberCoverMessage = 8,
   kMemberSend = 10,
   kMemberDiscard = 11,
+  kMemberReport = 12,
+  kMemberCanHold = 13,
+  kMemberAdvise = 14,
   kMemberScheduledTime = 19,
   kMemberScheduledDate = 21,
   kMemberOffPeak = 23,
@@ -59,7 +71,17 @@ enum SendFaxMember {
 };
 inline constexpr int kOptionsMemberSource = 5;  // on the options object: 1 = the wizard
 
-class CSendFaxObject : public CAutomationObject {
+// Results of method 10, and of the notice to the object named by method 14.
+enum SendResult : int16_t {
+  kSendDone = 0,      // sent, or queued by the back end
+  kSendFailed = 1,    // nothing went; method 12 says why
+  kSendGoing = 2,     // the back end is still at work; the notice follows
+  kSendHeldBack = 3,  // the user stopped it in the preview; nothing went
+};
+inline constexpr int kNoticeSendEnded = 1;  // member of the notified object
+
+class CSendFaxObject : public CAutomationObject,
+                       public std::enable_shared_from_this<CSendFaxObject> {
  public:
   explicit CSendFaxObject(const SendFaxServerConfig& config);
   ~CSendFaxObject() override;
@@ -90,12 +112,24 @@ class CSendFaxObject : public CAutomationObject {
   bool AddPicked();
   bool ResolvePerson(const EntryId& id, FaxRecipient* recipient);
   int16_t Send();
+  // `fail` with the report; gives 1, the result of a refused call.
+  int16_t Refuse(const std::string& why);
+  void SendEnded(const SubmitOutcome& outcome, FaxJob job, bool notify);
+  // Shows the fax as it will go out; false when the user held it back.
+  bool PreviewAccepted(const FaxJob& job);
 
   SendFaxServerConfig config_;
   FaxJob job_;
   Pending pending_;
   bool finished_ = false;
+  bool handingOver_ = false;
+  bool inSubmit_ = false;
+  std::optional<SubmitOutcome> endedInSubmit_;
+  std::string report_;
+  std::shared_ptr<CAutomationObject> notify_;
   std::shared_ptr<COptionsObject> options_;
+  // What a late report from the back end finds; emptied when this object goes.
+  std::shared_ptr<CSendFaxObject*> self_;
 };
 
 }  // namespace faxtide

@@ -11,7 +11,9 @@ COutboxBackEnd::COutboxBackEnd(std::string folder) : folder_(std::move(folder)) 
 
 std::string COutboxBackEnd::DefaultFolder() { return ProgramDataFolder() + "/outbox"; }
 
-SubmitOutcome COutboxBackEnd::Submit(const FaxJob& job) {
+void COutboxBackEnd::Submit(const FaxJob& job, SubmitDone done) { done(Write(job)); }
+
+SubmitOutcome COutboxBackEnd::Write(const FaxJob& job) {
   std::string error;
   if (!MakePrivateFolder(folder_, &error)) return {false, error};
   QString folder = QString::fromStdString(folder_);
@@ -20,7 +22,7 @@ SubmitOutcome COutboxBackEnd::Submit(const FaxJob& job) {
                      .arg(QRandomGenerator::system()->generate(), 8, 16, QChar('0'));
   std::string path = QDir(folder).filePath(name).toStdString();
   if (!WritePrivateFile(path, JobToJson(job), &error)) return {false, error};
-  return {true, path};
+  return {true, "written to the outbox as " + path, path};
 }
 
 }  // namespace faxtide

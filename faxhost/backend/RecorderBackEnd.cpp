@@ -21,10 +21,35 @@ std::unique_ptr<CFaxBackEnd> InstallFaxBackEnd(std::unique_ptr<CFaxBackEnd> back
   return previous;
 }
 
-SubmitOutcome CRecorderBackEnd::Submit(const FaxJob& job) {
-  if (refuse) return {false, "the recorder was told to refuse"};
+void CRecorderBackEnd::Submit(const FaxJob& job, SubmitDone done) {
+  if (wait) {
+    waitingJob_ = job;
+    waiting_ = std::move(done);
+    return;
+  }
+  if (refuse) {
+    done({false, "the recorder was told to refuse"});
+    return;
+  }
   sent.push_back(job);
-  return {true, "recorded"};
+  done({true, "recorded"});
+}
+
+bool CRecorderBackEnd::Release() {
+  if (!waiting_) return false;
+  SubmitDone done = std::move(waiting_);
+  waiting_ = nullptr;
+  wait = false;
+  if (!refuse) sent.push_back(waitingJob_);
+  done(refuse ? SubmitOutcome{false, "the recorder was told to refuse"}
+              : SubmitOutcome{true, "recorded"});
+  return true;
+}
+
+std::string CRecorderBackEnd::Cancel() {
+  if (waiting_) ++cancelled;
+  waiting_ = nullptr;
+  return {};
 }
 
 void CRecorderBackEnd::Discard(const FaxJob& job) { discarded.push_back(job); }

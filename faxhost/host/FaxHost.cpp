@@ -11,6 +11,7 @@
 #include "faxhost/settings/FaxSettings.h"
 #include "faxhost/settings/FaxtideSettings.h"
 #include "faxhost/ui/Prompter.h"
+#include "framework/help/HelpTopics.h"
 #include "faxhost/ui/RegisteredMessage.h"
 
 namespace faxtide {
@@ -30,6 +31,10 @@ CFaxHost::CFaxHost(CPhonebook* phonebook, std::string wizardLibrary, int printJo
   connect(send, &QPushButton::clicked, this, [this] { SendFax(); });
 
   QMenu* help = menuBar()->addMenu("&Help");
+  QAction* topics = help->addAction("Send Fax Wizard &Help Topics");
+  topics->setShortcut(QKeySequence::HelpContents);
+  connect(topics, &QAction::triggered, this, [] { framework::ShowHelpTopic("fax.html"); });
+  help->addSeparator();
   QAction* useWizard = help->addAction("Use Send Fax &Wizard");
   connect(useWizard, &QAction::triggered, this,
           [] { WriteSetting(kWizardStore, kWizardOffSection, kWizardOffKey, 0); });

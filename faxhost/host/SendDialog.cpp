@@ -41,8 +41,11 @@ CSendDialog::CSendDialog(QWidget* parent, int printJob)
   addRow->addStretch(1);
   form->addRow(QString(), addRow);
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton("&Send", QDialogButtonBox::AcceptRole);
+  send_ = buttons->addButton("&Send", QDialogButtonBox::AcceptRole);
   buttons->addButton(QDialogButtonBox::Cancel);
+  note_ = new QLabel(this);
+  note_->setObjectName("sendNote");
+  form->addRow(note_);
   form->addRow(buttons);
   connect(add, &QPushButton::clicked, this, [this] {
     CMultiFileDialog chooser(true, "", "", CMultiFileDialog::kAllowMultiSelect |
@@ -53,9 +56,7 @@ CSendDialog::CSendDialog(QWidget* parent, int printJob)
     for (std::string f = chooser.FirstFile(); !f.empty(); f = chooser.NextFile())
       files_->addItem(QString::fromStdString(f));
   });
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-    if (Send()) accept();
-  });
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] { Send(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
@@ -68,7 +69,7 @@ bool CSendDialog::Send() {
     number_->setFocus();
     return false;
   }
-  CDispatchDriver fax(CreateAutomationObject(kSendFaxProgId));
+  CDispatchDriver& fax = fax_ = CDispatchDriver(CreateAutomationObject(kSendFaxProgId));
   auto failed = [](const DispatchResult& r) { return !r.ok() || r.Short() != 0; };
   bool filled = fax.IsAttached();
   if (filled && printJob_ > 0)
@@ -81,10 +82,42 @@ bool CSendDialog::Send() {
   }
   for (int i = 0; filled && i < files_->count(); ++i)
     filled = !failed(fax.Call(kMemberAttachment, {files_->item(i)->text().toStdString()}));
-  if (filled && !failed(fax.Call(kMemberSend))) return true;
-  if (fax.IsAttached()) fax.Call(kMemberDiscard);
-  Prompter().ShowMessage(this, "The fax could not be sent.", "Error", MessageIcon::Error);
-  return false;
+  if (!filled) {
+    HandOverEnded(kSendFailed, fax.Call(kMemberReport).Text());
+    return false;
+  }
+  send_->setEnabled(false);
+  note_->setText("Handing the fax over...");
+  sent_ = false;
+  bool going = handOver_.Start(
+      fax, [this](int result, const std::string& report) { HandOverEnded(result, report); });
+  return going || sent_;
+}
+
+void CSendDialog::HandOverEnded(int result, const std::string& report) {
+  send_->setEnabled(true);
+  note_->clear();
+  if (result == kSendDone) {
+    sent_ = true;
+    fax_.Release();
+    Prompter().ShowMessage(this, "Your fax was " + report + ".", "Fax sent",
+                           MessageIcon::Information);
+    accept();
+    return;
+  }
+  if (fax_.IsAttached()) fax_.Call(kMemberDiscard);
+  fax_.Release();
+  if (result == kSendHeldBack) return;
+  Prompter().ShowMessage(this,
+                         "The fax could not be sent" + (report.empty() ? "" : ": " + report) + ".",
+                         "Error", MessageIcon::Error);
+}
+
+void CSendDialog::reject() {
+  handOver_.Abandon();
+  if (fax_.IsAttached()) fax_.Call(kMemberDiscard);
+  fax_.Release();
+  CHelpDialog::reject();
 }
 
 }  // namespace faxtide

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "faxhost/automation/SendFaxObject.h"
+#include "faxhost/coverpages/CoverPages.h"
 #include "faxhost/host/FaxHost.h"
 #include "faxhost/host/HostOptions.h"
 #include "faxhost/settings/RegistrySettingsStore.h"
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   faxtide::UseSuiteSettingsStore();
+  // The first start lists the installed cover pages for the send-fax wizard.
+  if (!faxtide::RegisterCoverPages())
+    std::fprintf(stderr, "faxtide: the cover page list could not be written\n");
   faxtide::InstallFaxBackEnd(faxtide::MakeBackEnd(options));
   faxtide::StartSendFaxServer({phonebook.get()});
   int printJob = options.printFile.empty() ? 0 : faxtide::RegisterPrintJob(options.printFile);

@@ -23,6 +23,12 @@ QString NumberText(const ContentsRow& row) {
   return text + local;
 }
 
+}  // namespace
+
+QString CPhonebookGridClient::NumberShown(const ContentsRow& row) { return NumberText(row); }
+
+namespace {
+
 EntryId IdOf(const QTableWidgetItem* item) {
   QByteArray bytes = item ? item->data(kEntryIdRole).toByteArray() : QByteArray();
   return EntryId(bytes.begin(), bytes.end());
@@ -97,7 +103,7 @@ void CPhonebookGrid::SetTable(std::optional<ContentsTable> table) {
     bool selectable = client_->MaySelectRow(row);
     for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
       uint32_t tag = columns_[static_cast<size_t>(c)];
-      QString text = tag == kTagLocalNumber ? NumberText(row)
+      QString text = tag == kTagLocalNumber ? client_->NumberShown(row)
                      : tag == kTagObjectType
                          ? (group ? "Group" : "Person")
                          : QString::fromStdString(TextOf(row, tag).value_or(""));

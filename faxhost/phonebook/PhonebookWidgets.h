@@ -3,6 +3,7 @@
 // driving a plain Qt control that its page owns.
 
 #include <QObject>
+#include <QString>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,8 @@ class CPhonebookGridClient {
   virtual void OnSelectionEmptied() = 0;
   virtual bool IsGroupRow(const ContentsRow& row) = 0;
   virtual bool MaySelectRow(const ContentsRow& row) = 0;
+  // The fax number column's text for a row; the stored parts as "+1 (617) 555-0100".
+  virtual QString NumberShown(const ContentsRow& row);
 };
 
 class CPhonebookGrid : public QObject {

@@ -1,5 +1,8 @@
 #include "faxhost/ui/WizardBases.h"
 
+#include "framework/help/HelpTopics.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -65,6 +68,17 @@ void CWizardPageBase::Activate() {
     OnSetUp();
   }
   OnSetActive();
+  // The page's first control takes the focus, unless one of its controls has it already;
+  // the focus never rests on the sheet's buttons when a page opens.
+  if (!isAncestorOf(QApplication::focusWidget())) {
+    for (QWidget* w = body_->nextInFocusChain(); w && w != body_; w = w->nextInFocusChain()) {
+      if (!body_->isAncestorOf(w)) break;
+      if (w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) {
+        w->setFocus(Qt::TabFocusReason);
+        break;
+      }
+    }
+  }
 }
 
 CWizardSheetBase::CWizardSheetBase(const std::string& caption, QWidget* parent, int startPage,
@@ -80,16 +94,31 @@ CWizardSheetBase::CWizardSheetBase(const std::string& caption, QWidget* parent, 
   line->setFrameShadow(QFrame::Sunken);
   column->addWidget(line);
   auto* buttons = new QHBoxLayout;
+  waitNote_ = new QLabel(this);
+  waitNote_->setObjectName("waitNote");
+  waitNote_->hide();
+  buttons->addWidget(waitNote_);
   buttons->addStretch(1);
   back_ = new QPushButton("< &Back", this);
   next_ = new QPushButton("&Next >", this);
-  finish_ = new QPushButton("Finish", this);
+  // Alt+F belongs to the pages' own "&Files" controls.
+  finish_ = new QPushButton("F&inish", this);
   cancel_ = new QPushButton("Cancel", this);
   back_->setObjectName("backButton");
   next_->setObjectName("nextButton");
   finish_->setObjectName("finishButton");
   cancel_->setObjectName("cancelButton");
-  for (QPushButton* b : {back_, next_, finish_, cancel_}) {
+  back_->setWhatsThis("Returns to the previous page; what you entered there is kept.");
+  next_->setWhatsThis("Goes on to the next page.");
+  finish_->setWhatsThis("Sends the fax as the pages describe it.");
+  cancel_->setWhatsThis("Leaves the wizard; no fax is sent.");
+  // Help opens the description of the page in front.
+  help_ = framework::MakeHelpButton(this, [this] {
+    QWidget* page = stack_->currentWidget();
+    return framework::HelpTopicOf(page ? page : this);
+  });
+  help_->setObjectName("helpButton");
+  for (QPushButton* b : {back_, next_, finish_, cancel_, help_}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
   }
@@ -105,6 +134,9 @@ CWizardSheetBase::CWizardSheetBase(const std::string& caption, QWidget* parent, 
 
 void CWizardSheetBase::AddPage(CWizardPageBase* page) {
   page->sheet_ = this;
+  // Return goes to the sheet's default button, never to a page's button that happens to
+  // have the focus.
+  for (QPushButton* button : page->findChildren<QPushButton*>()) button->setAutoDefault(false);
   pages_.push_back(page);
   stack_->addWidget(page);
 }
@@ -127,16 +159,54 @@ int CWizardSheetBase::DoModal() {
   return result;
 }
 
+// While the sheet waits, the states asked for are kept and given to the buttons when
+// the wait ends.
 void CWizardSheetBase::EnableNext(bool enable) {
-  next_->setEnabled(enable);
-  if (!enable && finish_->isEnabled()) finish_->setDefault(true);
-  if (enable) next_->setDefault(true);
+  if (waiting_) nextBefore_ = enable;
+  else next_->setEnabled(enable);
+  UpdateDefaultButton();
 }
-void CWizardSheetBase::EnableBack(bool enable) { back_->setEnabled(enable); }
-void CWizardSheetBase::EnableFinish(bool enable) { finish_->setEnabled(enable); }
-bool CWizardSheetBase::IsNextEnabled() const { return next_->isEnabled(); }
-bool CWizardSheetBase::IsBackEnabled() const { return back_->isEnabled(); }
-bool CWizardSheetBase::IsFinishEnabled() const { return finish_->isEnabled(); }
+void CWizardSheetBase::EnableBack(bool enable) {
+  if (waiting_) backBefore_ = enable;
+  else back_->setEnabled(enable);
+}
+void CWizardSheetBase::EnableFinish(bool enable) {
+  if (waiting_) finishBefore_ = enable;
+  else finish_->setEnabled(enable);
+  UpdateDefaultButton();
+}
+bool CWizardSheetBase::IsNextEnabled() const { return waiting_ ? nextBefore_ : next_->isEnabled(); }
+bool CWizardSheetBase::IsBackEnabled() const { return waiting_ ? backBefore_ : back_->isEnabled(); }
+bool CWizardSheetBase::IsFinishEnabled() const {
+  return waiting_ ? finishBefore_ : finish_->isEnabled();
+}
+
+void CWizardSheetBase::UpdateDefaultButton() {
+  if (next_->isEnabled()) next_->setDefault(true);
+  else if (finish_->isEnabled()) finish_->setDefault(true);
+}
+
+void CWizardSheetBase::SetWaiting(const QString& note) {
+  bool wait = !note.isEmpty();
+  waitNote_->setText(note);
+  waitNote_->setVisible(wait);
+  if (wait == waiting_) return;
+  if (wait) {
+    backBefore_ = back_->isEnabled();
+    nextBefore_ = next_->isEnabled();
+    finishBefore_ = finish_->isEnabled();
+    for (QPushButton* b : {back_, next_, finish_}) b->setEnabled(false);
+    stack_->setEnabled(false);
+    cancel_->setFocus();
+  } else {
+    stack_->setEnabled(true);
+    back_->setEnabled(backBefore_);
+    next_->setEnabled(nextBefore_);
+    finish_->setEnabled(finishBefore_);
+  }
+  waiting_ = wait;
+  UpdateDefaultButton();
+}
 
 void CWizardSheetBase::SetActivePage(int index) {
   if (index < 0 || index >= PageCount()) return;

@@ -78,6 +78,11 @@ class CWizardSheetBase : public QDialog {
   bool IsBackEnabled() const;
   bool IsFinishEnabled() const;
   void SetActivePage(int index);
+  // While the sheet waits on something the user cannot hurry (a fax being handed over):
+  // `note` beside the buttons, the pages and every button but Cancel out of reach. An
+  // empty note ends the wait and gives the buttons back as they were.
+  void SetWaiting(const QString& note);
+  bool IsWaiting() const { return waiting_; }
   int CurrentIndex() const;
   int PageCount() const { return static_cast<int>(pages_.size()); }
   CWizardPageBase* Page(int index) const;
@@ -96,9 +101,15 @@ class CWizardSheetBase : public QDialog {
   void reject() override;
 
  private:
+  // Return presses Next while it can be pressed, else Finish.
+  void UpdateDefaultButton();
+
   std::vector<CWizardPageBase*> pages_;
+  QLabel* waitNote_;
+  bool waiting_ = false;
+  bool backBefore_ = false, nextBefore_ = false, finishBefore_ = false;
   QStackedWidget* stack_;
-  QPushButton *back_, *next_, *finish_, *cancel_;
+  QPushButton *back_, *next_, *finish_, *cancel_, *help_;
   int startPage_;
 };
 

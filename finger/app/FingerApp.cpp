@@ -77,6 +77,7 @@ bool CFingerApp::StartProgram() {
   SweepStaleMailFolders();
 
   frame_ = std::make_unique<CMainFrame>(*this);
+  frame_->SetHelpHome(QStringLiteral("finger.html"));
   if (!frame_->CreateFrame()) frame_.reset();
   if (ReportNoMainWindow()) return false;
   frame_->show();

@@ -33,10 +33,12 @@ bool CFingerDoc::OpenAddress(const std::string& address) {
   return true;
 }
 
+// A site the user only opened holds no change of theirs: closing it asks nothing. Save
+// stays there for keeping it as a file.
 void CFingerDoc::OpenSite(const FingerSite& site) {
   TakeSite(site);
   SetPathName(std::string());
-  SetModified(1);
+  SetModified(0);
   StartQuery();
 }
 
@@ -55,8 +57,7 @@ DocumentLoad CFingerDoc::ReadDocument(std::string_view bytes) {
   if (!contents) return {false, "The file is damaged or does not hold a finger site."};
   TakeSite(contents->site);
   readAddressOnly_ = contents->addressOnly;
-  // A site handed over by address is new to this program: saving it makes a file of it.
-  SetModified(contents->addressOnly ? 1 : 0);
+  SetModified(0);
   return {true, {}};
 }
 
@@ -72,7 +73,7 @@ bool CFingerDoc::AskForSite() {
   if (!site) return false;
   TakeSite(*site);
   SetPathName(std::string());
-  SetModified(1);
+  SetModified(0);
   return true;
 }
 

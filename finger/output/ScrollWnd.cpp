@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -30,6 +32,10 @@ QString CellText(const std::string& bytes) {
 }
 
 constexpr int kCellSlack = 6;
+// No column grows wider than this for its values; longer ones end in an ellipsis.
+constexpr int kMaxColumnWidth = 480;
+// Enough characters of a cell to reach that width in any font.
+constexpr int kMeasuredCharacters = 160;
 
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == '_'; }
 
@@ -50,17 +56,22 @@ CScrollWnd::CScrollWnd(QWidget* parent)
       table_(new framework::CBaseListCtrl(this)),
       notice_(new QLabel(this)),
       askManyUsers_(AskManyUsers) {
+  setAccessibleName(tr("Answer"));
   table_->setObjectName(QStringLiteral("table%1").arg(kTableId));
   table_->SetViewType(framework::CBaseListCtrl::kDetails);
   QTreeView* details = table_->DetailsView();
   details->setEditTriggers(QAbstractItemView::NoEditTriggers);
   details->setAccessibleName(tr("Users"));
   details->setAllColumnsShowFocus(true);
+  // Every row is one line high: the view need not measure each row to lay them out.
+  details->setUniformRowHeights(true);
   details->header()->setStretchLastSection(true);
   table_->hide();
   connect(details, &QAbstractItemView::doubleClicked, this, [this] { FingerSelectedUsers(); });
   connect(table_, &framework::CBaseListCtrl::ContextMenuRequested, this,
           [this](const QPoint& globalPos) { ShowTableMenu(globalPos); });
+  // Return and the menu key act on the focused row; the list control knows no such keys.
+  details->installEventFilter(this);
 
   notice_->setObjectName(QStringLiteral("notice"));
   notice_->setWordWrap(true);
@@ -83,7 +94,9 @@ void CScrollWnd::ClearOutput() {
   model->removeRows(0, model->rowCount());
   model->removeColumns(0, model->columnCount());
   columnCount_ = 0;
+  wantedWidths_.clear();
   leftover_.clear();
+  received_.clear();
   ClearText();
   notice_->clear();
   notice_->hide();
@@ -91,7 +104,44 @@ void CScrollWnd::ClearOutput() {
   LayOutChildren();
 }
 
-void CScrollWnd::AppendLine(std::string_view line) { AddLine(line); }
+void CScrollWnd::AppendLine(std::string_view line) {
+  received_.emplace_back(line);
+  AddLine(line);
+}
+
+namespace {
+
+// A line shows as it came when nothing in it but tabs is a control byte: escape codes and
+// the like are what the view took out.
+bool PlainBesidesTabs(std::string_view line) {
+  return std::none_of(line.begin(), line.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+  });
+}
+
+}  // namespace
+
+std::string CScrollWnd::CopyText() const {
+  const framework::CellBlock block = Selection();
+  const framework::CTextLines& lines = Lines();
+  const bool wholeRows = !block.Empty() && !Highlight().Active() && block.left <= 0 &&
+                         block.right >= int64_t(lines.WidestRow()) && received_.size() == lines.LineCount() &&
+                         block.bottom < int64_t(lines.RowCount());
+  if (!wholeRows) return CTextView::CopyText();
+  const size_t firstLine = lines.Row(size_t(block.top)).line;
+  const size_t lastLine = lines.Row(size_t(block.bottom)).line;
+  const bool startsLine = lines.FirstRowOfLine(firstLine) == size_t(block.top);
+  const bool endsLine = size_t(block.bottom) + 1 == lines.RowCount() ||
+                        lines.Row(size_t(block.bottom) + 1).line != lastLine;
+  if (!startsLine || !endsLine) return CTextView::CopyText();
+  std::string text;
+  for (size_t line = firstLine; line <= lastLine; ++line) {
+    if (line != firstLine) text += "\r\n";
+    text += PlainBesidesTabs(received_[line]) ? received_[line] : lines.LineText(line);
+  }
+  return text;
+}
 
 void CScrollWnd::AppendLeftover(std::string_view text) { leftover_ += text; }
 
@@ -108,12 +158,28 @@ void CScrollWnd::AddTableRow(const std::vector<std::string>& cells) {
   const int row = table_->InsertItem(-1, texts);
   // The login is kept as it came, so that a followed user is asked for by the same bytes.
   if (!cells.empty()) table_->SetItemData(row, QByteArray::fromStdString(cells.front()));
-  QHeaderView* header = table_->DetailsView()->header();
+  // Each cell is measured once, and only as far as a column may grow; the columns are
+  // widened once the rows that arrived together are in, not row by row.
   const QFontMetrics metrics(table_->DetailsView()->font());
+  wantedWidths_.resize(size_t(columnCount_), 0);
   for (int column = 0; column < columnCount_; ++column) {
     // The cell's margins take 10 pixels; the rest keeps rounding from eliding the text.
-    const int wanted = metrics.horizontalAdvance(texts[column]) + 10 + kCellSlack;
-    if (header->sectionSize(column) < wanted) header->resizeSection(column, wanted);
+    const QString measured = texts[column].left(kMeasuredCharacters);
+    const int wanted = std::min(kMaxColumnWidth, metrics.horizontalAdvance(measured) + 10 + kCellSlack);
+    wantedWidths_[size_t(column)] = std::max(wantedWidths_[size_t(column)], wanted);
+  }
+  if (!widenPending_) {
+    widenPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { WidenColumns(); }, Qt::QueuedConnection);
+  }
+}
+
+void CScrollWnd::WidenColumns() {
+  widenPending_ = false;
+  QHeaderView* header = table_->DetailsView()->header();
+  for (int column = 0; column < columnCount_ && size_t(column) < wantedWidths_.size(); ++column) {
+    if (header->sectionSize(column) < wantedWidths_[size_t(column)])
+      header->resizeSection(column, wantedWidths_[size_t(column)]);
   }
 }
 
@@ -177,7 +243,9 @@ bool CScrollWnd::CanRunCommand(int command) const {
     case kInvertSelection: return rows > 0;
     case kFindNext: return rows > 0 && !FindSettings().text.empty();
     case kSelectAll:
-    case kFind: return CanRun(Command(command));
+    case kFind:
+    case kPrint:
+    case kPrintPreview: return rows > 0;
     default: return false;
   }
 }
@@ -196,7 +264,56 @@ void CScrollWnd::RunCommand(int command) {
       Find();
       break;
     case kFindNext: FindNext(); break;
+    case kPrint:
+    case kPrintPreview: PrintTable(command == kPrintPreview); break;
     default: break;
+  }
+}
+
+std::vector<std::string> CScrollWnd::TableLines() const {
+  const QAbstractItemModel* model = table_->Model();
+  std::vector<int> widths(size_t(columnCount_), 0);
+  std::vector<std::vector<QString>> rows;
+  auto addRow = [&](std::vector<QString> cells) {
+    for (int column = 0; column < columnCount_; ++column)
+      widths[size_t(column)] = std::max(widths[size_t(column)], int(cells[size_t(column)].size()));
+    rows.push_back(std::move(cells));
+  };
+  std::vector<QString> titles;
+  for (int column = 0; column < columnCount_; ++column)
+    titles.push_back(model->headerData(column, Qt::Horizontal).toString());
+  addRow(titles);
+  for (int row = 0; row < model->rowCount(); ++row) {
+    std::vector<QString> cells;
+    for (int column = 0; column < columnCount_; ++column) cells.push_back(table_->ColumnText(row, column));
+    addRow(std::move(cells));
+  }
+  std::vector<std::string> lines;
+  for (const auto& cells : rows) {
+    QString line;
+    for (int column = 0; column < columnCount_; ++column) {
+      line += column + 1 < columnCount_ ? cells[size_t(column)].leftJustified(widths[size_t(column)] + 2)
+                                        : cells[size_t(column)];
+    }
+    lines.push_back(line.trimmed().toStdString());
+  }
+  return lines;
+}
+
+// The table prints as text in columns, through a text view of its own that is never shown.
+void CScrollWnd::PrintTable(bool preview) {
+  framework::CTextView paper;
+  paper.SetPrompter(prompter_ ? prompter_ : &framework::DefaultTextViewPrompter());
+  paper.SetViewFont(font());
+  const std::vector<std::string> lines = TableLines();
+  size_t widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, line.size());
+  paper.SetWrapWidth(int(std::max<size_t>(widest, framework::CTextLines::kMinimumWrapWidth)));
+  for (const std::string& line : lines) paper.AddLine(line);
+  if (preview) {
+    paper.PrintPreview();
+  } else {
+    paper.Print();
   }
 }
 
@@ -272,10 +389,32 @@ int CScrollWnd::FingerSelectedUsers() {
   return FingerLogins(site_, logins, identifier, launcher);
 }
 
-void CScrollWnd::ShowTableMenu(const QPoint& globalPos) {
-  QAbstractItemView* view = table_->ActiveView();
-  const int row = table_->HitTest(view->viewport()->mapFromGlobal(globalPos));
-  if (row < 0 || table_->Model()->rowCount() == 0) return;
+bool CScrollWnd::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != table_->DetailsView() || tableHidden_) return CTextView::eventFilter(watched, event);
+  QTreeView* view = table_->DetailsView();
+  const int row = view->currentIndex().row();
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && key->modifiers() == Qt::NoModifier && row >= 0) {
+      MakeRowCurrent(row);
+      FingerSelectedUsers();
+      return true;
+    }
+  } else if (event->type() == QEvent::ContextMenu &&
+             static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+    // The menu opens at the focused row, not where the toolkit puts a keyboard menu.
+    if (row >= 0) {
+      const QRect cell = view->visualRect(view->model()->index(row, 0));
+      ShowMenuForRow(row, view->viewport()->mapToGlobal(cell.center()));
+    }
+    return true;
+  }
+  return CTextView::eventFilter(watched, event);
+}
+
+// The row becomes the current one and, unless it is part of the selection, the selection.
+void CScrollWnd::MakeRowCurrent(int row) {
   const QModelIndex index = table_->Model()->index(row, 0);
   if (!table_->SelectionModel()->isRowSelected(row, {})) {
     table_->SelectionModel()->setCurrentIndex(
@@ -283,6 +422,17 @@ void CScrollWnd::ShowTableMenu(const QPoint& globalPos) {
   } else {
     table_->SelectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
   }
+}
+
+void CScrollWnd::ShowTableMenu(const QPoint& globalPos) {
+  QAbstractItemView* view = table_->ActiveView();
+  const int row = table_->HitTest(view->viewport()->mapFromGlobal(globalPos));
+  if (row < 0 || table_->Model()->rowCount() == 0) return;
+  ShowMenuForRow(row, globalPos);
+}
+
+void CScrollWnd::ShowMenuForRow(int row, const QPoint& globalPos) {
+  MakeRowCurrent(row);
   QMenu menu(this);
   QAction* finger = menu.addAction(FromView(texts::kFingerItem));
   QFont bold = menu.font();

@@ -65,27 +65,40 @@ class CScrollWnd : public framework::CTextView, public CFingerOutput {
   bool CanRunCommand(int command) const;
   void RunCommand(int command);
   void FindNext() override;
+  // Whole lines of the answer are copied as the server sent them, tabs included.
+  std::string CopyText() const override;
 
   // Fingers the selected rows' logins; the number of processes started.
   int FingerSelectedUsers();
   QString CopyTableText() const;
+  // The table as lines of text in columns, its titles first: what it prints as.
+  std::vector<std::string> TableLines() const;
   std::vector<int> SelectedRows() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowTableMenu(const QPoint& globalPos);
+  void ShowMenuForRow(int row, const QPoint& globalPos);
+  void MakeRowCurrent(int row);
   void InvertTableSelection();
   bool RowMatches(int row, const framework::FindOptions& options) const;
   void LayOutChildren();
+  void WidenColumns();
+  void PrintTable(bool preview);
 
   framework::CBaseListCtrl* table_;
   QLabel* notice_;
   bool tableHidden_ = true;
   int columnCount_ = 0;
+  std::vector<int> wantedWidths_;
+  bool widenPending_ = false;
   std::string leftover_;
+  // The answer's lines as received, beside the decoded ones the view shows.
+  std::vector<std::string> received_;
   bool tableSearched_ = false;
   FingerSite site_;
   platform::ProcessLauncher* launcher_ = nullptr;

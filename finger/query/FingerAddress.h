@@ -10,6 +10,10 @@
 namespace finger {
 
 constexpr int kFingerPort = 79;
+// The longest host and user the site fields take: a host name has at most 255 characters,
+// and a finger request is one short line. Site files are held to the same.
+constexpr size_t kMaxHostLength = 255;
+constexpr size_t kMaxUserLength = 256;
 
 struct FingerSite {
   std::string host;

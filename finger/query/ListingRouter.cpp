@@ -12,11 +12,8 @@ bool CListingRouter::RouteLine(std::string_view line) {
     output_.AppendLine(TrimTrailingBlanks(line));
   }
   if (!matched_) {
-    matched_ = FindListingFormat(line);
-    if (matched_) {
-      const ListingFormat& format = ListingTable()[*matched_];
-      output_.SetTableColumns(SplitColumns(format.header, format));
-    }
+    matched_ = MatchListingHeader(line);
+    if (matched_) output_.SetTableColumns(matched_->titles);
   }
   if (!matched_) return false;
   output_.ShowTable(true);
@@ -24,7 +21,7 @@ bool CListingRouter::RouteLine(std::string_view line) {
 }
 
 void CListingRouter::AddRow(std::string_view line) {
-  const auto cells = SplitColumns(line, ListingTable()[*matched_]);
+  const auto cells = SplitRow(line, *matched_);
   if (cells.front().empty()) {
     tableEnded_ = true;
     return;

@@ -4,6 +4,7 @@
 // row until a row without a first column ends the table, and the rest is text again.
 
 #include "finger/query/FingerOutput.h"
+#include "finger/query/ListingFormats.h"
 
 #include <cstddef>
 #include <optional>
@@ -22,14 +23,14 @@ class CListingRouter {
   // not kept as leftover text.
   bool RouteLine(std::string_view line);
 
-  std::optional<size_t> MatchedFormat() const { return matched_; }
+  const std::optional<ListingLayout>& MatchedLayout() const { return matched_; }
   bool TableEnded() const { return tableEnded_; }
 
  private:
   void AddRow(std::string_view line);
 
   CFingerOutput& output_;
-  std::optional<size_t> matched_;
+  std::optional<ListingLayout> matched_;
   bool tableEnded_ = false;
   size_t rows_ = 0;
 };

@@ -11,7 +11,7 @@ bool Usable(const FingerSite& site) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
   };
   return !site.host.empty() && clean(site.host) && clean(site.user) && site.port >= 1 &&
-         site.port <= 65535;
+         site.port <= 65535 && site.host.size() <= kMaxHostLength && site.user.size() <= kMaxUserLength;
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ std::optional<SiteFileContents> DecodeSiteFile(std::string_view bytes) {
   if (!ReadSiteFileHeader(in, header)) return std::nullopt;
   if (header.addressOnly != 0) {
     auto site = ParseFingerAddress(header.address);
-    if (!site) return std::nullopt;
+    if (!site || !Usable(*site)) return std::nullopt;
     return SiteFileContents{*site, true};
   }
   SiteFileContents contents;

@@ -26,7 +26,7 @@ struct SiteFileContents {
 
 // The site a file holds, or nothing when the file is cut short, its texts do not fit,
 // or the site is not one a query can be made for (no host, a line break or NUL in host
-// or user, a port outside 1 to 65535).
+// or user, a port outside 1 to 65535, a host or user longer than the fields take).
 std::optional<SiteFileContents> DecodeSiteFile(std::string_view bytes);
 
 }  // namespace finger

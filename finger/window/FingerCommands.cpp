@@ -16,7 +16,8 @@ std::vector<MenuEntry> BuildMainMenu() {
       Popup("&Finger",
             {Item("&New...\tCtrl+N", kNew), Item("&Open...\tCtrl+O", kOpen), Item("&Close", kClose),
              Separator(), Item("&Save\tCtrl+S", kSave), Item("Save &As...", kSaveAs), Separator(),
-             Item("P&roperties\tAlt+Enter", kProperties), Separator(), Item("Sen&d...", kSend),
+             Item("P&roperties\tAlt+Enter", kProperties), Separator(), Item("&Print...\tCtrl+P", kPrint),
+             Item("Print Pre&view", kPrintPreview), Separator(), Item("Sen&d...", kSend),
              Separator(), Item("Recent File", kRecentFileFirst), Separator(), Item("E&xit", kExit)}),
       Popup("&Edit", {Item("&Copy\tCtrl+C", kCopy), Separator(), Item("Select &All\tCtrl+A", kSelectAll),
                       Item("&Invert Selection", kInvertSelection), Separator(),
@@ -38,7 +39,7 @@ std::vector<MenuEntry> BuildMainMenu() {
 
 // Keys that the menus show are set on their actions; Enter (2002) is left out because
 // the output window ignores it, and so are the keys of commands this program does not
-// have (Print, Paste, Cut, Undo, next pane).
+// have (Paste, Cut, Undo, next pane).
 constexpr auto kAccelerators = std::to_array<Accelerator>({
     {"Ctrl+,", kPreviousPage},  {"Ctrl+Shift+,", kPreviousPage},
     {"Ctrl+.", kNextPage},      {"Ctrl+Shift+.", kNextPage},
@@ -48,7 +49,7 @@ constexpr auto kAccelerators = std::to_array<Accelerator>({
     {"Esc", kStop},             {"F1", kHelpTopics},
     {"Shift+F1", kContextHelp}, {"F3", kFindNext},
     {"F5", kRefresh},           {"Ctrl+Ins", kCopy},
-    {"Alt+Return", kProperties},
+    {"Alt+Return", kProperties}, {"Ctrl+P", kPrint},
 });
 
 constexpr auto kToolbarButtons = std::to_array<int>({
@@ -75,6 +76,8 @@ constexpr auto kCommandTexts = std::to_array<CommandTexts>({
     {kSave, "Save the active finger site\nSave", "toolbar/save"},
     {kSaveAs, "Save the active finger site under a new name\nSave As", ""},
     {kSend, "Send the finger site by mail\nSend", "toolbar/send"},
+    {kPrint, "Print the answer\nPrint", ""},
+    {kPrintPreview, "Show the answer's pages as they will print\nPrint Preview", ""},
     {kCopy, "Copy the selection to the clipboard\nCopy", "toolbar/copy"},
     {kFind, "Find text in the answer\nFind", "toolbar/find"},
     {kFindNext, "Find the next occurrence\nFind Next", "toolbar/find-next"},
@@ -120,8 +123,6 @@ bool RemovedHere(int id) {
   switch (id) {
     case kPreviousPage:
     case kNextPage:
-    case kHelpTopics:
-    case kSuiteHelpTopics:
       return true;
     default:
       return false;
@@ -139,7 +140,13 @@ std::span<const int> DefaultToolbarCommands() { return kDefaultToolbar; }
 
 std::string_view MenuTextOf(int id) {
   if (id == kContextHelp) return "Help";
-  return FindText(MainMenu(), id);
+  const std::string_view text = FindText(MainMenu(), id);
+  if (!text.empty()) return text;
+  // A command of the tool bar alone (Stop) is named by its tip, so that its button and
+  // its entry in the customise page read as something.
+  const std::string_view prompt = PromptOf(id);
+  const size_t newline = prompt.find('\n');
+  return newline == std::string_view::npos ? std::string_view() : prompt.substr(newline + 1);
 }
 
 std::string_view PromptOf(int id) {

@@ -19,6 +19,8 @@ enum : int {
   kClose = 57602,
   kSave = 57603,
   kSaveAs = 57604,
+  kPrint = 57607,
+  kPrintPreview = 57608,
   kSend = 57611,
   kRecentFileFirst = 57616,
   kCopy = 57634,

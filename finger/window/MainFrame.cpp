@@ -23,11 +23,14 @@
 #include "platform/mail/MailClient.h"
 #include "resources/images/SuiteImages.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -131,6 +134,18 @@ CMainFrame::CMainFrame(CBaseApp& app, QWidget* parent)
   BuildMenus();
   doc_->UpdateTitle();
   resize(680, 440);
+  // A key is matched against the accelerators only after the widget with the focus has
+  // been asked whether it wants the key itself: that moment brings the accelerators'
+  // enabling up to date, so they work before any menu has been opened.
+  qApp->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    for (const cmd::Accelerator& accelerator : cmd::Accelerators()) UpdateAction(accelerator.id);
+  }
+  return CBaseFrame::eventFilter(watched, event);
 }
 
 CMainFrame::~CMainFrame() {
@@ -225,6 +240,8 @@ bool CMainFrame::OnUpdateCommand(int id, CommandUi& ui) {
     case cmd::kAbout:
     case cmd::kExit:
     case cmd::kContextHelp:
+    case cmd::kHelpTopics:
+    case cmd::kSuiteHelpTopics:
     case cmd::kPingSite:
     case cmd::kOpenDownloadFolder:
       ui.enabled = true;
@@ -258,6 +275,8 @@ bool CMainFrame::OnUpdateCommand(int id, CommandUi& ui) {
     case cmd::kInvertSelection:
     case cmd::kFind:
     case cmd::kFindNext:
+    case cmd::kPrint:
+    case cmd::kPrintPreview:
       ui.enabled = Output()->CanRunCommand(id);
       return true;
     default:
@@ -284,17 +303,25 @@ bool CMainFrame::OnCommand(int id) {
     case cmd::kInvertSelection:
     case cmd::kFind:
     case cmd::kFindNext:
+    case cmd::kPrint:
+    case cmd::kPrintPreview:
       Output()->RunCommand(id);
       return true;
-    case cmd::kViewToolbars: Toolbars().ShowActiveBars(-1); return true;
+    case cmd::kViewToolbars:
+      Toolbars().ShowActiveBars(-1);
+      Toolbars().Save();
+      return true;
     case cmd::kViewStatusBar: StatusBar()->setVisible(!StatusBar()->isVisible()); return true;
     case cmd::kRefresh: doc_->StartQuery(); return true;
     case cmd::kStop: doc_->StopQuery(); return true;
     case cmd::kPingSite: framework::StartPing(this, doc_->GetHostName(), doc_->GetHostName().empty()); return true;
     case cmd::kOpenDownloadFolder: OpenDownloadFolder(); return true;
     case cmd::kSend:
-      MailSite(*doc_, {ClassId(), "Finger.fgr"}, [this](const std::string& error) {
-        if (!error.empty()) ShowError(error);
+      MailSite(*doc_, {ClassId(), "Finger.fgr"}, [this, frame = QPointer<CMainFrame>(this)](const std::string& error) {
+        if (error.empty() || !frame) return;
+        // Without a mail program the command goes, as it does when the tool is missing.
+        if (error == platform::kNoMailProgram) mailAvailable_ = false;
+        ShowError(error);
       });
       return true;
     case cmd::kUpgrade: StartUpgrade(launcher_); return true;
@@ -307,6 +334,8 @@ bool CMainFrame::OnCommand(int id) {
       return true;
     }
     case cmd::kContextHelp: QWhatsThis::enterWhatsThisMode(); return true;
+    case cmd::kHelpTopics: ShowHelpTopics(); return true;
+    case cmd::kSuiteHelpTopics: ShowSuiteHelpTopics(); return true;
     default: return false;
   }
 }
@@ -346,12 +375,25 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   if (siteFile ? OpenSiteFile(text) : OpenDroppedAddress(text)) event->acceptProposedAction();
 }
 
+void CMainFrame::FitInside(QWidget* dialog) const {
+  dialog->ensurePolished();
+  if (dialog->layout()) dialog->layout()->activate();
+  const QSize wanted = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
+  dialog->resize(wanted.boundedTo(size()));
+}
+
 void CMainFrame::ShowProperties() {
-  MakePropertiesSheet(doc_->Site(), Output()->LeftoverText(), this)->DoModal();
+  auto sheet = MakePropertiesSheet(doc_->Site(), Output()->LeftoverText(), this);
+  FitInside(sheet.get());
+  sheet->DoModal();
 }
 
 void CMainFrame::ShowOptions() {
-  MakeOptionsSheet(Toolbars(), [this](int id) { return CommandText(id); }, this)->DoModal();
+  auto sheet = MakeOptionsSheet(Toolbars(), [this](int id) { return CommandText(id); }, this);
+  FitInside(sheet.get());
+  sheet->DoModal();
+  // Kept at once: a program that is ended instead of closed keeps the change too.
+  Toolbars().Save();
 }
 
 void CMainFrame::ToggleWizardSetting() {

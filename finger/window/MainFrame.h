@@ -78,6 +78,7 @@ class CMainFrame : public CBaseFrame,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -88,6 +89,8 @@ class CMainFrame : public CBaseFrame,
   void OpenFromDialog();
   void ShowProperties();
   void ShowOptions();
+  // A dialog of this window is no larger than the window.
+  void FitInside(QWidget* dialog) const;
   void ToggleWizardSetting();
 
   CCommandRouter router_;

@@ -2,6 +2,7 @@
 
 #include "finger/query/FingerAddress.h"
 #include "finger/texts/FingerTexts.h"
+#include "framework/help/HelpTopics.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -46,6 +47,8 @@ CNewFingerDialog::CNewFingerDialog(CRecentSites recent, QWidget* parent)
   for (const std::string& name : recent_.Offered()) site_->addItem(QString::fromStdString(name));
   site_->setCurrentIndex(site_->count() > 0 ? 0 : -1);
   if (site_->count() == 0) site_->setEditText(QString());
+  site_->lineEdit()->setMaxLength(int(kMaxHostLength));
+  user_->setMaxLength(int(kMaxUserLength));
   port_->setValidator(new QIntValidator(1, 65535, port_));
   port_->setText(QString::number(kFingerPort));
   port_->setFixedWidth(port_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 24);
@@ -70,6 +73,14 @@ CNewFingerDialog::CNewFingerDialog(CRecentSites recent, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addWidget(buttons);
+
+  site_->setWhatsThis(tr("The host to ask, such as example.org; the list holds the sites you asked before."));
+  user_->setWhatsThis(tr("The user to ask about. Leave it empty to see who is logged in on the host."));
+  port_->setWhatsThis(tr("The host's finger port, from 1 to 65535; most hosts use 79."));
+  wizard_->setWhatsThis(tr("Leaves this dialog for the Finger Connect Wizard, which leads you step by step."));
+  framework::SetHelpTopic(this, QStringLiteral("finger/sites.html"));
+  framework::AddHelpButton(buttons, this);
+  framework::DescribeStandardButtons(buttons);
   site_->setFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "finger/texts/FingerTexts.h"
 #include "framework/frame/ToolbarCustomizePage.h"
+#include "framework/help/HelpTopics.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -16,10 +17,19 @@ namespace {
 
 QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// The site cannot be changed here: the fields are drawn on the dialog's own colour, so that
+// they do not look like boxes to type into, and can still be selected and copied.
+void LookReadOnly(QWidget* field) {
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  field->setPalette(palette);
+}
+
 QLineEdit* ReadOnlyBox(const QString& text, const QString& name) {
   auto* box = new QLineEdit(text);
   box->setReadOnly(true);
   box->setAccessibleName(name);
+  LookReadOnly(box);
   return box;
 }
 
@@ -52,6 +62,7 @@ void CGeneralPage::OnInitPage() {
   auto* miscGroup = new QGroupBox(tr("&Miscellaneous"));
   misc_ = new QPlainTextEdit(QString::fromUtf8(leftover_));
   misc_->setReadOnly(true);
+  LookReadOnly(misc_);
   misc_->setAccessibleName(tr("Miscellaneous"));
   misc_->setLineWrapMode(QPlainTextEdit::NoWrap);
   (new QVBoxLayout(miscGroup))->addWidget(misc_);
@@ -68,11 +79,14 @@ std::unique_ptr<framework::CBasePropertySheet> MakePropertiesSheet(const FingerS
   auto sheet = std::make_unique<framework::CBasePropertySheet>(FromView(texts::kPropertiesTitle), parent);
   sheet->SetOkOnly(true);
   sheet->AddPage(new CGeneralPage(site, leftover));
+  framework::SetHelpTopic(sheet.get(), QStringLiteral("finger/sites.html#properties"));
   return sheet;
 }
 
 CToolbarsPage::CToolbarsPage(CToolBarArray& bars, std::function<std::string(int)> textOf)
-    : CBasePropertyPage(QObject::tr("Toolbars")), bars_(bars), textOf_(std::move(textOf)) {}
+    : CBasePropertyPage(QObject::tr("Toolbars")), bars_(bars), textOf_(std::move(textOf)) {
+  framework::SetHelpTopic(this, QStringLiteral("common/tools.html#toolbars"));
+}
 
 void CToolbarsPage::OnInitPage() {
   customizer_ = new MOCompl(bars_, textOf_, this);

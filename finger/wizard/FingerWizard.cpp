@@ -3,14 +3,18 @@
 #include "finger/images/FingerImages.h"
 #include "finger/site/SiteDirectory.h"
 #include "finger/texts/FingerTexts.h"
+#include "framework/help/HelpTopics.h"
 
 #include <QButtonGroup>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace finger {
 namespace {
@@ -31,7 +35,9 @@ QLabel* Wrapped(const QString& text) {
 class CWizardPage : public framework::CBaseWizardPage {
  public:
   CWizardPage(int id, CFingerWizard& wizard)
-      : CBaseWizardPage(id, PagePicture(), kPictureBackground), wizard_(wizard) {}
+      : CBaseWizardPage(id, PagePicture(), kPictureBackground), wizard_(wizard) {
+    framework::SetHelpTopic(this, QStringLiteral("finger/wizard.html#step-%1").arg(id));
+  }
 
  protected:
   QVBoxLayout* BodyLayout() {
@@ -73,7 +79,8 @@ class CKnowSitePage : public CWizardPage {
     QVBoxLayout* layout = BodyLayout();
     layout->addWidget(Wrapped(tr("Do you know the name of the site where you want to use Orbelink Finger?")));
     yes_ = new QRadioButton(tr("&Yes"));
-    no_ = new QRadioButton(tr("&No, let me choose from a list."));
+    // Alt+N belongs to Next.
+    no_ = new QRadioButton(tr("No, let me &choose from a list."));
     no_->setChecked(true);
     layout->addWidget(yes_);
     layout->addWidget(no_);
@@ -99,13 +106,13 @@ class CTopicPage : public CWizardPage {
         tr("&Funky finger sites"), tr("&Vending machines"), tr("&Earthquake information"),
         tr("&United States of America: Weather information"), tr("&Miscellaneous")};
     for (int topic = 0; topic < kDirectoryTopics; ++topic) {
-      auto* button = new QRadioButton(topics[topic]);
       // A topic whose list is empty would lead to a page with nothing to choose.
-      button->setEnabled(!DirectorySiteNames(topic).empty());
+      if (DirectorySiteNames(topic).empty()) continue;
+      auto* button = new QRadioButton(topics[topic]);
       group_->addButton(button, topic);
       layout->addWidget(button);
     }
-    group_->button(0)->setChecked(true);
+    if (!group_->buttons().isEmpty()) group_->buttons().front()->setChecked(true);
     layout->addStretch(1);
   }
 };
@@ -142,9 +149,13 @@ class CSiteNamePage : public CWizardPage {
  public:
   using CWizardPage::CWizardPage;
   bool OnWizardNext() override {
-    wizard_.siteName = edit_->text().trimmed().toStdString();
-    if (!wizard_.siteName.empty()) return true;
-    wizard_.warn_(this, FromView(texts::kEnterSiteName));
+    const std::optional<HostAndPort> typed = SplitHostAndPort(edit_->text().trimmed().toStdString());
+    if (typed && !typed->host.empty()) {
+      wizard_.siteName = typed->host;
+      wizard_.port = typed->port;
+      return true;
+    }
+    wizard_.warn_(this, typed ? FromView(texts::kEnterSiteName) : tr("The port after the colon must be a number from 1 to 65535."));
     edit_->setFocus();
     return false;
   }
@@ -156,6 +167,7 @@ class CSiteNamePage : public CWizardPage {
     auto* label = Wrapped(tr("What is the name of the site you would like to finger?\n"));
     edit_ = new QLineEdit;
     edit_->setAccessibleName(tr("Site name"));
+    edit_->setMaxLength(int(kMaxHostLength) + 8);  // room for "[", "]" and ":port"
     label->setBuddy(edit_);
     layout->addWidget(label);
     layout->addWidget(edit_);
@@ -181,6 +193,7 @@ class CUserNamePage : public CWizardPage {
            "site, leave the field blank."));
     edit_ = new QLineEdit;
     edit_->setAccessibleName(tr("User name"));
+    edit_->setMaxLength(int(kMaxUserLength));
     label->setBuddy(edit_);
     layout->addWidget(label);
     layout->addWidget(edit_);
@@ -206,6 +219,30 @@ void WarnInBox(QWidget* parent, const QString& text) {
 
 }  // namespace
 
+std::optional<HostAndPort> SplitHostAndPort(const std::string& text) {
+  std::string host = text;
+  std::string port;
+  if (host.size() > 1 && host.front() == '[') {
+    // An IPv6 address in brackets, perhaps with a port after them.
+    const size_t close = host.find(']');
+    if (close == std::string::npos) return HostAndPort{host, kFingerPort};
+    const std::string rest = host.substr(close + 1);
+    if (!rest.empty() && rest.front() != ':') return std::nullopt;
+    if (!rest.empty()) port = rest.substr(1);
+    host = host.substr(1, close - 1);
+  } else if (std::count(host.begin(), host.end(), ':') == 1) {
+    const size_t colon = host.find(':');
+    port = host.substr(colon + 1);
+    host.resize(colon);
+    if (port.empty()) return std::nullopt;
+  }
+  if (port.empty()) return HostAndPort{host, kFingerPort};
+  if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int number = std::stoi(port);
+  if (number < 1 || number > 65535) return std::nullopt;
+  return HostAndPort{host, number};
+}
+
 int& WizardTopic() {
   static int topic = 0;
   return topic;
@@ -220,8 +257,9 @@ CFingerWizard::CFingerWizard(QWidget* parent)
   AddPage(new CSiteNamePage(kSiteNamePage, *this));
   AddPage(new CUserNamePage(kUserNamePage, *this));
   AddPage(new CReadyPage(kReadyPage, *this));
-  // The pages were laid out for 276 by 140 dialog units: wide rather than tall.
-  resize(540, 340);
+  // The pages were laid out for 276 by 140 dialog units: wide rather than tall. The size
+  // stays the same from page to page, whatever each page's texts would ask for.
+  setFixedSize(560, 360);
 }
 
 WizardOutcome CFingerWizard::Outcome() const {
@@ -232,7 +270,7 @@ WizardOutcome CFingerWizard::Outcome() const {
     return outcome;
   }
   outcome.end = WizardOutcome::End::kSite;
-  outcome.site = knowsSite ? FingerSite{siteName, kFingerPort, userName}
+  outcome.site = knowsSite ? FingerSite{siteName, port, userName}
                            : SiteOfDirectoryAddress(directoryAddress);
   return outcome;
 }

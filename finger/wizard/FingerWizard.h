@@ -46,9 +46,20 @@ class CFingerWizard : public framework::CBaseWizardSheet {
   bool knowsSite = false;
   std::string directoryAddress;
   std::string siteName;
+  int port = kFingerPort;
   std::string userName;
   Warning warn_;
 };
+
+// A site name as typed on the wizard's page: a host, "host:port" or "[IPv6 address]:port";
+// nothing when a port is there but is not a number from 1 to 65535. An IPv6 address
+// without brackets is taken whole as the host.
+struct HostAndPort {
+  std::string host;
+  int port = kFingerPort;
+  bool operator==(const HostAndPort&) const = default;
+};
+std::optional<HostAndPort> SplitHostAndPort(const std::string& text);
 
 // The topic the list page shows; it lasts as long as the program runs.
 int& WizardTopic();

@@ -1,5 +1,6 @@
 #include "framework/dialogs/ContextHelp.h"
 
+#include "framework/help/HelpTopics.h"
 #include "framework/text/ResText.h"
 
 #include <QAbstractItemView>
@@ -55,12 +56,20 @@ bool ContextHelp::eventFilter(QObject* watched, QEvent* event) {
   // answers before its sheet's.
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+    if (key->key() != Qt::Key_F1) return false;
+    if (key->modifiers() == Qt::ShiftModifier) {
+      QWhatsThis::enterWhatsThisMode();
+      return true;
+    }
+    if (key->modifiers() != Qt::NoModifier) return false;
     if (QWidget* control = FocusedControl()) {
       ShowHelp(control, control->mapToGlobal(control->rect().center()));
       return true;
     }
-    return false;
+    const QString topic = HelpTopicOf(owner_);
+    if (topic.isEmpty()) return false;
+    ShowHelpTopic(topic);
+    return true;
   }
   // Controls with menus of their own (edits, lists) accept the request; what they leave
   // reaches the owner here.

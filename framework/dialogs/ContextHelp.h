@@ -1,8 +1,9 @@
 #pragma once
 // What's-this help for the controls of a dialog or page. Each control's help is its
 // what's-this text; the user asks for it with F1 on the control, with the caption's
-// question-mark button, or with the single "What's This?" item of the menu that a right
-// click (or the menu key) on the control opens. List controls keep their own menus.
+// question-mark button or Shift+F1 and a click, or with the single "What's This?" item of
+// the menu that a right click (or the menu key) on the control opens. List controls keep
+// their own menus. F1 where no control has help opens the owner's page of the help.
 
 #include <QObject>
 #include <QPoint>

@@ -1,5 +1,7 @@
 #include "framework/dialogs/PropertySheet.h"
 
+#include "framework/help/HelpTopics.h"
+
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -32,6 +34,12 @@ CBasePropertySheet::CBasePropertySheet(const QString& caption, QWidget* parent)
   cancel_ = buttons_->addButton(QDialogButtonBox::Cancel);
   apply_ = buttons_->addButton(QDialogButtonBox::Apply);
   apply_->setEnabled(false);
+  // Help opens the page of the tab in front (or the sheet's own page).
+  help_ = MakeHelpButton(this, [this] {
+    QWidget* page = tabs_->currentWidget();
+    return HelpTopicOf(page ? page : this);
+  });
+  buttons_->addButton(help_, QDialogButtonBox::HelpRole);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
   layout->addWidget(buttons_);

@@ -88,6 +88,7 @@ class CBasePropertySheet : public CHelpDialog {
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
   QPushButton* ApplyButton() const { return apply_; }
+  QPushButton* HelpButton() const { return help_; }
   QTabWidget* Tabs() const { return tabs_; }
 
   void accept() override;
@@ -108,6 +109,7 @@ class CBasePropertySheet : public CHelpDialog {
   QPushButton* ok_;
   QPushButton* cancel_;
   QPushButton* apply_;
+  QPushButton* help_;
   int shownIndex_ = -1;
   // Set while the sheet itself changes the tab: no page is left or activated for it.
   bool quietTabChange_ = false;

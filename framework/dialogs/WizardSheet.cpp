@@ -1,6 +1,7 @@
 #include "framework/dialogs/WizardSheet.h"
 
 #include "framework/gui/ScreenMeasures.h"
+#include "framework/help/HelpTopics.h"
 #include "framework/settings/SettingsKey.h"
 #include "framework/text/ResText.h"
 
@@ -110,6 +111,8 @@ void CBaseWizardPage::AddSwitch() {
   auto* note = new QLabel(QString::fromStdString(LoadResText(kSwitchNote)), body_);
   note->setWordWrap(true);
   switch_ = new QCheckBox(QString::fromStdString(LoadResText(kSwitchText)), body_);
+  switch_->setWhatsThis(tr("Ticked when you finish, the program opens its dialog instead of this "
+                           "wizard next time. Turn the wizard back on from the Help menu."));
   bodyLayout->addWidget(note);
   bodyLayout->addWidget(switch_);
   // Made as the sheet is shown, so they are not shown with it.
@@ -127,6 +130,15 @@ CBaseWizardSheet::CBaseWizardSheet(const QString& caption, QWidget* parent)
   next_ = new QPushButton(tr("&Next >"), this);
   finish_ = new QPushButton(tr("Finish"), this);
   cancel_ = new QPushButton(tr("Cancel"), this);
+  // Help opens the page about the step in front.
+  help_ = MakeHelpButton(this, [this] {
+    QWidget* page = CurrentPage();
+    return HelpTopicOf(page ? page : this);
+  });
+  back_->setWhatsThis(tr("Returns to the previous step; what you entered there is kept."));
+  next_->setWhatsThis(tr("Goes on to the next step."));
+  finish_->setWhatsThis(tr("Ends the wizard and does what it has prepared."));
+  cancel_->setWhatsThis(tr("Leaves the wizard without doing anything."));
   auto* rule = new QFrame(this);
   rule->setFrameShape(QFrame::HLine);
   rule->setFrameShadow(QFrame::Sunken);
@@ -137,6 +149,7 @@ CBaseWizardSheet::CBaseWizardSheet(const QString& caption, QWidget* parent)
   buttons->addWidget(finish_);
   buttons->addSpacing(8);
   buttons->addWidget(cancel_);
+  buttons->addWidget(help_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(stack_, 1);
   layout->addWidget(rule);

@@ -84,6 +84,7 @@ class CBaseWizardSheet : public CHelpDialog {
   QPushButton* NextButton() const { return next_; }
   QPushButton* FinishButton() const { return finish_; }
   QPushButton* CancelButton() const { return cancel_; }
+  QPushButton* HelpButton() const { return help_; }
 
   void reject() override;
 
@@ -103,6 +104,7 @@ class CBaseWizardSheet : public CHelpDialog {
   QPushButton* next_;
   QPushButton* finish_;
   QPushButton* cancel_;
+  QPushButton* help_;
 };
 
 }  // namespace framework

@@ -5,11 +5,15 @@
 #include "framework/document/StatusLine.h"
 #include "framework/frame/ToolbarCustomizePage.h"
 #include "framework/frame/WindowPlacement.h"
+#include "framework/help/HelpTopics.h"
 #include "framework/settings/SettingsKey.h"
+#include "framework/text/ResText.h"
 #include "resources/images/SuiteImages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +26,12 @@ namespace {
 constexpr int kIdleTextId = 57345;
 // The animation index the status monitor starts with: not connected.
 constexpr int kStartAnimation = 3;
+// The help lookup's command kinds and id ranges.
+constexpr int kHelpContext = 1;
+constexpr int kHelpContextPopup = 8;
+constexpr std::uint32_t kCommandHelpBase = 0x10000;
+constexpr std::uint32_t kWindowHelpBase = 0x20000;
+constexpr int kSuiteHelpText = 19;
 
 QString Before(const std::string& text, char separator) {
   return QString::fromStdString(text.substr(0, text.find(separator)));
@@ -55,6 +65,8 @@ CBaseFrame::CBaseFrame(CBaseApp& app, QWidget* parent)
   setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
   CSettingsKey general(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral);
   swissCheese_ = general.ValueExists("SwissCheese") && general.GetDword("SwissCheese") != 0;
+  // Menus take the keyboard while they are open; F1 on one of their items is seen here.
+  qApp->installEventFilter(this);
 }
 
 CBaseFrame::~CBaseFrame() {
@@ -116,6 +128,8 @@ QAction* CBaseFrame::Action(int id) {
   QString tip = After(prompt, '\n');
   action->setToolTip(tip.isEmpty() ? PlainText(text) : tip);
   action->setStatusTip(Before(prompt, '\n'));
+  // What's This on a tool bar button or menu item tells what the command does.
+  action->setWhatsThis(Before(prompt, '\n'));
   connect(action, &QAction::triggered, this, [this, id] {
     if (CCommandSink* sink = CommandSink()) sink->SendCommand(id);
   });
@@ -217,4 +231,47 @@ QMenu* CBaseFrame::createPopupMenu() {
     RunToolbarCustomizeDialog(toolbars_, [this](int id) { return CommandText(id); }, this);
   });
   return menu;
+}
+
+void CBaseFrame::ShowHelpTopics() {
+  RequestHelp(static_cast<std::uint32_t>(app_.MainResourceId()) + kWindowHelpBase, kHelpContext);
+}
+
+void CBaseFrame::ShowSuiteHelpTopics() {
+  const QString suite = QString::fromStdString(LoadResText(kSuiteHelpText));
+  const qsizetype slash = helpHome_.lastIndexOf('/');
+  framework::ShowHelpTopic(slash < 0 ? suite : helpHome_.left(slash + 1) + suite);
+}
+
+void CBaseFrame::RequestHelp(std::uint32_t id, int kind) {
+  const bool popupActive = QApplication::activePopupWidget() != nullptr ||
+                           (QApplication::activeModalWidget() != nullptr &&
+                            QApplication::activeModalWidget() != this);
+  const std::optional<HelpRequest> request = app_.HelpLookup(id, kind, popupActive);
+  if (!request) return;
+  if (request->kind == kHelpContextPopup) {
+    framework::ShowCommandHelp(static_cast<int>(request->id - kCommandHelpBase), helpHome_);
+  } else {
+    // The contents finder and every other kind open the program's pages.
+    framework::ShowHelpTopic(helpHome_);
+  }
+}
+
+bool CBaseFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  auto* menu = qobject_cast<QMenu*>(watched);
+  if (menu == nullptr || key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+  // Only this window's menus: the pointer's menu of a dialog is none of its business.
+  QWidget* owner = menu;
+  while (owner && owner != this) owner = owner->parentWidget();
+  QAction* item = menu->activeAction();
+  if (owner == nullptr || item == nullptr || item->menu() != nullptr || item->data().toInt() <= 0) return false;
+  const int id = item->data().toInt();
+  menu->close();
+  for (QWidget* w = menu->parentWidget(); w; w = w->parentWidget()) {
+    if (auto* parentMenu = qobject_cast<QMenu*>(w)) parentMenu->close();
+  }
+  RequestHelp(kCommandHelpBase + static_cast<std::uint32_t>(id), kHelpContext);
+  return true;
 }

@@ -11,6 +11,9 @@
 #include <QBasicTimer>
 #include <QMainWindow>
 #include <QRegion>
+#include <QString>
+
+#include <cstdint>
 
 #include <map>
 #include <memory>
@@ -49,6 +52,16 @@ class CBaseFrame : public QMainWindow {
   // The message pane's idle text with the document's alternatives resolved.
   void ShowMessage(const std::string& text);
 
+  // The program's help: its opening page ("ftp.html"), Help Topics (the contents of the
+  // program's pages), the suite's help topics (the suite's page beside it), and a help
+  // request as the help lookup of the application translates it. F1 on a highlighted
+  // menu item asks for that command's help.
+  void SetHelpHome(const QString& page) { helpHome_ = page; }
+  const QString& HelpHome() const { return helpHome_; }
+  void ShowHelpTopics();
+  void ShowSuiteHelpTopics();
+  void RequestHelp(std::uint32_t id, int kind);
+
   bool SwissCheese() const { return swissCheese_; }
   const QRegion& Holes() const { return holes_; }
   // One round of the hole-punching mode with the three random numbers (0 to 32767) it
@@ -73,6 +86,7 @@ class CBaseFrame : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   QMenu* createPopupMenu() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ApplyHoles();
@@ -86,4 +100,5 @@ class CBaseFrame : public QMainWindow {
   bool swissCheese_ = false;
   QRegion holes_;
   bool positionStored_ = false;
+  QString helpHome_;
 };

@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -237,6 +239,9 @@ void CSummaryWnd::OpenSelected() {
 void CSummaryWnd::DeleteSelected() {
   const std::vector<int> entries = SelectedEntries();
   if (entries.empty() || !prompter_.ConfirmMoveToTrash(this, static_cast<int>(entries.size()))) return;
+  // The home trash lives in the data folder; where that folder is missing Qt falls back to
+  // the working directory and leaves files/ and info/ wherever the program was started.
+  QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
   int failures = 0;
   // From the end, so that removing an entry leaves the indices still to come in place.
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {

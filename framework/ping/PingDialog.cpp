@@ -1,5 +1,6 @@
 #include "framework/ping/PingDialog.h"
 
+#include "framework/help/HelpTopics.h"
 #include "framework/ping/ClipControl.h"
 #include "framework/ping/PingTexts.h"
 #include "platform/loop/MessageLoop.h"
@@ -35,6 +36,11 @@ CPingDialog::CPingDialog(QWidget* parent, const std::string& host, bool hostEntr
   hostLayout->addWidget(hostEdit_, 1);
   hostLayout->addWidget(pingButton_);
   connect(pingButton_, &QPushButton::clicked, this, &CPingDialog::PingPressed);
+  hostEdit_->setAccessibleName(tr("Host:"));
+  hostEdit_->setWhatsThis(tr("The name or address of the computer to ping, such as ftp.example.org, "
+                             "192.0.2.7 or 2001:db8::7."));
+  pingButton_->setWhatsThis(tr("Sends echo requests to the host, one a second, and shows how long "
+                               "each reply took. Press it again to stop."));
 
   status_ = new QLabel;
   lastTime_ = new QLabel;
@@ -48,6 +54,9 @@ CPingDialog::CPingDialog(QWidget* parent, const std::string& host, bool hostEntr
   top->addLayout(results, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  framework::SetHelpTopic(this, QStringLiteral("common/tools.html#ping"));
+  framework::AddHelpButton(buttons, this);
+  framework::DescribeStandardButtons(buttons);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(hostGroup_);
   layout->addLayout(top);

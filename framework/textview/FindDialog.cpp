@@ -1,5 +1,7 @@
 #include "framework/textview/FindDialog.h"
 
+#include "framework/help/HelpTopics.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -38,6 +40,16 @@ CFindDialog::CFindDialog(QWidget* parent, const FindOptions& options) : QDialog(
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   find_->setEnabled(!text_->text().isEmpty());
+  text_->setAccessibleName(tr("Find what:"));
+  text_->setWhatsThis(tr("The text to look for in the window."));
+  wholeWord_->setWhatsThis(tr("Finds the text only where it stands as a whole word, not inside a longer one."));
+  matchCase_->setWhatsThis(tr("Finds the text only with the same capital and small letters."));
+  up_->setWhatsThis(tr("Looks from the selection towards the beginning."));
+  down_->setWhatsThis(tr("Looks from the selection towards the end."));
+  find_->setWhatsThis(tr("Selects the next place that holds the text; F3 in the window finds the one after."));
+  framework::SetHelpTopic(this, QStringLiteral("common/tools.html#find"));
+  framework::AddHelpButton(buttons, this);
+  framework::DescribeStandardButtons(buttons);
   connect(text_, &QLineEdit::textChanged, this,
           [this](const QString& text) { find_->setEnabled(!text.isEmpty()); });
 

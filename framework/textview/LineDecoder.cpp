@@ -247,7 +247,7 @@ DecodedLine CLineDecoder::Decode(std::string_view line, size_t bufferSize,
       ++nextChange;
     }
     const auto byte = static_cast<uint8_t>(line[pos]);
-    if (byte == 0) break;
+    // A NUL is a control byte like the others: dropped, and the line goes on after it.
     if (byte < 0x20) {
       if (state_ == State::Ground) escape_.clear();
       HandleControl(byte);

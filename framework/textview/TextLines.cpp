@@ -86,6 +86,7 @@ size_t CTextLines::Add(const DecodedLine& line) {
 }
 
 void CTextLines::Clear() {
+  ++clearCount_;
   lines_.clear();
   lines_.shrink_to_fit();
   rows_.clear();

@@ -31,6 +31,8 @@ class LineCells {
   LineCells(const uint8_t* narrow, const char32_t* wide, size_t size)
       : narrow_(narrow), wide_(wide), size_(size) {}
   size_t size() const { return size_; }
+  // Whether a cell may hold a character beyond eight bits.
+  bool Wide() const { return wide_ != nullptr; }
   char32_t operator[](size_t i) const { return wide_ ? wide_[i] : narrow_[i]; }
   std::u32string Slice(size_t start, size_t length) const;
 
@@ -70,6 +72,9 @@ class CTextLines {
   // Stores a decoded line and wraps it; returns the index of its first display row.
   size_t Add(const DecodedLine& line);
   void Clear();
+  // Goes up by one at every Clear, so that a reader that indexes the lines can tell
+  // "lines were added" from "the text started over".
+  uint64_t ClearCount() const { return clearCount_; }
   // Re-wraps every stored line to a new width (at least kMinimumWrapWidth).
   void Rewrap(int wrapWidth);
 
@@ -102,6 +107,7 @@ class CTextLines {
   void Wrap(uint32_t line);
 
   int wrapWidth_;
+  uint64_t clearCount_ = 0;
   std::vector<StoredLine> lines_;
   std::vector<DisplayRow> rows_;
   size_t widestRow_ = 0;

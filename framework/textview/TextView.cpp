@@ -3,6 +3,7 @@
 #include "framework/ping/StartPing.h"
 #include "framework/textview/FindDialog.h"
 #include "framework/textview/RegistryHandlerLookup.h"
+#include "framework/textview/TextViewAccessible.h"
 #include "framework/textview/TextViewPrompter.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ QFont DefaultViewFont() {
 }  // namespace
 
 CTextView::CTextView(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallTextViewAccessibility();
   palette_.assign(std::begin(kDefaultPalette), std::end(kDefaultPalette));
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);
@@ -86,6 +88,7 @@ void CTextView::StoreLine(std::string_view text, uint8_t initialForeground,
   const bool endWasVisible = LastRowVisible();
   const size_t firstNewRow = lines_.Add(
       decoder_.Decode(text, DecodeBufferSize(text.size()), initialForeground, changes));
+  NotifyLineAdded(lines_.LineCount() - 1);
   UpdateScrollRanges();
   if (followEnd_ && endWasVisible) {
     ScrollToEnd();
@@ -100,7 +103,9 @@ void CTextView::StoreLine(std::string_view text, uint8_t initialForeground,
 
 void CTextView::ClearText() {
   StopSelecting();
+  NotifyTextCleared();
   lines_.Clear();
+  caret_ = {};
   selection_ = {};
   highlight_ = {};
   lastMatch_ = {};
@@ -419,13 +424,14 @@ std::string CTextView::SelectedText() const {
 }
 
 void CTextView::Copy() {
-  const std::string text = popupWord_.empty() ? SelectedText() : popupWord_;
+  const std::string text = popupWord_.empty() ? CopyText() : popupWord_;
   if (text.empty()) return;
   QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void CTextView::SetSelection(const CellBlock& block) {
   selection_ = block;
+  NotifySelectionChanged();
   viewport()->update();
 }
 

@@ -16,6 +16,7 @@
 #include "framework/textview/LineSplitter.h"
 #include "framework/textview/TextFind.h"
 #include "framework/textview/TextLines.h"
+#include "framework/textview/TextOffsets.h"
 #include "framework/textview/TextSelection.h"
 
 #include <QAbstractScrollArea>
@@ -108,6 +109,12 @@ class CTextView : public QAbstractScrollArea {
   void SetSelection(const CellBlock& block);
   WordHighlight Highlight() const { return highlight_; }
   std::string SelectedText() const;
+  // What Copy and a drag hand out for the selection; the selected cells unless a derived
+  // window knows better what the text was.
+  virtual std::string CopyText() const { return SelectedText(); }
+  // Where assistive technology reads from: set by a click, a find match or the reader.
+  TextPosition Caret() const { return caret_; }
+  void SetCaret(const TextPosition& position);
   const std::string& PopupWord() const { return popupWord_; }
   const FindOptions& FindSettings() const { return find_; }
   void SetFindSettings(const FindOptions& options);
@@ -142,6 +149,7 @@ class CTextView : public QAbstractScrollArea {
 
  private:
   friend class CFindDialog;
+  friend class CTextViewAccessible;
 
   struct WordAtPoint {
     std::string text;
@@ -173,10 +181,20 @@ class CTextView : public QAbstractScrollArea {
   void FindDialogFinished(bool findPressed, const FindOptions& options);
   void ShowMatch(const FindMatch& match);
   CTextViewPrompter& Prompter() const;
+  // The text as assistive technology reads it, and the events that keep a reader current.
+  const CTextOffsets& Offsets() const;
+  QString AccessibleText(int64_t start, int64_t end) const;
+  std::pair<int64_t, int64_t> AccessibleSelection(int index) const;
+  int AccessibleSelectionCount() const;
+  void NotifyLineAdded(size_t line);
+  void NotifyTextCleared();
+  void NotifySelectionChanged();
 
   CLineDecoder decoder_;
   CLineSplitter splitter_;
   CTextLines lines_;
+  mutable CTextOffsets offsets_;
+  TextPosition caret_;
   int wrapSetting_ = 80;
   bool followEnd_ = true;
   int cellWidth_ = 8;

@@ -48,6 +48,8 @@ void CTextView::ShowMatch(const FindMatch& match) {
   const int column = int(match.offset - lines_.Row(row).start);
   ScrollColumnsIntoView(column, column + int(match.length) - 1);
   ScrollRowIntoView(int(row));
+  SetCaret({size_t(match.line), size_t(match.offset)});
+  NotifySelectionChanged();
   viewport()->update();
 }
 

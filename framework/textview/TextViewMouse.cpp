@@ -51,6 +51,10 @@ void CTextView::mousePressEvent(QMouseEvent* event) {
   selecting_ = true;
   highlight_ = {};
   lastPointer_ = pos;
+  if (lines_.RowCount() > 0) {
+    const DisplayRow& row = lines_.Row(size_t(anchor_.y()));
+    SetCaret({row.line, row.start + std::min<size_t>(size_t(anchor_.x()), row.length)});
+  }
   SetSelection(BlockBetween(anchor_.x(), anchor_.y(), anchor_.x(), anchor_.y()));
 }
 
@@ -130,7 +134,7 @@ void CTextView::StopSelecting() {
 }
 
 QMimeData* CTextView::CreateDragData() const {
-  return new CDragTextData(QString::fromStdString(SelectedText()));
+  return new CDragTextData(QString::fromStdString(CopyText()));
 }
 
 void CTextView::StartDrag() {

@@ -57,6 +57,10 @@ CTipDialog::CTipDialog(const TipSource& source, ResTextTable programTexts,
   showAtStartup_->setAccessibleName(QStringLiteral("Show tips at startup"));
   next_->setAccessibleName(QStringLiteral("Next Tip"));
   previous_->setAccessibleName(QStringLiteral("Previous Tip"));
+  showAtStartup_->setWhatsThis(QStringLiteral("Shows a tip each time the program starts. Tip of the "
+                                              "Day on the Help menu shows one at any time."));
+  next_->setWhatsThis(QStringLiteral("Shows the next tip."));
+  previous_->setWhatsThis(QStringLiteral("Shows the tip before this one."));
 
   // The tip sits on a panel in the tool tip colours, the bulb at its top left.
   panel_->setAutoFillBackground(true);
@@ -84,6 +88,7 @@ CTipDialog::CTipDialog(const TipSource& source, ResTextTable programTexts,
   auto* close = new QPushButton(QStringLiteral("Close"), this);
   close->setDefault(true);
   close->setAccessibleName(QStringLiteral("Close"));
+  close->setWhatsThis(QStringLiteral("Closes the tips; the next showing starts with the following tip."));
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(close);
   buttons->addWidget(next_);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -41,10 +42,41 @@ class SharedBlock {
   bool owner_;  // the creator removes the name when it lets go
 };
 
+// A block read and written through its descriptor, never mapped: the other side may shrink
+// it at any time, and a mapping would then fault on the next access where a read only
+// comes up short.
+class SharedBlockFile {
+ public:
+  // Makes a new block of `size` bytes, zero-filled; none when one of that name exists.
+  static std::unique_ptr<SharedBlockFile> Create(const std::string& name, size_t size);
+  // Opens an existing block; none when it is missing or not private to this user.
+  static std::unique_ptr<SharedBlockFile> Open(const std::string& name);
+  ~SharedBlockFile();
+  SharedBlockFile(const SharedBlockFile&) = delete;
+  SharedBlockFile& operator=(const SharedBlockFile&) = delete;
+
+  // The block's size now; -1 when it cannot be told.
+  int64_t Size() const;
+  // `length` bytes from `offset` into `out`; false when fewer are there.
+  bool Read(size_t offset, size_t length, std::vector<uint8_t>& out) const;
+  bool Write(size_t offset, const void* data, size_t length);
+
+ private:
+  SharedBlockFile(std::string systemName, int fd, bool owner)
+      : systemName_(std::move(systemName)), fd_(fd), owner_(owner) {}
+
+  std::string systemName_;
+  int fd_;
+  bool owner_;  // the creator removes the name when it lets go
+};
+
 // A manual-reset event: set stays set until reset, and every waiter sees it.
 class NamedEvent {
  public:
-  // Opens the event, making it (not set) when it does not exist yet.
+  // Makes a new event (not set); none when one of that name exists, so that another
+  // process cannot hand its own event in place of ours.
+  static std::unique_ptr<NamedEvent> Create(const std::string& name);
+  // Opens an existing event; none when it is missing or not private to this user.
   static std::unique_ptr<NamedEvent> Open(const std::string& name);
   ~NamedEvent();
   NamedEvent(const NamedEvent&) = delete;
@@ -56,7 +88,7 @@ class NamedEvent {
   // Waits at most `limit` for the event to be set; never called on a window's thread with
   // more than a few milliseconds.
   bool Wait(std::chrono::milliseconds limit);
-  // Removes the name, so that the next Open makes a fresh event.
+  // Removes the name, so that a fresh event of that name can be made.
   void Unlink();
 
  private:

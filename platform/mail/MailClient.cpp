@@ -8,16 +8,20 @@ namespace {
 
 QString MailTool() { return QStandardPaths::findExecutable(QStringLiteral("xdg-email")); }
 
-// xdg-email's exit codes, in words.
+// xdg-email's exit codes, in one sentence each. What the tool printed is for a console,
+// often dozens of lines of its helpers' output: only a short first line of it is added,
+// and only where the code alone says little.
 std::string ExitText(int code, const QByteArray& errorOutput) {
-  const std::string said = errorOutput.trimmed().toStdString();
-  if (!said.empty()) return said;
   switch (code) {
     case 2: return "The attachment could not be found.";
-    case 3: return "No mail program is set up on this computer.";
+    case 3: return kNoMailProgram;
     case 5: return "The attachment could not be read.";
-    default: return "The mail program could not be started.";
+    default: break;
   }
+  const QByteArray first = errorOutput.trimmed().split('\n').front().trimmed();
+  std::string text = "The mail program could not take the message";
+  if (!first.isEmpty() && first.size() <= 160) text += " (" + first.toStdString() + ")";
+  return text + ".";
 }
 
 }  // namespace
@@ -27,7 +31,7 @@ bool IsMailAvailable() { return !MailTool().isEmpty(); }
 void ComposeMail(const MailRequest& request, std::function<void(const std::string& error)> onDone) {
   const QString tool = MailTool();
   if (tool.isEmpty()) {
-    onDone("No mail program is set up on this computer.");
+    onDone(kNoMailProgram);
     return;
   }
   auto* process = new QProcess;

@@ -11,6 +11,9 @@ namespace platform {
 // Whether a mail program can be asked at all; without one there is no Send command.
 bool IsMailAvailable();
 
+// What ComposeMail reports when the desktop has no mail program to hand the message to.
+inline constexpr const char* kNoMailProgram = "No mail program is set up on this computer.";
+
 struct MailRequest {
   std::string subject;
   std::string body;

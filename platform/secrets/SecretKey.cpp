@@ -79,6 +79,8 @@ CFileKeySource::CFileKeySource(std::string path) : path_(std::move(path)) {}
 std::string CFileKeySource::DefaultPath() { return DataHome() + "/velmora/remembered-passwords.key"; }
 
 std::optional<SecretKey> CFileKeySource::Load() {
+  // The buffer below may be the process's first use of the library.
+  EnsureSodium();
   const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat info {};

@@ -9,6 +9,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -81,6 +82,8 @@ struct TlsChannel::Impl {
   std::shared_ptr<TlsSessionCache> cache;
   int transportError = 0;
   bool shutdownSent = false;
+  // What the chain checks found during the handshake, each once.
+  std::vector<std::string> chainProblems;
 
   explicit Impl(TlsTransport& t) : transport(t) {}
   ~Impl() { SSL_free(ssl); }
@@ -136,7 +139,19 @@ SSL_CTX* TlsChannel::Impl::ClientContext() {
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
     // The chain is checked during the handshake, but a failure does not end it: the caller
     // shows an unknown certificate to the user, who may trust it.
-    SSL_CTX_set_verify(ctx, SSL_VERIFY_NONE, nullptr);
+    // Every problem of the chain is noted and the checks go on, so that the user hears of
+    // all of them (expired, and issued for another host, and by an unknown issuer).
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_NONE, [](int passed, X509_STORE_CTX* store) -> int {
+      if (passed) return 1;
+      auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+      auto* impl = ssl != nullptr ? static_cast<Impl*>(SSL_get_ex_data(ssl, ChannelIndex())) : nullptr;
+      if (impl == nullptr) return 1;
+      const std::string problem = X509_verify_cert_error_string(X509_STORE_CTX_get_error(store));
+      if (std::find(impl->chainProblems.begin(), impl->chainProblems.end(), problem) == impl->chainProblems.end()) {
+        impl->chainProblems.push_back(problem);
+      }
+      return 1;
+    });
     SSL_CTX_set_default_verify_paths(ctx);
     // FTP servers often close a data connection without the close alert; the end of a
     // transfer is confirmed by the server's reply on the control connection instead.
@@ -284,8 +299,15 @@ CertificateInfo TlsChannel::PeerCertificate() const {
   info.validUntil = TimeText(X509_get0_notAfter(certificate));
   info.sha256Fingerprint = Fingerprint(certificate);
   const long verdict = SSL_get_verify_result(impl_->ssl);
-  info.verified = verdict == X509_V_OK;
-  if (!info.verified) info.problem = X509_verify_cert_error_string(verdict);
+  info.verified = verdict == X509_V_OK && impl_->chainProblems.empty();
+  if (info.verified) return info;
+  info.problems = impl_->chainProblems;
+  // The verdict is the last problem met; a resumed session has none of its own checks.
+  const std::string last = verdict != X509_V_OK ? X509_verify_cert_error_string(verdict) : std::string();
+  if (!last.empty() && std::find(info.problems.begin(), info.problems.end(), last) == info.problems.end()) {
+    info.problems.push_back(last);
+  }
+  for (const std::string& problem : info.problems) info.problem += (info.problem.empty() ? "" : "; ") + problem;
   return info;
 }
 

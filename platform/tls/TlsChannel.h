@@ -37,7 +37,10 @@ struct CertificateInfo {
   std::string validUntil;
   std::string sha256Fingerprint;  // upper-case hex pairs joined by ':'
   bool verified = false;          // the chain leads to a trusted root and the name matches
-  std::string problem;            // why it did not verify; empty when it did
+  // Every reason it did not verify, in the order the checks found them (an expired
+  // certificate, another host's name, an unknown issuer...); empty when it did.
+  std::vector<std::string> problems;
+  std::string problem;            // the same reasons in one line, joined with "; "
 };
 
 class TlsSessionCache;

@@ -39,6 +39,8 @@ std::optional<CommandUi> EnableCommand(int id, const FtpCommandState& s) {
   switch (id) {
     case kFileNew:
     case kFileOpen:
+    case kFileImportSites:
+    case kFileExportSites:
     case kAppExit:
     case kViewMoveVertical:
     case kViewMoveHorizontal:

@@ -20,6 +20,8 @@ enum CommandId : int {
   kFileSend = 57611,
   kFileMruFirst = 57616,  // the recent files, kFileMruFirst + 0 ... + kRecentFileCount - 1
   kFileSiteProperties = 57698,
+  kFileImportSites = 57720,
+  kFileExportSites = 57721,
   kAppExit = 57665,
 
   // "&Edit"

@@ -21,6 +21,8 @@ constexpr auto kPrompts = std::to_array<Prompt>({
     {kFileClose, "Close the FTP site\nClose"},
     {kFileSave, "Save the FTP site\nSave"},
     {kFileSaveAs, "Save the FTP site under a new name\nSave As"},
+    {kFileImportSites, "Bring the sites of another FTP client into the site book\nImport Sites"},
+    {kFileExportSites, "Write the sites of the site book for another FTP client\nExport Sites"},
     {kFileSend, "Send the FTP site in a mail message\nSend"},
     {kFileSiteProperties, "View/Change the properties of this FTP site\nSite Properties"},
     {kAppExit, "Quit the application\nExit"},

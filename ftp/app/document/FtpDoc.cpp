@@ -126,6 +126,7 @@ CFtpDoc::CFtpDoc(platform::CPasswordProtector& protector)
   SyncModelOptions();
   engine_->SetOwner(this);
   engine_->SetFolderHooks(folderHooks_.get());
+  engine_->SetTlsMemory(&tlsMemory_);
   transfer::InstallListCommand(*engine_);
 }
 
@@ -291,9 +292,7 @@ void CFtpDoc::ApplyProperties(const SiteSettings& edited) {
   }
 }
 
-void CFtpDoc::Stop() {
-  if (CFtpCommand* current = engine_->Current()) engine_->CancelGroup(current->GroupId());
-}
+void CFtpDoc::Stop() { engine_->Stop(); }
 
 bool CFtpDoc::OpenSiteFile(const std::string& path) {
   if (!SaveIfChanged()) return false;
@@ -524,6 +523,32 @@ void CFtpDoc::CommandDone(bool failed, int32_t cookie) {
     return;
   }
   model_->CommandDone(failed, ContextFor(cookie));
+}
+
+void CFtpDoc::SessionNotice(const EngineNotice& notice) {
+  if (notice.kind == EngineNotice::Kind::ClearTextPassword) {
+    SetStatusText(notice.text);
+    return;
+  }
+  // The user asked for it, and the log says what happened.
+  if (notice.kind == EngineNotice::Kind::Stopped) return;
+  const bool first = pendingNotices_.empty();
+  pendingNotices_.push_back(notice.text);
+  if (!first) return;
+  // From the loop: the engine is inside a report, and a refused batch gives many notices.
+  Later([this] {
+    // A box has room for a screenful; the log keeps every line.
+    constexpr std::size_t kMostLines = 12;
+    std::string text;
+    for (std::size_t i = 0; i < pendingNotices_.size() && i < kMostLines; ++i) {
+      text += (text.empty() ? "" : "\n") + pendingNotices_[i];
+    }
+    if (pendingNotices_.size() > kMostLines) {
+      text += "\n... and " + std::to_string(pendingNotices_.size() - kMostLines) + " more (see the session log).";
+    }
+    pendingNotices_.clear();
+    if (prompter_) prompter_->ShowWarning(text);
+  });
 }
 
 void CFtpDoc::ConnectionLost(const std::string&) {

@@ -9,6 +9,7 @@
 #include "ftp/app/document/FtpDocPorts.h"
 #include "ftp/app/model/FolderModel.h"
 #include "ftp/app/model/LoopOneShotTimer.h"
+#include "ftp/engine/security/TlsMemory.h"
 #include "ftp/engine/session/EngineOwner.h"
 #include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/site/SiteSettings.h"
@@ -40,6 +41,7 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   void SetPrompter(CFtpDocPrompter* prompter);
   // The session log pane (MainCommLog) or any other sink; none drops the log.
   void SetLogSink(CLogSink* sink);
+  CLogSink* LogSink() const { return logSink_; }
   void SetLoginPrompter(CLoginPrompter* prompter) { engine_->SetPrompter(prompter); }
   void SetTransferObserver(CSiteTransferObserver* observer) { transferObserver_ = observer; }
   void SetTransferWindowHost(CTransferWindowHost* host) { transferWindows_ = host; }
@@ -131,6 +133,7 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   void CommandDone(bool failed, int32_t cookie) override;
   void ConnectionLost(const std::string& host) override;
   SiteSettings* GetSite() override { return &site_; }
+  void SessionNotice(const EngineNotice& notice) override;
 
  protected:
   bool WriteDocument(std::string& out) override;
@@ -158,6 +161,7 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   CFtpDocListener* FtpListener() const { return ftpListener_; }
 
   platform::CPasswordProtector& protector_;
+  CStoredTlsMemory tlsMemory_;
   SiteSettings site_;
   std::unique_ptr<EnginePort> enginePort_;
   std::unique_ptr<ModelEvents> modelEvents_;
@@ -188,6 +192,8 @@ class CFtpDoc final : public COleBaseDoc, public CEngineOwner {
   bool dragging_ = false;
   bool noticesHeld_ = false;
   bool fileTransferStarted_ = false;  // in this connection
+  // The engine's notices since the last box: one box says them all.
+  std::vector<std::string> pendingNotices_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   static bool siteChosen_;

@@ -29,10 +29,10 @@ void PutLe(uint8_t* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-uint32_t GetLe(const uint8_t* at) {
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= uint32_t{at[i]} << (8 * i);
-  return value;
+bool WriteLe(platform::SharedBlockFile& block, size_t offset, uint32_t value) {
+  uint8_t bytes[4];
+  PutLe(bytes, value);
+  return block.Write(offset, bytes, sizeof bytes);
 }
 
 int64_t SteadyMs() {
@@ -111,16 +111,13 @@ void CImageFeed::Begin(const std::string& localName) {
   if (general.GetDword("ViewIncrementalImages") == 0) return;
   const auto session = static_cast<uint32_t>(clock_());
   const std::string tag = ImageFeedTag(session, localName);
-  ready_ = platform::NamedEvent::Open(ImageReadyEventName(tag));
-  data_ = platform::NamedEvent::Open(ImageDataEventName(tag));
-  block_ = platform::SharedBlock::Create(ImageBlockName(tag), kImageBlockSize);
-  if (!ready_ || !data_ || !block_) {
+  ready_ = platform::NamedEvent::Create(ImageReadyEventName(tag));
+  data_ = platform::NamedEvent::Create(ImageDataEventName(tag));
+  block_ = platform::SharedBlockFile::Create(ImageBlockName(tag), kImageBlockSize);
+  if (!ready_ || !data_ || !block_ || !WriteLe(*block_, 0, windowId_)) {
     Release();
     return;
   }
-  ready_->Reset();
-  data_->Reset();
-  PutLe(block_->Data(), windowId_);
   if (!viewer_.Start(tag)) {
     Release();
     return;
@@ -165,7 +162,12 @@ bool CImageFeed::WaitReady(std::chrono::milliseconds budget) {
   return budget.count() > 0 && ready_->Wait(budget);
 }
 
-uint32_t CImageFeed::ReadEndFlag() { return GetLe(block_->Data() + kEndOffset); }
+uint32_t CImageFeed::ReadEndFlag() {
+  std::vector<uint8_t> flag;
+  // A block the viewer cut short is one it has given up.
+  if (!block_->Read(kEndOffset, 4, flag)) return 1;
+  return uint32_t{flag[0]} | uint32_t{flag[1]} << 8 | uint32_t{flag[2]} << 16 | uint32_t{flag[3]} << 24;
+}
 
 CImageFeed::Turn CImageFeed::HandOver(bool all, std::chrono::milliseconds budget) {
   const int64_t deadline = clock_() + budget.count();
@@ -180,9 +182,10 @@ CImageFeed::Turn CImageFeed::HandOver(bool all, std::chrono::milliseconds budget
       return active_ ? Turn::Later : Turn::Done;
     }
     const size_t size = std::min(pending_.size(), kImageChunk);
-    uint8_t* block = block_->Data();
-    std::memcpy(block + kDataOffset, pending_.data(), size);
-    PutLe(block + kCountOffset, static_cast<uint32_t>(size));
+    if (!block_->Write(kDataOffset, pending_.data(), size) || !WriteLe(*block_, kCountOffset, static_cast<uint32_t>(size))) {
+      StopViewing();
+      return Turn::Done;
+    }
     pending_.erase(0, size);
     ready_->Reset();
     data_->Set();
@@ -201,8 +204,10 @@ CImageFeed::Turn CImageFeed::SendEndFlag(std::chrono::milliseconds budget) {
       if (clock_() - lastTurnMs_ > kStallAtEndMs) active_ = false;
       return active_ ? Turn::Later : Turn::Done;
     }
-    PutLe(block_->Data() + kCountOffset, 0);
-    PutLe(block_->Data() + kEndOffset, 1);
+    if (!WriteLe(*block_, kCountOffset, 0) || !WriteLe(*block_, kEndOffset, 1)) {
+      active_ = false;
+      return Turn::Done;
+    }
     ready_->Reset();
     data_->Set();
     endSent_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Shows a picture while it downloads: the bytes go to the suite's image viewer through a
-// shared block and two events, before they are written to the file. The window never waits
+// shared block and two events, before they are written to the file. This side makes the
+// block and the events, and only new ones: names someone made before are not used. The window never waits
 // for the viewer longer than a few milliseconds; bytes the viewer has not taken yet are
 // kept (within a bound) and handed over at the next chance, and a viewer that stops taking
 // them ends the viewing, never the transfer.
@@ -88,7 +89,8 @@ class CImageFeed final : public CImageFeedHook {
   bool endSent_ = false;
   int64_t lastTurnMs_ = 0;
   std::string pending_;
-  std::unique_ptr<platform::SharedBlock> block_;
+  // Written through its descriptor: the viewer could shrink the block under a mapping.
+  std::unique_ptr<platform::SharedBlockFile> block_;
   std::unique_ptr<platform::NamedEvent> ready_;
   std::unique_ptr<platform::NamedEvent> data_;
   platform::Timer drain_;

@@ -1,5 +1,6 @@
 #include "ftp/app/loginprompt/LoginDialogs.h"
 
+#include "framework/help/HelpTopics.h"
 #include "ftp/engine/session/LogSink.h"
 
 #include <QApplication>
@@ -55,6 +56,13 @@ CPasswordDialog::CPasswordDialog(const PasswordPrompt& prompt, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body);
   layout->addWidget(OkCancel(this));
+
+  password_->setWhatsThis(tr("Your password on this site. It is sent to the server to log you in; "
+                             "over plain FTP it travels unprotected."));
+  remember_->setWhatsThis(tr("Keeps the password, protected, with the site, so that you are not "
+                             "asked again."));
+  framework::SetHelpTopic(this, QStringLiteral("ftp/logins.html#password"));
+  framework::DescribeStandardButtons(this);
 }
 
 PasswordPrompt CPasswordDialog::Result() const {
@@ -90,6 +98,14 @@ CLoginDialog::CLoginDialog(const LoginCredentials& credentials, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body);
   layout->addWidget(OkCancel(this));
+
+  user_->setWhatsThis(tr("Your user name on this site."));
+  password_->setWhatsThis(tr("Your password on this site."));
+  anonymous_->setWhatsThis(tr("Logs in as \"anonymous\" with your e-mail address as the password, "
+                              "as public sites expect."));
+  remember_->setWhatsThis(tr("Keeps the user name and password, protected, with the site."));
+  framework::SetHelpTopic(this, QStringLiteral("ftp/logins.html#login"));
+  framework::DescribeStandardButtons(this);
 
   ShowModel();
   connect(anonymous_, &QCheckBox::toggled, this, [this](bool anonymous) {

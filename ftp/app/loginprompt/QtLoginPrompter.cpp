@@ -4,6 +4,7 @@
 #include "ftp/app/loginprompt/LoginDialogs.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <optional>
 #include <utility>
@@ -31,4 +32,13 @@ bool CQtLoginPrompter::AskPassword(PasswordPrompt& prompt) {
 
 bool CQtLoginPrompter::AskLogin(LoginCredentials& credentials) {
   return AskModally<CLoginDialog>(credentials, Owner());
+}
+
+bool CQtLoginPrompter::AllowPlainLogin(const PlainLoginPrompt& prompt) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QObject::tr("No TLS"),
+                              QString::fromStdString(PlainLoginQuestion(prompt)), QMessageBox::Yes | QMessageBox::No,
+                              Owner());
+  // Refusing is what a press of Enter does: the safe answer.
+  box->setDefaultButton(QMessageBox::No);
+  return RunModalDialog(box) == QMessageBox::Yes;
 }

@@ -13,6 +13,7 @@ class CQtLoginPrompter final : public CLoginPrompter {
 
   bool AskPassword(PasswordPrompt& prompt) override;
   bool AskLogin(LoginCredentials& credentials) override;
+  bool AllowPlainLogin(const PlainLoginPrompt& prompt) override;
 
  private:
   QWidget* Owner() const;

@@ -52,6 +52,13 @@ std::optional<int64_t> ListedSize(std::string_view text) {
   return value;
 }
 
+std::string TooManyEntries(uint64_t count) {
+  return "the request names " + std::to_string(count) + " files; at most " + std::to_string(kMaxEntries) +
+         " are taken";
+}
+
+constexpr char kChanged[] = "the request block changed while it was read";
+
 }  // namespace
 
 std::optional<SwitchNumbers> ParseMapFileSwitch(std::string_view word) {
@@ -103,6 +110,10 @@ std::optional<Request> DecodeRequest(std::span<const uint8_t> block, std::string
     return std::nullopt;
   }
   const uint64_t count = GetInt(block, kCount);
+  if (count > kMaxEntries) {
+    error = TooManyEntries(count);
+    return std::nullopt;
+  }
   if (count > (block.size() - kHeaderSize) / kEntrySize) {
     error = "the request counts more files than its block holds";
     return std::nullopt;
@@ -140,35 +151,48 @@ std::vector<uint8_t> EncodeRequest(const Request& request) {
 }
 
 std::unique_ptr<CMapFileClaim> CMapFileClaim::Open(const SwitchNumbers& numbers, std::string& error) {
-  const std::string name = MapFileBlockName(numbers);
-  std::unique_ptr<platform::SharedBlock> header = platform::SharedBlock::Open(name, kHeaderSize);
-  if (!header) {
+  std::unique_ptr<platform::SharedBlockFile> block = platform::SharedBlockFile::Open(MapFileBlockName(numbers));
+  if (!block) {
     error = "there is no request block of this user under that name";
     return nullptr;
   }
-  const uint64_t count = GetInt({header->Data(), header->Size()}, kCount);
-  const uint64_t whole = kHeaderSize + count * kEntrySize;
-  // Opening checks the block's real size against what the count claims.
-  std::unique_ptr<platform::SharedBlock> block = platform::SharedBlock::Open(name, static_cast<size_t>(whole));
-  if (!block) {
+  std::vector<uint8_t> header;
+  if (!block->Read(0, kHeaderSize, header)) {
+    error = "the request block is too small";
+    return nullptr;
+  }
+  const bool fileList = GetInt(header, kKind) == 0;
+  const uint64_t count = fileList ? GetInt(header, kCount) : 0;
+  if (count > kMaxEntries) {
+    error = TooManyEntries(count);
+    return nullptr;
+  }
+  const size_t whole = kHeaderSize + static_cast<size_t>(count) * kEntrySize;
+  if (block->Size() < static_cast<int64_t>(whole)) {
     error = "the request counts more files than its block holds";
     return nullptr;
   }
-  // Read from a copy: the requester could still be writing into the block.
-  const std::vector<uint8_t> copy(block->Data(), block->Data() + block->Size());
+  // The requester could still be writing into the block, or cut it short: the request is
+  // taken only when two reads one after the other agree.
+  std::vector<uint8_t> copy, again;
+  if (!block->Read(0, whole, copy) || !block->Read(0, whole, again) || copy != again) {
+    error = kChanged;
+    return nullptr;
+  }
   std::optional<Request> request = DecodeRequest(copy, error);
   if (!request) return nullptr;
   return std::unique_ptr<CMapFileClaim>(new CMapFileClaim(std::move(block), std::move(*request)));
 }
 
-CMapFileClaim::CMapFileClaim(std::unique_ptr<platform::SharedBlock> block, Request request)
+CMapFileClaim::CMapFileClaim(std::unique_ptr<platform::SharedBlockFile> block, Request request)
     : block_(std::move(block)), request_(std::move(request)) {
-  std::memset(block_->Data() + kInUseOffset, 0, 4);
-  block_->Data()[kInUseOffset] = 1;
+  const uint8_t inUse[4] = {1, 0, 0, 0};
+  block_->Write(kInUseOffset, inUse, sizeof inUse);
 }
 
 CMapFileClaim::~CMapFileClaim() {
-  std::memset(block_->Data() + kInUseOffset, 0, 4);
+  const uint8_t free[4] = {0, 0, 0, 0};
+  block_->Write(kInUseOffset, free, sizeof free);
 }
 
 }  // namespace mapfile

@@ -9,7 +9,8 @@
 //   folder (260) · 1820 in-use flag · 1824 number of entries · 1828 entries of 310 bytes:
 //   name (260), size text (50).
 // The block comes from outside and is read as such: every text must end inside its
-// field, the entries must lie inside the block, and local names are made safe.
+// field, the entries must lie inside the block and number at most kMaxEntries, and local
+// names are made safe.
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@
 #include <vector>
 
 namespace platform {
-class SharedBlock;
+class SharedBlockFile;
 }
 
 namespace mapfile {
@@ -28,6 +29,9 @@ namespace mapfile {
 inline constexpr size_t kHeaderSize = 1828;
 inline constexpr size_t kEntrySize = 310;
 inline constexpr size_t kInUseOffset = 1820;
+// The most files one request may name (a block of about 3 MB): a count beyond it is refused
+// before anything is read or allocated for the entries.
+inline constexpr uint32_t kMaxEntries = 10000;
 
 // The two numbers of the switch: the requester's process id and its number for the block.
 struct SwitchNumbers {
@@ -69,11 +73,13 @@ std::optional<Request> DecodeRequest(std::span<const uint8_t> block, std::string
 // The block a requester writes; texts longer than their field are cut (requesters only).
 std::vector<uint8_t> EncodeRequest(const Request& request);
 
-// A mapped request: marked in use while this program holds it, and free again when it
-// lets go.
+// A request held by this program: marked in use while it holds it, and free again when it
+// lets go. The block is read through its descriptor, not mapped, since the requester
+// decides its size and could shrink it under a mapping.
 class CMapFileClaim {
  public:
-  // Maps the block of `numbers` and reads its request; none with the reason in `error`.
+  // Reads the request in the block of `numbers`; none with the reason in `error`, also
+  // when the block changed while it was read.
   static std::unique_ptr<CMapFileClaim> Open(const SwitchNumbers& numbers, std::string& error);
   ~CMapFileClaim();
   CMapFileClaim(const CMapFileClaim&) = delete;
@@ -82,9 +88,9 @@ class CMapFileClaim {
   const Request& Get() const { return request_; }
 
  private:
-  CMapFileClaim(std::unique_ptr<platform::SharedBlock> block, Request request);
+  CMapFileClaim(std::unique_ptr<platform::SharedBlockFile> block, Request request);
 
-  std::unique_ptr<platform::SharedBlock> block_;
+  std::unique_ptr<platform::SharedBlockFile> block_;
   Request request_;
 };
 

@@ -46,8 +46,42 @@ CFileList::CFileList() : typeNamer_(DefaultTypeText) {}
 void CFileList::Clear() {
   ++revision_;
   rows_.clear();
+  selectedFiles_ = 0;
+  selectedFolders_ = 0;
   focused_.reset();
   searchFromBeginning_ = true;
+}
+
+void CFileList::Count(const FileRow& row, int delta) {
+  if (!row.selected) return;
+  (row.IsFolder() ? selectedFolders_ : selectedFiles_) += delta;
+}
+
+void CFileList::Add(FileRow row) {
+  Count(row, +1);
+  rows_.push_back(std::move(row));
+}
+
+void CFileList::SetImage(std::size_t row, int image) {
+  if (row >= rows_.size()) return;
+  Count(rows_[row], -1);
+  rows_[row].image = image;
+  Count(rows_[row], +1);
+}
+
+void CFileList::SetSelected(std::size_t row, bool selected) {
+  if (row >= rows_.size() || rows_[row].selected == selected) return;
+  // A row counts while it is selected: taken off before, put on after.
+  Count(rows_[row], -1);
+  rows_[row].selected = selected;
+  Count(rows_[row], +1);
+}
+
+void CFileList::ClearSelection() {
+  if (selectedFiles_ + selectedFolders_ == 0) return;
+  for (FileRow& row : rows_) row.selected = false;
+  selectedFiles_ = 0;
+  selectedFolders_ = 0;
 }
 
 std::optional<std::size_t> CFileList::IndexOf(std::string_view name) const {
@@ -110,21 +144,32 @@ void CFileList::Sort(ListColumn column) {
   // Servers often send their listings in name order already; then the rows stay put.
   if (std::is_sorted(order.begin(), order.end(), before)) return;
   std::stable_sort(order.begin(), order.end(), before);
-  std::vector<FileRow> sorted;
-  sorted.reserve(rows_.size());
   std::optional<std::size_t> focused;
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (focused_ && order[i] == *focused_) focused = i;
-    sorted.push_back(std::move(rows_[order[i]]));
   }
-  rows_ = std::move(sorted);
+  // The rows move into their places along the cycles of the order, so that a large folder
+  // is never held twice.
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    FileRow held = std::move(rows_[start]);
+    std::size_t at = start;
+    while (order[at] != start) {
+      const std::size_t from = order[at];
+      rows_[at] = std::move(rows_[from]);
+      order[at] = at;
+      at = from;
+    }
+    rows_[at] = std::move(held);
+    order[at] = at;
+  }
   focused_ = focused;
 }
 
 void CFileList::SelectOnly(std::size_t row) {
-  for (FileRow& each : rows_) each.selected = false;
+  ClearSelection();
   if (row >= rows_.size()) return;
-  rows_[row].selected = true;
+  SetSelected(row, true);
   focused_ = row;
 }
 

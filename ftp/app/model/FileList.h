@@ -41,10 +41,18 @@ class CFileList {
 
   CFileList();
 
+  // Rows change only through the calls below, so that the selection counts stay true.
   const std::vector<FileRow>& Rows() const { return rows_; }
-  std::vector<FileRow>& Rows() { return rows_; }
   void Clear();
-  void Add(FileRow row) { rows_.push_back(std::move(row)); }
+  void Add(FileRow row);
+  void SetImage(std::size_t row, int image);
+
+  // Kept as the selection changes: the tool bar asks for them several times a second, and
+  // a folder may have a million rows.
+  std::int64_t SelectedFiles() const { return selectedFiles_; }
+  std::int64_t SelectedFolders() const { return selectedFolders_; }
+  void SetSelected(std::size_t row, bool selected);
+  void ClearSelection();
   // Rises whenever the rows are emptied or reordered, so that a view following the list
   // can tell rows added at the end (a listing streaming in) from a new fill.
   std::uint64_t Revision() const { return revision_; }
@@ -73,7 +81,11 @@ class CFileList {
  private:
   std::optional<std::size_t> Search(bool fromBeginning);
 
+  void Count(const FileRow& row, int delta);
+
   std::vector<FileRow> rows_;
+  std::int64_t selectedFiles_ = 0;
+  std::int64_t selectedFolders_ = 0;
   std::uint64_t revision_ = 0;
   ListColumn sortColumn_ = ListColumn::Name;
   TypeNamer typeNamer_;

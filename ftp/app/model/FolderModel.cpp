@@ -286,10 +286,12 @@ void CFolderModel::ListingData(std::string_view data, int flags, const RequestCo
   if (!listingActive_) return;
 
   const bool last = (flags & kListingLastBatch) != 0;
-  listingParser_->Feed(data, last);
+  const bool brokenOff = last && (flags & kListingBrokenBatch) != 0;
+  // A line the broken listing left unfinished is cut short: its name would be wrong.
+  listingParser_->Feed(data, last && !brokenOff);
   const NodeId folder = sink_.Target();
   if (tree_.Contains(folder)) {
-    tree_.RecordOf(folder).state = FolderState::Listed;
+    tree_.RecordOf(folder).state = brokenOff ? FolderState::Unlisted : FolderState::Listed;
     tree_.DeriveImage(folder);
   }
   if (!last) {
@@ -312,7 +314,7 @@ void CFolderModel::ListingData(std::string_view data, int flags, const RequestCo
       }
     }
   }
-  if (context && context->kind == ContextKind::Listing) {
+  if (context && context->kind == ContextKind::Listing && !brokenOff) {
     const NodeId link = static_cast<ListingContext*>(context)->folder;
     if (tree_.Contains(link)) {
       tree_.RecordOf(link).state = FolderState::Listed;
@@ -320,7 +322,7 @@ void CFolderModel::ListingData(std::string_view data, int flags, const RequestCo
     }
   }
   NotifyTree();
-  if (options_.saveDirectoryInfo && listener_) listener_->DocumentModified();
+  if (options_.saveDirectoryInfo && !brokenOff && listener_) listener_->DocumentModified();
 }
 
 void CFolderModel::LinkIsNotFolder(std::string_view path) {
@@ -337,7 +339,7 @@ void CFolderModel::LinkIsNotFolder(std::string_view path) {
   if (makeFile) {
     const FolderNode& link = *tree_.RecordIfAny(item);
     FileNode file{name, std::string(), 0, link.info, link.rawLine};
-    std::vector<FileNode>& files = tree_.RecordOf(parent).files;
+    CFolderFiles& files = tree_.RecordOf(parent).files;
     files.insert(files.begin(), std::move(file));
     nameToSelect_ = name;
     const bool parentShown = parent == shown_;
@@ -351,7 +353,7 @@ void CFolderModel::LinkIsNotFolder(std::string_view path) {
     if (shown_ != parent) nameToSelect_.reset();
   } else {
     if (parent == shown_) {
-      if (const auto row = files_.IndexOf(name)) files_.Rows()[*row].image = kImageInaccessible;
+      if (const auto row = files_.IndexOf(name)) files_.SetImage(*row, kImageInaccessible);
       NotifyFiles();
     }
     tree_.SetImages(item, kImageInaccessible, kImageInaccessibleSelected);

@@ -29,6 +29,9 @@ inline constexpr int kListingFirstBatch = 0x1;
 inline constexpr int kListingLastBatch = 0x4;
 // With the first batch: the listing is in MLSD's machine format, whatever the host type.
 inline constexpr int kListingMachineBatch = 0x8;
+// With the last batch: the listing broke off. Its rows stay in view, its unfinished last
+// line is dropped, and the folder is not taken as listed (nor saved as known).
+inline constexpr int kListingBrokenBatch = 0x10;
 
 inline constexpr char kInaccessibleFolderText[] = "This directory is inaccessible.";
 
@@ -59,6 +62,8 @@ class CFolderModel {
   const std::optional<std::string>& MessagePane() const { return messagePane_; }
   CRequestContexts& Contexts() { return contexts_; }
   bool ListingRequested() const { return listingRequested_; }
+  // A listing of the shown folder is arriving: its rows are not all there yet.
+  bool ShownFolderStreaming() const { return listingActive_ && shown_ != kNoNode && sink_.Target() == shown_; }
 
   // Before connecting: an empty tree and list, and no listing asked for yet.
   void ClearForConnect();

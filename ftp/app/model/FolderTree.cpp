@@ -74,6 +74,7 @@ NodeId CFolderTree::NewItem(NodeId parent, std::string_view text) {
   auto item = std::make_unique<TreeItem>();
   item->id = nextId_++;
   item->parent = parent;
+  if (parent != kNoNode) item->depth = Item(parent)->depth + 1;
   item->text = text;
   const NodeId id = item->id;
   TreeItem* raw = item.get();
@@ -114,6 +115,7 @@ NodeId CFolderTree::InsertOrMerge(NodeId parent, std::string_view text, std::uni
     }
     return existing;
   }
+  if (parent != kNoNode && Item(parent)->depth >= kMaxDepth) return kNoNode;
   const NodeId id = NewItem(parent, text);
   Item(id)->record = std::move(record);
   DeriveImage(id);
@@ -162,6 +164,7 @@ NodeId CFolderTree::CreateBelow(NodeId item, std::string_view path, bool appendS
     first = false;
     NodeId next = FindChild(current, text);
     if (next == kNoNode) next = InsertOrMerge(current, text, std::make_unique<FolderNode>());
+    if (next == kNoNode) return kNoNode;
     current = next;
   }
   return current;
@@ -190,7 +193,8 @@ CFolderTree::Found CFolderTree::FindByPath(std::string_view path, bool create) {
       const NodeId child = MatchComponent(current, component);
       if (child == kNoNode) {
         if (!create) return {};
-        return {CreateBelow(current, rest, false), true};
+        const NodeId made = CreateBelow(current, rest, false);
+        return {made, made != kNoNode};
       }
       current = child;
       rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
@@ -201,10 +205,12 @@ CFolderTree::Found CFolderTree::FindByPath(std::string_view path, bool create) {
   // "/" alone becomes the top folder too.
   if (!path.empty() && path[0] == separator_) {
     const NodeId top = InsertOrMerge(root, std::string(1, separator_), std::make_unique<FolderNode>());
-    return {CreateBelow(top, path.substr(1), false), true};
+    const NodeId made = CreateBelow(top, path.substr(1), false);
+    return {made, made != kNoNode};
   }
   const NodeId made = CreateBelow(root, path, true);
-  return {made == root ? kNoNode : made, made != root};
+  if (made == root || made == kNoNode) return {};
+  return {made, true};
 }
 
 std::optional<std::string> CFolderTree::FullPath(NodeId id, std::size_t bufferLength) const {

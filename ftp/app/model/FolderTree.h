@@ -32,6 +32,7 @@ enum TreeImage : int {
 struct TreeItem {
   NodeId id = kNoNode;
   NodeId parent = kNoNode;  // kNoNode for the root level
+  std::uint32_t depth = 0;  // 0 for the root level, 1 for the top folder
   std::string text;
   int image = kImageUnlisted;
   int selectedImage = kImageOpenFolder;
@@ -44,6 +45,10 @@ class CFolderTree {
  public:
   // Longest text of the top folder that path lookups compare.
   static constexpr std::size_t kMaxTopText = 99;
+  // The deepest an item may lie below the host item. No real site nests folders this far
+  // (the paths would pass any server's limit), and a hostile site file or server cannot
+  // make the views, which follow the tree level by level, go deeper.
+  static constexpr std::uint32_t kMaxDepth = 256;
 
   explicit CFolderTree(char separator = '/') : separator_(separator) {}
 
@@ -65,6 +70,7 @@ class CFolderTree {
     NodeId item = kNoNode;
     bool created = false;
   };
+  // Nothing is found when the path leads deeper than kMaxDepth.
   Found FindByPath(std::string_view path, bool create);
   // The item's path from the top folder down; none when it would not fit a buffer of
   // `bufferLength` characters.
@@ -72,7 +78,7 @@ class CFolderTree {
 
   // Inserts a child, or merges `record` into the existing child of that name: the existing
   // record takes over size, information, link target and raw line and keeps its files and
-  // state. Returns the item.
+  // state. Returns the item; kNoNode when a new item would lie deeper than kMaxDepth.
   NodeId InsertOrMerge(NodeId parent, std::string_view text, std::unique_ptr<FolderNode> record);
   NodeId InsertRootItem(std::string_view text);
   // The item's record, made empty (Unlisted) when it has none.

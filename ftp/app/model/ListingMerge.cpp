@@ -32,11 +32,13 @@ void CTreeListingSink::AddEntry(ListingEntry entry) {
     const std::size_t before = tree_.Children(target_).size();
     auto record = std::make_unique<FolderNode>(entry.TakeAsFolder());
     const NodeId child = tree_.InsertOrMerge(target_, entry.name, std::move(record));
+    // A folder at the deepest level the tree keeps shows its files, not its subfolders.
+    if (child == kNoNode) return;
     if (tree_.Children(target_).size() == before) rowsMirror_ = false;  // merged into an existing row
     if (TargetShown()) files_.Add(FolderRow(tree_, child));
     return;
   }
-  std::vector<FileNode>& files = tree_.RecordOf(target_).files;
+  CFolderFiles& files = tree_.RecordOf(target_).files;
   files.push_back(entry.TakeAsFile());
   if (TargetShown()) files_.Add(FileRowOf(files.back()));
 }

@@ -14,6 +14,9 @@ constexpr std::size_t kMaxCount = 0xFFFF;
 constexpr std::size_t kMinFolderBytes = 1 + 1 + 4 + 1 + 1 + 2 + 4 + 2 + 2;
 constexpr std::size_t kMinFileBytes = 1 + 1 + 4 + 1;
 
+const std::string kTooDeep =
+    "the folders are nested deeper than " + std::to_string(CFolderTree::kMaxDepth) + " levels";
+
 bool FitsStoredSize(std::int64_t size) { return size >= 0 && size <= std::numeric_limits<std::int32_t>::max(); }
 
 // Whether the folder's own listing fits the format: its counts and every size in it.
@@ -25,10 +28,10 @@ bool ListingFits(const CFolderTree& tree, const TreeItem& item) {
   }
   if (!item.record) return true;
   if (item.record->files.size() > kMaxCount) return false;
-  for (const FileNode& file : item.record->files) {
-    if (!FitsStoredSize(file.size)) return false;
-  }
-  return true;
+  bool fits = true;
+  item.record->files.ForEach(
+      [&fits](std::string_view, std::string_view, std::int64_t size, std::string_view) { fits = fits && FitsStoredSize(size); });
+  return fits;
 }
 
 void WriteFiles(CArchiveWriter& out, const TreeItem& item, bool fits) {
@@ -37,12 +40,14 @@ void WriteFiles(CArchiveWriter& out, const TreeItem& item, bool fits) {
     return;
   }
   out.U16(static_cast<std::uint16_t>(item.record->files.size()));
-  for (const FileNode& file : item.record->files) {
-    out.Text(file.name);
-    out.Text(file.sizeText);
-    out.U32(static_cast<std::uint32_t>(file.size));
-    out.Text(file.info);
-  }
+  // Folders restored and never shown are written from their compact form.
+  item.record->files.ForEach([&out](std::string_view name, std::string_view sizeText, std::int64_t size,
+                                    std::string_view info) {
+    out.Text(name);
+    out.Text(sizeText);
+    out.U32(static_cast<std::uint32_t>(size));
+    out.Text(info);
+  });
 }
 
 void WriteFolderEntry(CArchiveWriter& out, const TreeItem& child, bool childFits) {
@@ -133,16 +138,15 @@ TreeLoadResult LoadFolderTree(std::string_view data, std::size_t& offset, CFolde
       if (!in.U16(fileCount)) return fail("the file count is cut short");
       if (!in.CouldHold(fileCount, kMinFileBytes)) return fail("more files are counted than stored");
       const bool rootLevel = tree.IsRootLevel(frame.item);
+      std::string name, sizeText, info;
       for (std::size_t i = 0; i < fileCount; ++i) {
-        FileNode file;
         std::uint32_t size = 0;
-        if (!in.Text(file.name) || !in.Text(file.sizeText) || !in.U32(size) || !in.Text(file.info)) {
+        if (!in.Text(name) || !in.Text(sizeText) || !in.U32(size) || !in.Text(info)) {
           return fail("a file entry is cut short");
         }
-        // Read unsigned: files written by older versions wrapped sizes of 2 to 4 GiB.
-        file.size = size;
-        // The host item is no folder; files stored under it have nowhere to go.
-        if (!rootLevel) tree.RecordOf(frame.item).files.push_back(std::move(file));
+        // The host item is no folder; files stored under it have nowhere to go. Sizes are
+        // read unsigned: files written by older versions wrapped sizes of 2 to 4 GiB.
+        if (!rootLevel) tree.RecordOf(frame.item).files.AppendCompact(name, sizeText, size, info);
       }
       stack.pop_back();
       continue;
@@ -165,6 +169,7 @@ TreeLoadResult LoadFolderTree(std::string_view data, std::size_t& offset, CFolde
     // tree saves back to what it loads from.
     if (text.size() > kMaxStoredItemText) text.resize(kMaxStoredItemText);
     const NodeId child = tree.InsertOrMerge(parent, text, std::move(record));
+    if (child == kNoNode) return fail(kTooDeep.c_str());
     if (itemState & kExpandedBit) tree.SetExpanded(child, true);
     stack.push_back({child, childCount});
   }

@@ -23,5 +23,6 @@ struct TreeLoadResult {
 
 // Replaces the tree with the one stored in `data` from `offset`; on success `offset` moves
 // past it. Every folder read becomes Cached if it had been listed, else Unlisted. On
-// failure the tree is left empty and `offset` unchanged.
+// failure the tree is left empty and `offset` unchanged; a tree nested deeper than
+// CFolderTree::kMaxDepth is refused.
 TreeLoadResult LoadFolderTree(std::string_view data, std::size_t& offset, CFolderTree& tree);

@@ -1,11 +1,15 @@
 #include "ftp/app/options/FtpOptions.h"
 
+#include "ftp/engine/job/JobTypes.h"
+
+#include <algorithm>
 #include "framework/archive/ArchiveCodec.h"
 #include "framework/settings/SettingsKey.h"
 #include "ftp/app/options/StoredColour.h"
 #include "ftp/app/settings/SiteDefaults.h"
 #include "platform/secrets/PasswordProtector.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -118,8 +122,17 @@ void LoadOptions(SiteSettings& options, platform::CPasswordProtector& protector,
   }
   if (general.ValueExists("NotifyAfterEach")) options.groupTransfers = static_cast<int32_t>(general.GetDword("NotifyAfterEach"));
   if (general.ValueExists("DownloadPath")) options.downloadFolder = general.GetString("DownloadPath");
+  if (general.ValueExists("TransferConnections")) {
+    options.transferConnections = std::clamp<int32_t>(static_cast<int32_t>(general.GetDword("TransferConnections")), 1,
+                                                      kMaxJobConnections);
+  }
   for (const SharedFlag& flag : kSharedFlagsAfterDownloadPath) {
     if (general.ValueExists(flag.name)) options.*flag.field = general.GetDword(flag.name) != 0;
+  }
+  if (general.ValueExists(kIdleTimeoutValue)) {
+    // A stored value past any sensible wait is taken as the longest the page offers.
+    options.idleTimeoutSeconds =
+        static_cast<int32_t>(std::min<std::uint32_t>(general.GetDword(kIdleTimeoutValue), kLongestIdleTimeout));
   }
 
   CSettingsKey program(CSettingsKey::Root::CurrentUser);
@@ -146,7 +159,9 @@ void SaveOptions(const SiteSettings& options, platform::CPasswordProtector& prot
   for (const SharedFlag& flag : kSharedFlagsBeforeAfterEach) general.SetDword(flag.name, options.*flag.field ? 1 : 0);
   general.SetDword("NotifyAfterEach", static_cast<std::uint32_t>(options.groupTransfers));
   general.SetString("DownloadPath", options.downloadFolder);
+  general.SetDword("TransferConnections", static_cast<std::uint32_t>(options.transferConnections));
   for (const SharedFlag& flag : kSharedFlagsAfterDownloadPath) general.SetDword(flag.name, options.*flag.field ? 1 : 0);
+  general.SetDword(kIdleTimeoutValue, static_cast<std::uint32_t>(std::max(options.idleTimeoutSeconds, 0)));
 }
 
 void SaveOptions(const SiteSettings& options) {

@@ -34,6 +34,11 @@ void SaveOptions(const SiteSettings& options);
 // reset document and one about to read a site file start from.
 SiteSettings MakeSiteWithOptions(platform::CPasswordProtector& protector, std::vector<std::string>& notices);
 
+// The General key's value of the idle timeout in seconds (0: none), and the longest one the
+// Transfers page offers.
+inline constexpr const char* kIdleTimeoutValue = "IdleTimeout";
+inline constexpr std::uint32_t kLongestIdleTimeout = 3600;
+
 // Program-key values of the options sheet that are not fields of the record.
 inline constexpr std::string_view kSettingsSection = "Settings";
 inline constexpr std::string_view kOptionsValue = "Options";

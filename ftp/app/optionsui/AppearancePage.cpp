@@ -36,6 +36,7 @@ CAppearancePage::CAppearancePage(SiteSettings& options, const OptionsServices& s
     : COptionsPage(tr("Appearance"), options, services), state_(RunDefaults(options)) {
   items_ = new QListWidget(this);
   for (const AppearanceItemInfo& item : AppearanceItemTable()) items_->addItem(OptionsText(item.nameText));
+  items_->setWhatsThis(tr("The parts of the session log: choose one to give it its own font and colour."));
   faces_ = new QComboBox(this);
   sizes_ = new QComboBox(this);
   sizes_->setEditable(true);

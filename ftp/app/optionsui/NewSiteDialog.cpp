@@ -34,6 +34,7 @@ CNewSiteDialog::CNewSiteDialog(SiteSettings& site, RecentSites recent, QWidget* 
                                framework::CMessagePrompter& prompter)
     : CHelpDialog(parent), site_(site), recent_(std::move(recent)), prompter_(prompter),
       form_(new CSiteFieldsForm(CSiteFieldsForm::Kind::NewSiteDialog, this)) {
+  SetHelpTopic(QStringLiteral("ftp/new-site.html"));
   setWindowTitle(tr("New FTP Site"));
   auto* buttons = new QDialogButtonBox(this);
   ok_ = buttons->addButton(QDialogButtonBox::Ok);

@@ -3,6 +3,7 @@
 // document's own), how the options are stored, and the changed mark that enables Apply.
 
 #include "framework/dialogs/PropertySheet.h"
+#include "framework/help/HelpTopics.h"
 #include "ftp/engine/site/SiteSettings.h"
 
 #include <functional>
@@ -21,7 +22,10 @@ struct OptionsServices {
 class COptionsPage : public framework::CBasePropertyPage {
  public:
   COptionsPage(const QString& title, SiteSettings& options, const OptionsServices& services)
-      : CBasePropertyPage(title), options_(options), services_(services) {}
+      : CBasePropertyPage(title), options_(options), services_(services) {
+    // Each page has its place on the options page of the help, named after its tab.
+    framework::SetHelpTopic(this, QStringLiteral("ftp/options.html#") + title.toLower());
+  }
 
  protected:
   SiteSettings& Options() { return options_; }

@@ -1,5 +1,6 @@
 #include "ftp/app/optionsui/SiteGeneralPage.h"
 
+#include "framework/help/HelpTopics.h"
 #include "ftp/app/optionsui/OptionsTexts.h"
 
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@ CSitePropertiesSheet::CSitePropertiesSheet(SiteSettings& copy, QWidget* parent)
     : CBasePropertySheet(OptionsText(text::kPropertiesCaption), parent),
       page_(new CSiteGeneralPage(copy)) {
   AddPage(page_);
+  framework::SetHelpTopic(this, QStringLiteral("ftp/new-site.html#properties"));
 }
 
 }  // namespace ftp_options

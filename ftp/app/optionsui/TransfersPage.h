@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace ftp_options {
 
@@ -19,6 +20,8 @@ class CTransfersPage : public COptionsPage {
   enum Box { kConfirmOverwrite, kViewImages, kVirusCheck, kLaunch, kHistory, kMinimise,
              kConfirmName, kBoxCount };
   QCheckBox* CheckBox(Box box) const { return boxes_[box]; }
+  QSpinBox* IdleTimeout() const { return idleTimeout_; }
+  QSpinBox* Connections() const { return connections_; }
 
   // The browser's answer: a chosen folder goes into the field.
   void FolderChosen(const QString& folder);
@@ -33,6 +36,8 @@ class CTransfersPage : public COptionsPage {
   QLineEdit* folder_;
   QPushButton* browse_;
   QCheckBox* boxes_[kBoxCount];
+  QSpinBox* idleTimeout_;
+  QSpinBox* connections_;
 };
 
 }  // namespace ftp_options

@@ -32,6 +32,7 @@
 #include "ftp/app/sitecommands/ItemCommands.h"
 #include "ftp/app/sitecommands/QtItemPrompter.h"
 #include "ftp/app/sitecommands/SiteTransferReports.h"
+#include "ftp/app/siteimportui/SiteListCommands.h"
 #include "ftp/app/transferhost/ProgramTransfers.h"
 #include "ftp/app/transferui/SiteTransferDialog.h"
 #include "ftp/app/views/DList.h"
@@ -42,7 +43,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
@@ -165,7 +165,7 @@ class CFtpApp::ViewEvents final : public CFolderModelListener {
   void TreeChanged() override { views_.TreeChanged(); }
   void FileListChanged() override {
     views_.FileListChanged();
-    report_.FileListShown(doc_);
+    report_.FileListShown(doc_.Model());
   }
   void ShownFolderChanged(NodeId folder) override { views_.ShownFolderChanged(folder); }
   void MessagePaneChanged() override { views_.MessagePaneChanged(); }
@@ -333,6 +333,7 @@ void CFtpApp::RefreshLogs() {
 bool CFtpApp::CreateMainWindow(bool startHidden) {
   doc_ = std::make_unique<CFtpDoc>();
   frame_ = std::make_unique<CMainFrame>(*this);
+  frame_->SetHelpHome(QStringLiteral("ftp.html"));
   messages_ = std::make_unique<CWindowMessages>();
   logRefresh_ = std::make_unique<CLogRefreshListener>(*messages_, [this] {
     LoadOptions(*doc_->GetSite());
@@ -509,13 +510,15 @@ bool CFtpApp::OnCommand(int id) {
   }
   switch (id) {
     case kFileOpen: OpenSiteFromPrompt(); return true;
+    case kFileImportSites: siteimport::ImportSites(frame_.get(), Identity().classId); return true;
+    case kFileExportSites: siteimport::ExportSites(frame_.get()); return true;
     case kAppAbout: ShowAbout(); return true;
     case kTipOfTheDay: ShowTip(); return true;
     case kUseConnectWizard:
       WriteProfileInt("Settings", "Wizard", GetProfileInt("Settings", "Wizard", 0) != 0 ? 0 : 1);
       return true;
-    case kHelpTopics: OpenHelp("ftp.html"); return true;
-    case kSuiteHelpTopics: OpenHelp(LoadResText(19)); return true;
+    case kHelpTopics: frame_->ShowHelpTopics(); return true;
+    case kSuiteHelpTopics: frame_->ShowSuiteHelpTopics(); return true;
     case kContextHelp: QWhatsThis::enterWhatsThisMode(); return true;
     case kSetupOptions: ShowOptions(); return true;
     case kToolsPingSite: framework::StartPing(frame_.get(), std::string(), true); return true;
@@ -572,13 +575,4 @@ void CFtpApp::ShowOptions() {
   ftp_options::OptionsServices services = ftp_options::StoredOptionsServices();
   services.refreshLogs = [this] { RefreshLogs(); };
   ftp_options::EditDocumentOptions(*doc_, frame_.get(), services, {toolbars});
-}
-
-void CFtpApp::OpenHelp(const std::string& fileName) {
-  QString path = QStringLiteral(VELMORA_HELP_DIR "/") + QString::fromStdString(fileName);
-  if (!QFileInfo::exists(path)) {
-    docPrompter_->ShowError(FormatResText(38, {path.toStdString()}));
-    return;
-  }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

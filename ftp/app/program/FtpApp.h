@@ -101,7 +101,6 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   void OpenRecentFile(int index);
   void ShowAbout();
   void ShowOptions();
-  void OpenHelp(const std::string& fileName);
   void SendSite();
 
   CRecentFileList recent_{4};

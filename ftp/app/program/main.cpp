@@ -1,13 +1,28 @@
-// The ftp program: ftp [switches] [site file | address]
+// The ftp program: ftp [switches] [site file | address], or ftp -import FILE
 
 #include "ftp/app/program/FtpApp.h"
+#include "ftp/app/siteimport/ImportCommand.h"
 
 #include <QApplication>
 
+namespace {
+
+void NameTheProgram() {
+  QCoreApplication::setApplicationName(QStringLiteral("ftp"));
+  QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Importing sites needs no window, so it runs where there is no display too.
+  if (const auto sites = siteimport::ImportRequest(argc, argv)) {
+    QCoreApplication qt(argc, argv);
+    NameTheProgram();
+    return siteimport::RunImportCommand(*sites, stdout, stderr);
+  }
   QApplication qt(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("ftp"));
-  QApplication::setOrganizationName(QStringLiteral("Velmora"));
+  NameTheProgram();
   CFtpApp app;
   return RunApplication(app, argc, argv);
 }

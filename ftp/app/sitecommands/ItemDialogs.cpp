@@ -41,6 +41,7 @@ CRecentTextDialog::CRecentTextDialog(const QString& caption, const QString& prom
   label->setWordWrap(true);
   layout->addWidget(label);
   entry_->setEditable(true);
+  entry_->setWhatsThis(tr("Type the text, or choose one you used before from the list."));
   entry_->setInsertPolicy(QComboBox::NoInsert);
   entry_->setMinimumContentsLength(36);
   for (const std::string& text : recent) entry_->addItem(Q(text));
@@ -115,6 +116,11 @@ CPermissionsPage::CPermissionsPage(const PermissionBits& bits, std::function<voi
       auto* check = new QCheckBox(text, box);
       check->setAccessibleName(groups[group] + " " + framework::WithoutMnemonic(kinds[kind]));
       check->setChecked(bits_[index]);
+      check->setWhatsThis(tr("Whether %1 may %2 the item. OK asks the server to change it (CHMOD); "
+                             "not every server allows that.")
+                              .arg(group == 0 ? tr("its owner") : group == 1 ? tr("members of its group")
+                                                                             : tr("everyone else"),
+                                   kind == 0 ? tr("read") : kind == 1 ? tr("change") : tr("run or open")));
       connect(check, &QCheckBox::toggled, this, [this] {
         changed_ = true;
         SetModified(true);

@@ -1,8 +1,12 @@
 #include "ftp/app/sitecommands/QtItemPrompter.h"
 
+#include "ftp/app/sitecommands/ConflictBox.h"
+
+#include "framework/help/HelpTopics.h"
 #include "ftp/app/itemcommands/ItemTexts.h"
 #include "ftp/app/sitecommands/ItemDialogs.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -19,15 +23,27 @@ bool CQtItemPrompter::AskYesNo(const std::string& question) {
                                QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+ConflictDecision CQtItemPrompter::AskConflict(const std::string& localPath, int64_t localSize, int64_t remoteSize,
+                                              bool canResume) {
+  CConflictBox box(parent_, localPath, localSize, remoteSize, canResume);
+  return box.Ask();
+}
+
 std::optional<std::string> CQtItemPrompter::AskFolderName(const std::string& caption, const std::string& prompt,
                                                           const std::vector<std::string>& recent) {
   CRecentTextDialog dialog(Q(caption), Q(prompt), recent, parent_);
+  dialog.SetHelpTopic(QStringLiteral("ftp/item-dialogs.html#folder-name"));
+  dialog.Entry()->setWhatsThis(QObject::tr("The folder's name, or its whole path from the site's top "
+                                           "(/pub/docs). The list holds the names you used before."));
   if (dialog.exec() != QDialog::Accepted || dialog.Text().empty()) return std::nullopt;
   return dialog.Text();
 }
 
 std::optional<std::string> CQtItemPrompter::AskSystemCommand(const std::vector<std::string>& recent) {
   CRecentTextDialog dialog(QObject::tr("System Command"), Q(ItemText(kSystemCommandPrompt)), recent, parent_);
+  dialog.SetHelpTopic(QStringLiteral("ftp/item-dialogs.html#system-command"));
+  dialog.Entry()->setWhatsThis(QObject::tr("A command the server runs for you, sent with SITE (HELP "
+                                           "lists what it knows). The list holds the commands you sent before."));
   if (dialog.exec() != QDialog::Accepted || dialog.Text().empty()) return std::nullopt;
   return dialog.Text();
 }
@@ -44,6 +60,7 @@ std::vector<std::string> CQtItemPrompter::AskFilesToSend(const std::string& capt
 
 void CQtItemPrompter::ShowProperties(const PropertiesRequest& request) {
   CItemPropertiesSheet sheet(request, parent_);
+  framework::SetHelpTopic(&sheet, QStringLiteral("ftp/item-dialogs.html#properties"));
   sheet.DoModal();
 }
 

@@ -1,5 +1,7 @@
 #include "ftp/app/tlsprompt/CertificateDialog.h"
 
+#include "framework/help/HelpTopics.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -35,9 +37,14 @@ CCertificateDialog::CCertificateDialog(const CertificatePrompt& prompt, QWidget*
     : QDialog(parent), always_(new QCheckBox(tr("&Always trust this certificate for this server"), this)) {
   setWindowTitle(tr("Unverified Certificate"));
   const QString host = Text(prompt.host) + ":" + QString::number(prompt.port);
-  auto* warning = new QLabel(tr("The certificate of %1 could not be verified: %2.\n"
+  // Every problem on a line of its own: an expired certificate for another host is two.
+  std::vector<std::string> problems = prompt.certificate.problems;
+  if (problems.empty() && !prompt.certificate.problem.empty()) problems.push_back(prompt.certificate.problem);
+  QString list;
+  for (const std::string& problem : problems) list += QStringLiteral("\n\u2022 ") + Text(problem);
+  auto* warning = new QLabel(tr("The certificate of %1 could not be verified:%2\n"
                                 "Connect only if you know this certificate belongs to the server.")
-                                 .arg(host, Text(prompt.certificate.problem)),
+                                 .arg(host, list),
                              this);
   warning->setObjectName("warning");
   warning->setWordWrap(true);
@@ -56,17 +63,24 @@ CCertificateDialog::CCertificateDialog(const CertificatePrompt& prompt, QWidget*
   };
   for (const auto& [label, text] : rows) {
     QLineEdit* field = Field(*text, label, this);
+    field->setWhatsThis(tr("What the certificate the server sent says; compare it with what the "
+                           "site's owner publishes before you trust it."));
     auto* caption = new QLabel(label, this);
     caption->setBuddy(field);
     form->addRow(caption, field);
   }
   always_->setObjectName("always");
+  always_->setWhatsThis(tr("Remembers this certificate for this server, so that the question does "
+                           "not come back while the server keeps it. Without the tick, it is "
+                           "trusted for this connection only."));
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* connect = buttons->addButton(tr("&Connect"), QDialogButtonBox::AcceptRole);
   connect->setObjectName("connect");
+  connect->setWhatsThis(tr("Connects although the certificate could not be verified."));
   QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
   cancel->setObjectName("cancel");
+  cancel->setWhatsThis(tr("Does not connect. This is the safe answer when you are unsure."));
   cancel->setDefault(true);
   cancel->setFocus();
   QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -82,6 +96,8 @@ CCertificateDialog::CCertificateDialog(const CertificatePrompt& prompt, QWidget*
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body);
   layout->addWidget(buttons);
+  framework::SetHelpTopic(this, QStringLiteral("ftp/security.html#certificate"));
+  framework::AddHelpButton(buttons, this);
 }
 
 TrustChoice CCertificateDialog::Choice() const {

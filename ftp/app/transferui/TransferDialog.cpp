@@ -48,6 +48,7 @@ CTransferDialog::CTransferDialog(QWidget* parent, const QString& title, bool sta
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(cancel_, QDialogButtonBox::RejectRole);
   cancel_->setAccessibleName(tr("Cancel"));
+  cancel_->setWhatsThis(tr("Stops the transfer."));
   connect(cancel_, &QPushButton::clicked, this, [this] { CancelPressed(); });
   layout->addWidget(buttons);
   setMinimumWidth(360);
@@ -86,6 +87,11 @@ void CTransferDialog::StartFile(int64_t expectedBytes, const std::string& shownP
 void CTransferDialog::Report(int64_t expectedBytes, int64_t bytesSoFar) {
   progress_.Report(expectedBytes, bytesSoFar);
   ShowProgress();
+}
+
+void CTransferDialog::ShowJob(const QString& filesLine, const QString& currentFiles) {
+  fileName_->setText(currentFiles);
+  fromTo_->setText(filesLine);
 }
 
 void CTransferDialog::SetDone(int64_t done) {

@@ -72,6 +72,7 @@ CTransferWindow::CTransferWindow(const SiteSettings& site, bool quiet,
   engine_.SetLogSink(log_);
   engine_.SetPrompter(services_.loginPrompter);
   engine_.SetCertificatePrompter(services_.certificatePrompter);
+  engine_.SetTlsMemory(&tlsMemory_);
 }
 
 CTransferWindow::~CTransferWindow() {

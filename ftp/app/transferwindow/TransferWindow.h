@@ -7,6 +7,7 @@
 
 #include "ftp/app/transferui/TransferDialog.h"
 #include "ftp/engine/session/EngineOwner.h"
+#include "ftp/engine/security/TlsMemory.h"
 #include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/transfer/TransferRequests.h"
@@ -111,6 +112,7 @@ class CTransferWindow final : public CTransferDialog, public CEngineOwner {
   bool quiet_;
   TransferWindowServices services_;
   std::unique_ptr<CTransferClock> ownClock_;
+  CStoredTlsMemory tlsMemory_;
   CFtpEngine engine_;
   BkTrnLog* log_;
   QLabel* statusLabel_;

@@ -64,11 +64,16 @@ QTreeWidgetItem* DList::MakeItem(NodeId id) {
 }
 
 void DList::Forget(QTreeWidgetItem* item) {
-  for (int i = 0; i < item->childCount(); ++i) Forget(item->child(i));
-  const NodeId id = IdOf(item);
-  items_.erase(id);
-  expanded_.erase(id);
-  if (current_ == id) current_ = kNoNode;
+  std::vector<QTreeWidgetItem*> pending{item};
+  while (!pending.empty()) {
+    QTreeWidgetItem* next = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < next->childCount(); ++i) pending.push_back(next->child(i));
+    const NodeId id = IdOf(next);
+    items_.erase(id);
+    expanded_.erase(id);
+    if (current_ == id) current_ = kNoNode;
+  }
 }
 
 void DList::Paint(QTreeWidgetItem* item, const TreeItem& node) {
@@ -86,7 +91,20 @@ void DList::Paint(QTreeWidgetItem* item, const TreeItem& node) {
 void DList::Sync() {
   FlagGuard guard(syncing_);
   const NodeId current = current_;
-  SyncChildren(nullptr, tree_.RootItems());
+  // Level by level without recursion: a deep tree must not use up the stack.
+  std::vector<std::pair<QTreeWidgetItem*, const std::vector<NodeId>*>> pending{{nullptr, &tree_.RootItems()}};
+  while (!pending.empty()) {
+    const auto [parent, ids] = pending.back();
+    pending.pop_back();
+    SyncChildren(parent, *ids);
+    for (NodeId id : *ids) {
+      const TreeItem* node = tree_.Item(id);
+      QTreeWidgetItem* item = ItemOf(id);
+      if (!node || !item) continue;
+      Paint(item, *node);
+      pending.emplace_back(item, &node->children);
+    }
+  }
   for (NodeId id : std::vector<NodeId>(expanded_.begin(), expanded_.end())) {
     if (QTreeWidgetItem* item = ItemOf(id); item && !item->isExpanded()) item->setExpanded(true);
   }
@@ -131,13 +149,6 @@ void DList::SyncChildren(QTreeWidgetItem* parent, const std::vector<NodeId>& ids
       addTopLevelItems(ordered);
     }
     expanded_.insert(opened.begin(), opened.end());
-  }
-  for (NodeId id : ids) {
-    const TreeItem* node = tree_.Item(id);
-    QTreeWidgetItem* item = ItemOf(id);
-    if (!node || !item) continue;
-    Paint(item, *node);
-    SyncChildren(item, node->children);
   }
 }
 

@@ -49,6 +49,7 @@ class DList : public QTreeWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  // Makes the children of `parent` (the top level for none) the items `ids`, in order.
   void SyncChildren(QTreeWidgetItem* parent, const std::vector<NodeId>& ids);
   QTreeWidgetItem* MakeItem(NodeId id);
   void Forget(QTreeWidgetItem* item);

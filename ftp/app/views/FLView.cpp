@@ -193,12 +193,10 @@ void FLView::ApplyModelSelection() {
 void FLView::OnSelectionChanged() {
   if (applyingSelection_) return;
   // The model's rows carry the selection too: its find and the next fill start from it.
-  std::vector<FileRow>& rows = model_.Files().Rows();
-  for (FileRow& row : rows) row.selected = false;
+  CFileList& files = model_.Files();
+  files.ClearSelection();
   for (const QItemSelectionRange& range : list_->SelectionModel()->selection()) {
-    for (int row = range.top(); row <= range.bottom() && row < static_cast<int>(rows.size()); ++row) {
-      rows[static_cast<std::size_t>(row)].selected = true;
-    }
+    for (int row = range.top(); row <= range.bottom(); ++row) files.SetSelected(static_cast<std::size_t>(row), true);
   }
 }
 
@@ -223,17 +221,9 @@ std::vector<std::string> FLView::SelectedFolderNames() const {
   return names;
 }
 
-std::int64_t FLView::SelectedFileCount() const {
-  std::int64_t count = 0;
-  for (const FileRow& row : model_.Files().Rows()) count += row.selected && !row.IsFolder();
-  return count;
-}
+std::int64_t FLView::SelectedFileCount() const { return model_.Files().SelectedFiles(); }
 
-std::int64_t FLView::SelectedFolderCount() const {
-  std::int64_t count = 0;
-  for (const FileRow& row : model_.Files().Rows()) count += row.selected && row.IsFolder();
-  return count;
-}
+std::int64_t FLView::SelectedFolderCount() const { return model_.Files().SelectedFolders(); }
 
 void FLView::Open() {
   const std::vector<FileRow>& rows = model_.Files().Rows();

@@ -1,6 +1,7 @@
 #include "ftp/app/wizard/ConnectWizard.h"
 
 #include "framework/dialogs/DialogControls.h"
+#include "framework/help/HelpTopics.h"
 #include "ftp/app/wizard/SiteDirectory.h"
 #include "ftp/app/wizard/WizardTexts.h"
 
@@ -78,7 +79,9 @@ QPixmap WizardPicture() {
 }
 
 CConnectWizardPage::CConnectWizardPage(int id, CConnectWizard& wizard)
-    : CBaseWizardPage(id, WizardPicture(), kPictureBackground), wizard_(wizard) {}
+    : CBaseWizardPage(id, WizardPicture(), kPictureBackground), wizard_(wizard) {
+  framework::SetHelpTopic(this, QStringLiteral("ftp/wizard.html#step-%1").arg(id));
+}
 
 QVBoxLayout* CConnectWizardPage::BodyLayout(const QString& heading) {
   auto* layout = new QVBoxLayout(Body());
@@ -207,6 +210,7 @@ CTopicPage::CTopicPage(CConnectWizard& wizard) : CConnectWizardPage(kTopic, wiza
   QVBoxLayout* layout = BodyLayout({});
   auto* prompt = Paragraph(tr("Select a topic of interest:"), Body());
   list_ = new QListWidget(Body());
+  list_->setWhatsThis(tr("Subjects of the site directory. Choose one, then Next lists its sites."));
   framework::LabelControl(prompt, list_);
   layout->addWidget(prompt);
   layout->addWidget(list_, 1);
@@ -232,6 +236,7 @@ CDirectorySitePage::CDirectorySitePage(CConnectWizard& wizard) : CConnectWizardP
   QVBoxLayout* layout = BodyLayout({});
   auto* prompt = Paragraph(tr("Select a site:"), Body());
   list_ = new QListWidget(Body());
+  list_->setWhatsThis(tr("Sites on the chosen subject. Choose one, then Next connects to it."));
   framework::LabelControl(prompt, list_);
   layout->addWidget(prompt);
   layout->addWidget(list_, 1);

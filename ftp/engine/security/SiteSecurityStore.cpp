@@ -1,5 +1,7 @@
 #include "ftp/engine/security/SiteSecurityStore.h"
 
+#include "ftp/engine/security/TlsMemory.h"
+
 #include "framework/settings/SettingsKey.h"
 #include "platform/settings/DefaultSettingsStore.h"
 
@@ -13,14 +15,18 @@ using platform::SettingsRoot;
 constexpr const char* kTls = "TLS";
 constexpr const char* kFeatures = "Features";
 constexpr const char* kMachineListings = "MachineListings";
+constexpr const char* kPassive = "Passive";
+constexpr const char* kSpokeTls = "SpokeTls";
 
-std::string OptionsPath(const SiteSettings& site) {
-  return CSettingsKey::SuitePath() + "Site Options\\" + site.hostName + ":" + std::to_string(site.port);
+std::string OptionsPath(const std::string& host, int32_t port) {
+  return CSettingsKey::SuitePath() + "Site Options\\" + host + ":" + std::to_string(port);
 }
 
-bool UsableHost(const SiteSettings& site) {
-  return !site.hostName.empty() && site.hostName.find('\\') == std::string::npos;
-}
+std::string OptionsPath(const SiteSettings& site) { return OptionsPath(site.hostName, site.port); }
+
+bool UsableHost(const std::string& host) { return !host.empty() && host.find('\\') == std::string::npos; }
+
+bool UsableHost(const SiteSettings& site) { return UsableHost(site.hostName); }
 
 std::optional<uint32_t> ReadNumber(const std::string& path, const char* name) {
   const auto value = platform::DefaultSettingsStore().GetValue(SettingsRoot::CurrentUser, path, name);
@@ -46,6 +52,7 @@ void LoadSiteSecurity(SiteSettings& site) {
   }
   if (const auto features = ReadNumber(path, kFeatures)) site.askFeatures = *features != 0;
   if (const auto listings = ReadNumber(path, kMachineListings)) site.machineListings = *listings != 0;
+  if (const auto passive = ReadNumber(path, kPassive)) site.passiveMode = *passive != 0;
 }
 
 void SaveSiteSecurity(const SiteSettings& site) {
@@ -55,6 +62,7 @@ void SaveSiteSecurity(const SiteSettings& site) {
   WriteNumber(path, kTls, uint32_t(site.tlsMode));
   WriteNumber(path, kFeatures, site.askFeatures ? 1 : 0);
   WriteNumber(path, kMachineListings, site.machineListings ? 1 : 0);
+  WriteNumber(path, kPassive, site.passiveMode ? 1 : 0);
   transaction.Commit();
 }
 
@@ -62,4 +70,18 @@ void ApplyNewSiteSecurity(SiteSettings& site) {
   site.tlsMode = TlsMode::IfOffered;
   site.askFeatures = true;
   site.machineListings = true;
+  // Active data connections fail behind every home router; the engine falls back to them
+  // only when the server refuses passive mode.
+  site.passiveMode = true;
+}
+
+bool CStoredTlsMemory::SpokeTlsBefore(const std::string& host, int32_t port) const {
+  if (!UsableHost(host)) return false;
+  const auto spoke = ReadNumber(OptionsPath(host, port), kSpokeTls);
+  return spoke && *spoke != 0;
+}
+
+void CStoredTlsMemory::RememberTls(const std::string& host, int32_t port) {
+  if (!UsableHost(host) || SpokeTlsBefore(host, port)) return;
+  WriteNumber(OptionsPath(host, port), kSpokeTls, 1);
 }

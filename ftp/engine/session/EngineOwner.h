@@ -35,6 +35,24 @@ enum ListingChunkFlags : int {
   kListingEndEmpty = 5,
   // Added to any of the above: the listing is MLSD's machine format, not the host's LIST text.
   kListingMachineFormat = 8,
+  // Added to an end: the listing broke off before the server confirmed it (the data
+  // connection or the session ended without its 226). What arrived is not the folder.
+  kListingBrokenOff = 16,
+};
+
+// Something the user should be told in the window as well as in the log.
+struct EngineNotice {
+  enum class Kind {
+    TimedOut,           // the server fell silent; the connection was closed
+    Stopped,            // the user's Stop closed the connection
+    ListingIncomplete,  // a listing ended without the server's confirmation
+    Refused,            // the server refused an item (a send, a new folder, a delete)
+    ClearTextPassword,  // a password goes to the server unencrypted
+  };
+  Kind kind = Kind::TimedOut;
+  std::string text;   // the whole message, ready to show
+  std::string item;   // the item concerned, when there is one
+  std::string reply;  // the server's reply line, when there is one
 };
 
 class CEngineOwner {
@@ -70,4 +88,6 @@ class CEngineOwner {
   // The owner's live record; the engine only reads it, except the login command, which
   // writes back the credentials the user typed. Null when the owner has no site.
   virtual SiteSettings* GetSite() = 0;
+  // Reported from inside the engine: an owner that shows a box does it from the loop.
+  virtual void SessionNotice(const EngineNotice& notice) { (void)notice; }
 };

@@ -18,6 +18,16 @@ void CFtpCommand::AssignGroup(int32_t groupId, QueueKind kind) {
   kind_ = kind;
 }
 
+void CFtpCommand::SetInDialog(bool inDialog) {
+  if (inDialog == inDialog_) return;
+  inDialog_ = inDialog;
+  if (inDialog) {
+    question_.emplace(engine_);
+  } else {
+    question_.reset();
+  }
+}
+
 void CFtpCommand::ChangeState(CommandState state) { state_ = state; }
 
 void CFtpCommand::MarkRunning() {
@@ -147,6 +157,17 @@ void CFtpCommand::LogServerMessage(std::string_view line) {
 void CFtpCommand::LogInfo(std::string_view text) {
   engine_.Log().LogCategory(LogCategory::Info);
   engine_.Log().LogWrite(text);
+}
+
+void CFtpCommand::ReportRefusal(std::string_view action, std::string_view item, std::string_view line) {
+  std::string_view reply = line;
+  while (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) reply.remove_suffix(1);
+  EngineNotice notice;
+  notice.kind = EngineNotice::Kind::Refused;
+  notice.item = std::string(item);
+  notice.reply = std::string(reply);
+  notice.text = "The server refused to " + std::string(action) + " \"" + notice.item + "\": " + notice.reply;
+  engine_.Notify(notice);
 }
 
 bool CFtpCommand::IsFinalLine(int code, std::string_view line) {

@@ -11,6 +11,7 @@
 // group cancelled before it ran) must not report anything, not even from its destructor.
 
 #include "ftp/engine/session/EngineTypes.h"
+#include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/session/ReplyReader.h"
 
 #include <cstdint>
@@ -20,7 +21,6 @@
 
 #include "framework/net/ClientSocket.h"
 
-class CFtpEngine;
 class CEngineSocket;
 struct SiteSettings;
 
@@ -63,6 +63,9 @@ class CFtpCommand {
   // True when the command is finished or removed now; false when it will finish by itself
   // later (its reply is still due).
   virtual bool Cancel();
+  // The session ends under the command (the connection was lost, timed out or stopped): it
+  // fails at once, sending nothing more.
+  virtual void Abandon() { Finish(CommandState::Failed); }
   // A command that waits for an unknown number of lines says here that it may end.
   virtual bool IsDone() const { return false; }
   virtual void Complete() {}
@@ -103,6 +106,9 @@ class CFtpCommand {
   void LogServerMessage(std::string_view line);
   // One of the engine's own messages, in the information category.
   void LogInfo(std::string_view text);
+  // The server refused an item: besides the log, the window tells the user, naming the
+  // item ("send", "a.txt") and the server's reply line.
+  void ReportRefusal(std::string_view action, std::string_view item, std::string_view line);
 
   // A final reply line is one with a code and no hyphen after it; the lines before it
   // belong to the same reply.
@@ -117,7 +123,8 @@ class CFtpCommand {
   bool HasDeferredResult() const { return deferredResult_.has_value(); }
   void ReplayDeferredFinish();
   // While set, the loss of the control connection is reported only when the dialog ends.
-  void SetInDialog(bool inDialog) { inDialog_ = inDialog; }
+  // The server's silence meanwhile does not count against it.
+  void SetInDialog(bool inDialog);
   bool InDialog() const { return inDialog_; }
   // Nested message pumping is never used here: readers read until the socket would block.
   bool NoPump() const { return true; }
@@ -133,6 +140,7 @@ class CFtpCommand {
   bool reading_ = false;
   bool controlClosed_ = false;
   bool inDialog_ = false;
+  std::optional<CFtpEngine::QuestionGuard> question_;
   bool broken_ = false;
   bool detached_ = false;
   CommandState state_ = CommandState::Queued;

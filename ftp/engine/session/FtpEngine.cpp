@@ -285,6 +285,8 @@ void CFtpEngine::CancelLast() {
 
 void CFtpEngine::Reset(bool recreateIdle) {
   EntryGuard guard(*this);
+  watchdog_.Rest();
+  stopTimer_.Stop();
   DeleteDataConnection();
   DeleteListeningSocket();
   DeleteControlConnection();
@@ -316,8 +318,15 @@ bool CFtpEngine::NextIs(int typeId) const {
 int CFtpEngine::StartNext() {
   EntryGuard guard(*this);
   CFtpCommand* current = Current();
-  if (current == nullptr) return 0;
+  if (current == nullptr) {
+    watchdog_.Rest();
+    return 0;
+  }
   if (current->State() == CommandState::Queued) {
+    const SiteSettings* site = owner_ != nullptr ? owner_->GetSite() : nullptr;
+    const int32_t seconds = site != nullptr ? site->idleTimeoutSeconds : SiteSettings{}.idleTimeoutSeconds;
+    watchdog_.SetTimeout(std::chrono::seconds(std::max(seconds, 0)));
+    watchdog_.Touch();
     current->Start();
     return 1;
   }
@@ -370,12 +379,92 @@ void CFtpEngine::SetConnected(bool connected, const std::string& host, bool lost
     currentFolder_.reset();
     ReportStatus(EngineStatus::Disconnected, 1);
   }
+  if (lost) {
+    sink_->LogCategory(LogCategory::Error);
+    sink_->LogWrite("Connection closed by the server\r\n");
+    // Whatever was under way ends now, each command telling its owner (a transfer keeps
+    // what arrived for resuming), before the owner decides about reconnecting.
+    DeleteControlConnection();
+    FailEverything();
+    DeleteDataConnection();
+    DeleteListeningSocket();
+  }
   if (owner_ == nullptr) return;
   if (lost) {
     owner_->ConnectionLost(host);
   } else {
     owner_->ConnectionChanged(connected ? 1 : 0, host);
   }
+}
+
+void CFtpEngine::FailEverything() {
+  EntryGuard guard(*this);
+  watchdog_.Rest();
+  stopTimer_.Stop();
+  const bool wasPurging = purging_;
+  purging_ = true;
+  if (CFtpCommand* current = Current(); current != nullptr && current->IsRunning()) current->Abandon();
+  FailWaitingGroups();
+  purging_ = wasPurging;
+}
+
+void CFtpEngine::EndSession(EngineNotice::Kind kind, const std::string& why) {
+  EntryGuard guard(*this);
+  sink_->LogCategory(LogCategory::Error);
+  sink_->LogWrite(why + "\r\n");
+  DeleteDataConnection();
+  DeleteListeningSocket();
+  DeleteControlConnection();
+  FailEverything();
+  if (connected_) {
+    SetConnected(false, std::string(), false);
+  } else {
+    currentFolder_.reset();
+    ReportStatus(EngineStatus::Disconnected, 1);
+  }
+  EngineNotice notice;
+  notice.kind = kind;
+  notice.text = why;
+  Notify(notice);
+}
+
+void CFtpEngine::Notify(const EngineNotice& notice) {
+  if (owner_ != nullptr) owner_->SessionNotice(notice);
+}
+
+void CFtpEngine::Touch() {
+  if (Current() != nullptr) watchdog_.Touch();
+}
+
+void CFtpEngine::OnSilence() {
+  CFtpCommand* current = Current();
+  if (current == nullptr || !current->IsRunning()) return;
+  const std::string seconds = std::to_string(watchdog_.Timeout().count() / 1000);
+  EndSession(EngineNotice::Kind::TimedOut,
+             "The server sent nothing for " + seconds + " seconds; the connection was closed");
+}
+
+void CFtpEngine::Stop() {
+  EntryGuard guard(*this);
+  CFtpCommand* current = Current();
+  if (current == nullptr) return;
+  sink_->LogCategory(LogCategory::Info);
+  sink_->LogWrite("Stopped by the user\r\n");
+  // A login has no session to keep: a server that never greets would keep it waiting.
+  if (!connected_ || current->TypeId() == kTypeIdLogin) {
+    EndSession(EngineNotice::Kind::Stopped, "Stopped; the connection was closed");
+    return;
+  }
+  const int32_t group = current->GroupId();
+  if (CancelGroup(group)) return;
+  stoppedGroup_ = group;
+  stopTimer_.StartOnce(stopGrace_);
+}
+
+void CFtpEngine::OnStopOverdue(int32_t groupId) {
+  CFtpCommand* current = Current();
+  if (current == nullptr || current->GroupId() != groupId || current->IsFinished()) return;
+  EndSession(EngineNotice::Kind::Stopped, "The server did not answer the stop; the connection was closed");
 }
 
 void CFtpEngine::ReportStatus(EngineStatus status, int flag) {
@@ -403,6 +492,7 @@ bool CFtpEngine::SendCommand(std::string_view text, bool log, bool setCategory) 
   if (!control_) return false;
   if (!CheckSendable(text)) return false;
   if (!control_->SendAll(text)) return false;
+  Touch();
   if (log) {
     if (setCategory) sink_->LogCategory(LogCategory::Client);
     sink_->LogWrite(text);
@@ -442,16 +532,19 @@ CFtpCommand* CFtpEngine::RouteTarget() const {
 
 void CFtpEngine::OnSocketConnected(CEngineSocket& socket) {
   EntryGuard guard(*this);
+  Touch();
   if (CFtpCommand* target = RouteTarget()) target->OnConnected(socket);
 }
 
 void CFtpEngine::OnSocketClosed(CEngineSocket& socket) {
   EntryGuard guard(*this);
+  Touch();
   if (CFtpCommand* target = RouteTarget()) target->OnClosed(socket);
 }
 
 void CFtpEngine::OnSocketReadable(CEngineSocket& socket) {
   EntryGuard guard(*this);
+  Touch();
   if (CFtpCommand* target = RouteTarget()) {
     target->OnReadable(socket);
   } else {
@@ -461,26 +554,31 @@ void CFtpEngine::OnSocketReadable(CEngineSocket& socket) {
 
 void CFtpEngine::OnSocketSendComplete(CEngineSocket& socket) {
   EntryGuard guard(*this);
+  Touch();
   if (CFtpCommand* target = RouteTarget()) target->OnSendComplete(socket);
 }
 
 void CFtpEngine::OnSocketAccepted(CEngineSocket& socket) {
   EntryGuard guard(*this);
+  Touch();
   if (CFtpCommand* target = RouteTarget()) target->OnAccepted(socket);
 }
 
 void CFtpEngine::OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) {
   EntryGuard guard(*this);
+  Touch();
   if (CFtpCommand* target = RouteTarget()) target->OnSocketError(socket, code, phase, shown);
 }
 
 void CFtpEngine::OnSocketTlsReady(CEngineSocket& socket) {
   EntryGuard guard(*this);
+  Touch();
   if (CFtpCommand* target = RouteTarget()) target->OnTlsReady(socket);
 }
 
 void CFtpEngine::OnSocketTlsFailed(CEngineSocket& socket, const std::string& reason) {
   EntryGuard guard(*this);
+  Touch();
   if (CFtpCommand* target = RouteTarget()) target->OnTlsFailed(socket, reason);
 }
 
@@ -510,14 +608,20 @@ bool CFtpEngine::AcceptPeerCertificate(CEngineSocket& socket) {
     sink_->LogWrite(label + *text + "\r\n");
   }
   if (!certificate.verified) {
-    sink_->LogCategory(LogCategory::Error);
-    sink_->LogFormat("The certificate did not verify: %1", {certificate.problem});
+    // One line per problem: the formatted line is cut, and each problem matters.
+    std::vector<std::string> problems = certificate.problems;
+    if (problems.empty()) problems.push_back(certificate.problem);
+    for (const std::string& problem : problems) {
+      sink_->LogCategory(LogCategory::Error);
+      sink_->LogWrite("The certificate did not verify: " + problem + "\r\n");
+    }
   }
   const SiteSettings* site = owner_ != nullptr ? owner_->GetSite() : nullptr;
   CertificatePrompt prompt;
   prompt.host = site != nullptr ? site->hostName : socket.Host();
   prompt.port = site != nullptr ? static_cast<uint16_t>(site->port) : socket.Port();
   prompt.certificate = certificate;
+  const QuestionGuard asking(*this);
   if (!AcceptCertificate(prompt, certificatePrompter_)) {
     sink_->LogCategory(LogCategory::Error);
     sink_->LogFormat("The server's certificate was not accepted", {});

@@ -8,9 +8,11 @@
 #include "ftp/engine/session/EngineTypes.h"
 #include "ftp/engine/session/LogSink.h"
 #include "ftp/engine/session/NameList.h"
+#include "ftp/engine/session/SessionWatchdog.h"
 #include "ftp/engine/session/features/ServerFeatures.h"
 #include "platform/tls/TlsChannel.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -27,6 +29,7 @@ class CEngineSocket;
 class CFolderHooks;
 class CLoginPrompter;
 class CCertificatePrompter;
+class CTlsMemory;
 
 // How this login's connections are protected, and which extended data commands the server
 // refused.
@@ -41,6 +44,8 @@ struct SessionSecurity {
   std::string fingerprint;
   bool extendedPassiveRefused = false;
   bool extendedPortRefused = false;
+  // Passive mode was refused: data connections are active for the rest of the session.
+  bool passiveRefused = false;
 };
 
 class CFtpEngine {
@@ -63,6 +68,9 @@ class CFtpEngine {
   void SetCertificatePrompter(CCertificatePrompter* prompter);
   void SetFolderHooks(CFolderHooks* hooks);
   void SetListCommandMaker(ListCommandMaker maker);
+  // Which servers spoke TLS before (borrowed; none remembers nothing).
+  void SetTlsMemory(CTlsMemory* memory) { tlsMemory_ = memory; }
+  CTlsMemory* TlsMemory() const { return tlsMemory_; }
 
   // Requests. Each returns nonzero when work was queued and started (see StartNext).
   int OpenSite(bool withSystemQuery, bool withFolderQuery, int32_t cookie);
@@ -91,6 +99,27 @@ class CFtpEngine {
   bool NextIs(int typeId) const;
   int StartNext();
   void SetConnected(bool connected, const std::string& host, bool lost);
+  // Stop: the running group is cancelled; a login, or a command that does not end soon
+  // after, loses the connection instead, so that nothing stays waiting on a silent server.
+  void Stop();
+  // Closes every connection and fails the running command and every waiting group, each
+  // telling its owner; `why` goes to the log and, as `kind`, to the owner.
+  void EndSession(EngineNotice::Kind kind, const std::string& why);
+  // Tells the owner something the window should show, beyond the log.
+  void Notify(const EngineNotice& notice);
+  // Held while the user is asked something: the server's silence meanwhile does not count.
+  class QuestionGuard {
+   public:
+    explicit QuestionGuard(CFtpEngine& engine) : engine_(engine) { engine_.watchdog_.Hold(); }
+    ~QuestionGuard() { engine_.watchdog_.Release(); }
+    QuestionGuard(const QuestionGuard&) = delete;
+    QuestionGuard& operator=(const QuestionGuard&) = delete;
+
+   private:
+    CFtpEngine& engine_;
+  };
+  // How long Stop waits for a cancelled command to end before it closes the connection.
+  void SetStopGrace(std::chrono::milliseconds grace) { stopGrace_ = grace; }
 
   // Reached by commands.
   void OnCommandFinished(CFtpCommand& command);
@@ -176,6 +205,12 @@ class CFtpEngine {
 
   void PurgeFor(QueueKind kind);
   void DropFailedGroup(int32_t groupId, int32_t reportedCookie);
+  // Fails the running command and every waiting group, starting nothing meanwhile.
+  void FailEverything();
+  void OnSilence();
+  void OnStopOverdue(int32_t groupId);
+  // A sign of life of the session while a command is under way.
+  void Touch();
   // Ends every waiting group as failed, each command that carries a cookie telling its
   // owner so; for the groups behind a login that failed for good.
   void FailWaitingGroups();
@@ -201,6 +236,7 @@ class CFtpEngine {
   CEngineOwner* owner_ = nullptr;
   CLoginPrompter* prompter_ = nullptr;
   CCertificatePrompter* certificatePrompter_ = nullptr;
+  CTlsMemory* tlsMemory_ = nullptr;
   ServerFeatures features_;
   SessionSecurity security_;
   CFolderHooks* folderHooks_ = nullptr;
@@ -213,4 +249,8 @@ class CFtpEngine {
   std::vector<std::unique_ptr<CEngineSocket>> retiredSockets_;
   int entryDepth_ = 0;
   bool purging_ = false;
+  CSessionWatchdog watchdog_{[this] { OnSilence(); }};
+  std::chrono::milliseconds stopGrace_{3000};
+  platform::Timer stopTimer_{[this] { OnStopOverdue(stoppedGroup_); }};
+  int32_t stoppedGroup_ = -1;
 };

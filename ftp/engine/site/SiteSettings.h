@@ -53,6 +53,8 @@ struct SiteSettings {
 
   // FTP options, kept in the settings store.
   TransferType transferType = TransferType::Binary;
+  // The connections of their own that folder transfers open (1 to 10).
+  int32_t transferConnections = 2;
   AsciiFormat asciiFormat = AsciiFormat::None;
   int32_t loginRetries = 0;
   int32_t keyboardSelectDelayMs = 500;
@@ -77,6 +79,9 @@ struct SiteSettings {
   bool playSound = true;
   bool refreshHostWhereApplicable = true;
   int32_t groupTransfers = 0;  // 1: notify after each transfer, 0: when all are complete
+  // Seconds of silence after which a command under way fails and the connection is closed:
+  // the connect, the greeting, each reply, a TLS handshake, the data of a transfer. 0: none.
+  int32_t idleTimeoutSeconds = 60;
 
   // Newer protocol features, kept in the settings store under the site's address (see
   // ftp/engine/security/SiteSecurityStore.h). A record that sets none of them talks to the

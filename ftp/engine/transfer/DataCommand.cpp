@@ -54,6 +54,8 @@ void CDataCommand::Start() {
   transferReplied_ = false;
   transferAnnounced_ = false;
   expectedSize_ = 0;
+  // A server that refused passive mode in this session is not asked again.
+  if (const SiteSettings* site = GetSite()) passive_ = site->passiveMode && !Engine().Security().passiveRefused;
   MarkRunning();
   if (SendType()) {
     stage_ = DataStage::TypeSent;
@@ -116,6 +118,18 @@ bool CDataCommand::FallBackFromExtended(int code, std::string_view line) {
     Engine().DeleteListeningSocket();
     if (!SendPort()) Finish(CommandState::Failed);
   }
+  return true;
+}
+
+bool CDataCommand::FallBackToActive(int code, std::string_view line) {
+  // Only "not understood" or "not implemented"; on IPv4 a refused EPSV tries PASV first.
+  if (code < 500 || code > 502 || abortRequested_ || (extendedSent_ && !Engine().ControlIsIpv6())) return false;
+  LogReplyError(line);
+  LogInfo("The server refuses passive mode; using active mode\r\n");
+  Engine().Security().passiveRefused = true;
+  passive_ = false;
+  dataPhase_ = true;
+  if (!SendPort()) Finish(CommandState::Failed);
   return true;
 }
 
@@ -186,6 +200,7 @@ void CDataCommand::OnReply(int code, std::string_view line) {
     }
   }
   if ((stage_ == DataStage::PasvSent || stage_ == DataStage::PortSent) && FallBackFromExtended(code, line)) return;
+  if (stage_ == DataStage::PasvSent && FallBackToActive(code, line)) return;
   const bool transferComplete = code == 226 || code == 250;
   if (dataPhase_ && !passive_ && transferComplete && stage_ == DataStage::TransferSent &&
       !TakeWaitingDataConnection()) {
@@ -494,12 +509,20 @@ void CDataCommand::Abort() {
   // command: the server may have closed the data connection without a reply, or never
   // connected in active mode.
   if ((Data() == nullptr && stage_ != DataStage::TransferSent) || control == nullptr) return;
-  // TLS cannot carry the urgent byte of the Telnet sequence: over TLS only ABOR goes.
+  // The Telnet "interrupt process" and "synch" before ABOR: IAC IP and IAC in line, then
+  // the data mark as the urgent byte, so that a server reading inline urgent data sees
+  // IAC IP IAC DM and one reading it apart finds the mark where the urgent pointer says.
+  // TLS cannot carry an urgent byte: over TLS only ABOR goes.
   if (control->Tls() == nullptr) {
-    const char mark = '\xFF';
-    const char urgent = '\xA2';
-    control->Send(&mark, 1);
-    control->Send(&urgent, 1, SocketFlags::kOutOfBand | SocketFlags::kDirect);
+    const char interrupt[] = {'\xFF', '\xF4', '\xFF'};
+    const char dataMark = '\xF2';
+    control->Send(interrupt, sizeof interrupt);
+    // The mark must not overtake in-line bytes still waiting in the send buffer.
+    if (control->PendingSendBytes() == 0) {
+      control->Send(&dataMark, 1, SocketFlags::kOutOfBand | SocketFlags::kDirect);
+    } else {
+      control->Send(&dataMark, 1);
+    }
   }
   if (!SendLine("ABOR\r\n")) {
     Finish(CommandState::Failed);
@@ -534,6 +557,17 @@ bool CDataCommand::Cancel() {
   if (stage_ == DataStage::Nothing) return CFtpCommand::Cancel();
   // The next set-up reply or the incoming connection ends the command.
   return false;
+}
+
+void CDataCommand::Abandon() {
+  // What the data connection holds has arrived already: a retrieve keeps it for resuming.
+  constexpr int kMostTurns = 4096;
+  for (int turn = 0; turn < kMostTurns && StillRunning() && dataPhase_ && !abortSent_ && Data() != nullptr; ++turn) {
+    const int64_t before = Engine().TransferTotal();
+    OnDataReadable();
+    if (Engine().TransferTotal() == before) break;
+  }
+  if (StillRunning()) Finish(CommandState::Failed);
 }
 
 void CDataCommand::DropDataSockets() {

@@ -36,6 +36,7 @@ class CDataCommand : public CFtpCommand {
   void OnReply(int code, std::string_view line) final;
   void Finish(CommandState result) override;
   bool Cancel() override;
+  void Abandon() override;
   void OnAccepted(CEngineSocket& socket) override;
   void OnConnected(CEngineSocket& socket) override;
   void OnClosed(CEngineSocket& socket) override;
@@ -113,6 +114,9 @@ class CDataCommand : public CFtpCommand {
   bool SendPassive();
   // EPSV or EPRT was refused: the server is told the old way once (IPv4 only); true when sent.
   bool FallBackFromExtended(int code, std::string_view line);
+  // PASV (or, over IPv6, EPSV) was refused: active mode for the rest of the session; true
+  // when PORT went out.
+  bool FallBackToActive(int code, std::string_view line);
   bool OpenPassive(int code, std::string_view line);
   void HandleSetupReply(int code, std::string_view line);
   void HandleAbortReply(int code, std::string_view line);

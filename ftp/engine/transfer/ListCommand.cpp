@@ -48,7 +48,8 @@ void CListCommand::OnDataReply(int code, std::string_view line) {
     case 226:
       LogReply(line);
       seen226_ = true;
-      if (code == 225 || dataClosed_) Finish(CommandState::Succeeded);
+      if (code == 225) dataClosed_ = true;  // no transfer was under way: nothing more comes
+      CompleteIfConfirmed();
       return;
     case 426:  // the server gave up on the listing: nothing else follows
       LogReplyError(line);
@@ -96,24 +97,52 @@ void CListCommand::Drain() {
 
 void CListCommand::OnDataClosed() {
   dataClosed_ = true;
-  Engine().DeleteDataConnection();
-  ReportEnd();
+  // What the socket still holds arrived before its end.
+  if (seen150_) Drain();
   if (!StillRunning()) return;
+  Engine().DeleteDataConnection();
   CloseTarget();
   LogInfo("Data socket closed\r\n");
-  if (seen226_) Finish(CommandState::Succeeded);
+  // Until the server's 226 the listing may have been cut off: its end waits for that.
+  CompleteIfConfirmed();
 }
 
-void CListCommand::ReportEnd() {
+void CListCommand::CompleteIfConfirmed() {
+  if (!seen226_ || !dataClosed_ || !StillRunning()) return;
+  ReportEnd(false);
+  if (StillRunning()) Finish(CommandState::Succeeded);
+}
+
+void CListCommand::Finish(CommandState result) {
+  if (InPump() || IsFinished() || IsDetached()) {
+    CDataCommand::Finish(result);
+    return;
+  }
+  // Rows already shown belong to a listing that never ended: the owner learns it is cut.
+  if (result != CommandState::Succeeded && chunkDelivered_ && !endReported_) {
+    Engine().Log().LogCategory(LogCategory::Error);
+    Engine().Log().LogWrite("The listing broke off before its end; what arrived is incomplete\r\n");
+    ReportEnd(true);
+    if (!AbortRequested()) {
+      EngineNotice notice;
+      notice.kind = EngineNotice::Kind::ListingIncomplete;
+      notice.text = "The listing of this folder broke off before its end: it is incomplete.";
+      Engine().Notify(notice);
+    }
+  }
+  CDataCommand::Finish(result);
+}
+
+void CListCommand::ReportEnd(bool brokenOff) {
   if (endReported_) return;
   endReported_ = true;
   FinalProgress({}, {});
-  if (!StillRunning()) return;
+  if (IsDetached() || IsFinished()) return;
   CEngineOwner* owner = Engine().Owner();
   if (owner == nullptr) return;
   static const char kNothing = 0;
   owner->ListingData(&kNothing, 0,
                      (chunkDelivered_ ? kListingEndAfterData : kListingEndEmpty) |
-                         (machineFormat_ ? kListingMachineFormat : 0),
+                         (machineFormat_ ? kListingMachineFormat : 0) | (brokenOff ? kListingBrokenOff : 0),
                      Cookie());
 }

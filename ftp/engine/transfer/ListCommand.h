@@ -1,6 +1,8 @@
 #pragma once
 // LIST: retrieves the listing of the current folder and streams it to the owner chunk by
-// chunk (ListingData), without keeping any of it.
+// chunk (ListingData), without keeping any of it. The end is reported once both the data
+// connection closed and the server confirmed the listing; a listing that ends otherwise is
+// reported as broken off.
 
 #include "ftp/engine/transfer/DataCommand.h"
 
@@ -14,6 +16,8 @@ class CListCommand final : public CDataCommand {
   // What the engine's refreshing requests end with.
   static std::unique_ptr<CFtpCommand> Make(CFtpEngine& engine, int32_t cookie);
 
+  void Finish(CommandState result) override;
+
  protected:
   bool SendType() override { return false; }
   bool SendTransferCommand() override;
@@ -23,7 +27,9 @@ class CListCommand final : public CDataCommand {
 
  private:
   void Drain();
-  void ReportEnd();
+  void ReportEnd(bool brokenOff);
+  // Both ends are in: the listing is whole.
+  void CompleteIfConfirmed();
 
   std::vector<char> buffer_;
   bool chunkDelivered_ = false;

@@ -19,6 +19,18 @@ namespace {
 constexpr size_t kTempNameStemLimit = 200;
 // The temporary name ends in a random number below this.
 constexpr unsigned kTempNumberLimit = 1000000000u;
+const std::string kLongestTempNumber = std::to_string(kTempNumberLimit - 1);
+
+std::string TempStem(const std::string& targetName) { return "." + targetName.substr(0, kTempNameStemLimit) + ".part-"; }
+
+bool NamesFit(const std::string& folder, const std::string& targetName, const std::string& targetPath,
+              const std::string& longestTempName) {
+  const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const long pathMax = ::pathconf(folder.c_str(), _PC_PATH_MAX);
+  const auto tooLong = [](size_t length, long limit) { return limit > 0 && length > static_cast<size_t>(limit); };
+  return !(tooLong(targetName.size(), nameMax) || tooLong(longestTempName.size(), nameMax) ||
+           tooLong(targetPath.size() + 1, pathMax) || tooLong(JoinPath(folder, longestTempName).size() + 1, pathMax));
+}
 
 }  // namespace
 
@@ -48,10 +60,10 @@ bool CLocalFileSink::Open(const std::string& targetPath) {
     error_ = "not a file name: " + targetPath;
     return false;
   }
-  const std::string stem = "." + targetName_.substr(0, kTempNameStemLimit) + ".part-";
+  const std::string stem = TempStem(targetName_);
   // Checked now, before the server is asked for anything: a name the file system cannot
   // take would otherwise fail only at the rename, after the whole download.
-  if (!FitsFileSystem(stem + std::to_string(kTempNumberLimit - 1))) return false;
+  if (!FitsFileSystem(stem + kLongestTempNumber)) return false;
   std::random_device random;
   FileOpenResult opened;
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -69,15 +81,17 @@ bool CLocalFileSink::Open(const std::string& targetPath) {
 }
 
 bool CLocalFileSink::FitsFileSystem(const std::string& longestTempName) {
-  const long nameMax = ::pathconf(folder_.c_str(), _PC_NAME_MAX);
-  const long pathMax = ::pathconf(folder_.c_str(), _PC_PATH_MAX);
-  const auto tooLong = [](size_t length, long limit) { return limit > 0 && length > static_cast<size_t>(limit); };
-  if (tooLong(targetName_.size(), nameMax) || tooLong(longestTempName.size(), nameMax) ||
-      tooLong(targetPath_.size() + 1, pathMax) || tooLong(JoinPath(folder_, longestTempName).size() + 1, pathMax)) {
+  if (!NamesFit(folder_, targetName_, targetPath_, longestTempName)) {
     Fail("cannot create the file", ENAMETOOLONG);
     return false;
   }
   return true;
+}
+
+bool CLocalFileSink::NameFits(const std::string& targetPath, bool partial) {
+  const FolderAndName where = SplitFolderAndName(targetPath);
+  const std::string longestTempName = partial ? PartialName(where.name) : TempStem(where.name) + kLongestTempNumber;
+  return NamesFit(where.folder, where.name, targetPath, longestTempName);
 }
 
 bool CLocalFileSink::Write(const char* data, size_t length) {

@@ -35,6 +35,9 @@ class CLocalFileSink {
   // The partial file's size on disk; -1 when it is not there or not a regular file.
   static int64_t PartialSize(const std::string& targetPath);
   static std::string PartialName(const std::string& targetName) { return "." + targetName + ".part"; }
+  // Whether the target's name and path, and those of its temporary (or, with `partial`, its
+  // partial) sibling, are within what the target folder's file system allows.
+  static bool NameFits(const std::string& targetPath, bool partial);
   int64_t Written() const;
 
   bool IsOpen() const { return fd_ >= 0; }
@@ -43,8 +46,7 @@ class CLocalFileSink {
 
  private:
   void Fail(const char* what, int error);
-  // The target's name and path, and those of its temporary sibling, are within what the
-  // target's file system allows.
+  // NameFits for the target opened now; on failure the error says so.
   bool FitsFileSystem(const std::string& longestTempName);
 
   int fd_ = -1;

@@ -107,7 +107,7 @@ void CRetrCommand::Start() {
                  features.Parameter("REST").find("STREAM") != std::string::npos;
   }
   if (!ChooseNextFile()) {
-    if (StillRunning()) Finish(CommandState::Succeeded);
+    if (StillRunning()) Finish(nameRefused_ ? CommandState::Failed : CommandState::Succeeded);
     return;
   }
   CDataCommand::Start();
@@ -123,6 +123,12 @@ bool CRetrCommand::ChooseNextFile() {
   for (; index_ < remoteNames_.Size(); ++index_) {
     if (RemoteName().empty() || LocalName().empty()) {
       LogReplyError("No safe local file name for " + RemoteName() + "; skipped\r\n");
+      continue;
+    }
+    // One name the local file system cannot take costs only its own file.
+    if (!transfer::CLocalFileSink::NameFits(LocalName(), resumable_)) {
+      LogReplyError("Cannot create " + LocalName() + ": the name is too long for the local file system; skipped\r\n");
+      nameRefused_ = true;
       continue;
     }
     if (!mayAsk) return true;
@@ -143,6 +149,7 @@ bool CRetrCommand::ChooseNextFile() {
     }
     if (!site->confirmOverwrite || !LocalFileExists()) return true;
     const std::string question = "The file " + LocalName() + " already exists.\nReplace?";
+    const CFtpEngine::QuestionGuard asking(Engine());
     if (prompter_->AskYesNo(question, true)) return true;
   }
   return false;
@@ -467,10 +474,12 @@ void CRetrCommand::NextFile() {
   if (index_ < remoteNames_.Size()) {
     Start();
   } else {
-    Finish(CommandState::Succeeded);
+    Finish(nameRefused_ ? CommandState::Failed : CommandState::Succeeded);
   }
 }
 
 void CRetrCommand::ShowError(const std::string& text) {
-  if (prompter_ != nullptr) prompter_->ShowMessage(text);
+  if (prompter_ == nullptr) return;
+  const CFtpEngine::QuestionGuard asking(Engine());
+  prompter_->ShowMessage(text);
 }

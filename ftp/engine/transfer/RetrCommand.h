@@ -1,7 +1,8 @@
 #pragma once
 // RETR: retrieves the files of its name list one after another, each over a data
 // connection of its own, into local files. A file is written beside its target and put in
-// place only when it arrived whole; a file the server refuses (550) is skipped.
+// place only when it arrived whole; a file the server refuses (550), or whose local name
+// the file system cannot take, is skipped.
 
 #include "ftp/engine/session/NameList.h"
 #include "ftp/engine/transfer/DataCommand.h"
@@ -65,6 +66,9 @@ class CRetrCommand final : public CDataCommand {
   CTransferPrompter* prompter_;
   CImageFeedHook* imageFeed_;
   bool imageFeedActive_ = false;
+  // A file was skipped because the local file system cannot take its name: the others
+  // still come, but the command does not end as a success.
+  bool nameRefused_ = false;
   transfer::CRetrieveTarget target_;
   std::vector<char> buffer_;
   // The size the server announced for the current file (its 150 reply); 0 when it named none.

@@ -89,6 +89,11 @@ void CStorCommand::OnDataReply(int code, std::string_view line) {
       return;
     default:  // 550 included: the server will not take the file
       LogReplyError(line);
+      if (code >= 500) {
+        TransferEventInfo current;
+        DescribeTransfer(current);
+        ReportRefusal("accept", current.remoteName, line);
+      }
       Finish(CommandState::Failed);
       return;
   }

@@ -1,10 +1,13 @@
 #include "framework/net/SocketErrorPrompter.h"
+#include "ftp/engine/security/TlsMemory.h"
 #include "tests/fixtures/LoopbackPorts.h"
 #include "tests/fixtures/ScriptedFtpServer.h"
 #include "tests/integration/engine/EngineSession.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -583,3 +586,118 @@ TEST_F(Login, ChoosingRetryAfterAFailedConnectKeepsTheLoginWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+// Remembers in memory only, seeded by the test.
+class MemoryOfTls final : public CTlsMemory {
+ public:
+  bool SpokeTlsBefore(const std::string& host, int32_t port) const override {
+    return spoke_.count(host + ":" + std::to_string(port)) != 0;
+  }
+  void RememberTls(const std::string& host, int32_t port) override { spoke_.insert(host + ":" + std::to_string(port)); }
+
+ private:
+  std::set<std::string> spoke_;
+};
+
+std::vector<ScriptStep> GreetingAndFeat(const std::string& featReply) {
+  return {Reply("220 ready"), Expect("FEAT"), Send(featReply)};
+}
+
+const char* const kFeatWithoutAuth = "211-Features:\r\n MDTM\r\n SIZE\r\n211 End\r\n";
+
+}  // namespace
+
+// With "TLS if the server offers it" AUTH goes only to a server whose FEAT lists it, or, when
+// FEAT tells nothing, once and quietly: no red line for a server that never had TLS.
+TEST_F(Login, TlsIfOfferedAsksFeatFirstAndSendsAuthOnlyWhereItCanHelp) {
+  const struct {
+    const char* name;
+    std::vector<ScriptStep> script;
+    bool authSent;
+  } cases[] = {
+      {"FEAT lists no AUTH", GreetingAndFeat(kFeatWithoutAuth), false},
+      {"FEAT refused", GreetingAndFeat("500 FEAT not understood.\r\n"), true},
+      {"FEAT lists nothing", GreetingAndFeat("211 No features.\r\n"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    test_doubles::RecordingLogSink log;
+    engine.SetOwner(&owner);
+    engine.SetLogSink(&log);
+    std::vector<ScriptStep> script = c.script;
+    if (c.authSent) {
+      script.push_back(Expect("AUTH TLS"));
+      script.push_back(Reply("500 AUTH not understood."));
+    }
+    for (const ScriptStep& step : {Expect("USER anonymous"), Reply("230 in")}) script.push_back(step);
+    ScriptedFtpServer server(script);
+    owner.site.hostName = "127.0.0.1";
+    owner.site.port = server.Port();
+    owner.site.tlsMode = TlsMode::IfOffered;
+    engine.OpenSite(false, false, kNoCookie);
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return engine.Current() == nullptr && server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << log.Text();
+    EXPECT_TRUE(engine.IsConnected()) << log.Text();
+    EXPECT_THAT(log.LinesIn(LogCategory::Error), IsEmpty()) << log.Text();
+  }
+}
+
+// A server that spoke TLS before and offers none now may have had it stripped in between:
+// the password goes out in clear text only when the user agrees, and the window says so.
+TEST_F(Login, APlainLoginToAServerThatSpokeTlsBeforeWaitsForTheUsersConsent) {
+  const struct {
+    const char* name;
+    std::string featReply;
+    bool agree;
+  } cases[] = {
+      {"AUTH gone from FEAT, refused", kFeatWithoutAuth, false},
+      {"FEAT and AUTH refused, refused", "500 FEAT not understood.\r\n", false},
+      {"AUTH gone from FEAT, agreed", kFeatWithoutAuth, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFtpEngine engine;
+    test_doubles::RecordingEngineOwner owner;
+    test_doubles::RecordingLogSink log;
+    test_doubles::ScriptedLoginPrompter prompter;
+    MemoryOfTls memory;
+    engine.SetOwner(&owner);
+    engine.SetLogSink(&log);
+    engine.SetPrompter(&prompter);
+    engine.SetTlsMemory(&memory);
+    prompter.allowPlainLogin = c.agree;
+    std::vector<ScriptStep> script = GreetingAndFeat(c.featReply);
+    if (c.featReply.rfind("500", 0) == 0) {
+      script.push_back(Expect("AUTH TLS"));
+      script.push_back(Reply("500 AUTH not understood."));
+    }
+    const std::vector<ScriptStep> rest =
+        c.agree ? std::vector<ScriptStep>{Expect("USER alice"), Reply("331 password"), Expect("PASS secret"),
+                                          Reply("230 in")}
+                : std::vector<ScriptStep>{WaitForClose()};
+    script.insert(script.end(), rest.begin(), rest.end());
+    ScriptedFtpServer server(script);
+    owner.site.hostName = "127.0.0.1";
+    owner.site.port = server.Port();
+    owner.site.tlsMode = TlsMode::IfOffered;
+    owner.site.anonymous = false;
+    owner.site.userName = "alice";
+    owner.site.password = "secret";
+    memory.RememberTls("127.0.0.1", server.Port());
+    engine.OpenSite(false, false, kNoCookie);
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return engine.Current() == nullptr && server.Finished(); }));
+    EXPECT_THAT(server.Failures(), IsEmpty()) << log.Text();
+    ASSERT_EQ(prompter.plainLoginQuestions.size(), 1u);
+    EXPECT_EQ(prompter.plainLoginQuestions[0].port, server.Port());
+    EXPECT_EQ(engine.IsConnected(), c.agree) << log.Text();
+    const bool warned = std::any_of(owner.notices.begin(), owner.notices.end(), [](const EngineNotice& notice) {
+      return notice.kind == EngineNotice::Kind::ClearTextPassword;
+    });
+    EXPECT_EQ(warned, c.agree);
+    EXPECT_EQ(log.Text().find("goes to the server in clear text") != std::string::npos, c.agree) << log.Text();
+  }
+}

@@ -99,6 +99,9 @@ TEST(SiteSecurityInTheDocument, EachWayOfTakingASiteGetsItsSecurity) {
     }
     EXPECT_EQ(rig.doc.Site().tlsMode, c.expected);
     EXPECT_EQ(rig.doc.Site().askFeatures, c.features);
+    // A new site starts in passive mode; a site with stored options keeps their mode (active
+    // here), and one from before follows the FTP options (active by default).
+    EXPECT_EQ(rig.doc.Site().passiveMode, !c.stored && c.way != Way::OldSiteFile);
     EXPECT_TRUE(rig.prompter.errors.empty()) << rig.prompter.errors.front();
   }
 }

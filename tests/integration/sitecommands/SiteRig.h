@@ -53,12 +53,18 @@ class ScriptedItemPrompter final : public CItemPrompter, public CTransferReportP
     ++cancelQuestions;
     return cancelSession;
   }
+  ConflictDecision AskConflict(const std::string& localPath, int64_t, int64_t, bool) override {
+    conflicts.push_back(localPath);
+    return conflictAnswer;
+  }
 
   std::deque<bool> yesNo;
   std::vector<std::string> questions, captions, recentShown, warnings, filesToSend;
   std::optional<std::string> folderName, systemCommand;
   std::vector<PropertiesRequest> properties;
   bool cancelSession = false;
+  std::vector<std::string> conflicts;
+  ConflictDecision conflictAnswer;
   int cancelQuestions = 0;
 };
 
@@ -159,8 +165,9 @@ struct SiteRig {
   bool WaitIdle() { return testing_support::RunLoopUntil([&] { return Idle(); }); }
   // Selects exactly the rows named.
   void Select(const std::vector<std::string>& names) {
-    for (FileRow& row : doc.doc.Model().Files().Rows()) {
-      row.selected = std::find(names.begin(), names.end(), row.name) != names.end();
+    CFileList& files = doc.doc.Model().Files();
+    for (std::size_t i = 0; i < files.Rows().size(); ++i) {
+      files.SetSelected(i, std::find(names.begin(), names.end(), files.Rows()[i].name) != names.end());
     }
   }
   bool Shows(const std::string& name) const {

@@ -2,6 +2,7 @@
 // servers: a certificate made for the run, trusted only when the user says so.
 
 #include "ftp/engine/security/CertificatePrompter.h"
+#include "ftp/engine/security/TlsMemory.h"
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "tests/fixtures/ScriptedCertificatePrompter.h"
 #include "tests/integration/transfer/Harnesses.h"
@@ -202,10 +203,40 @@ TEST(TlsFallback, TlsIfOfferedLogsInPlainlyWhereTheServerHasNoTlsAndRequiredDoes
     session.owner.site.tlsMode = c.mode;
     EXPECT_EQ(session.Login(server.Port()), c.connects) << session.log.Text();
     EXPECT_FALSE(session.engine.Security().protectData);
-    EXPECT_NE(session.log.Text().find("AUTH TLS"), std::string::npos);
+    // Asked first, a server without TLS is never sent AUTH, nor shown refusing it.
+    const bool ifOffered = c.mode == TlsMode::IfOffered;
+    EXPECT_EQ(session.log.Text().find("AUTH TLS") == std::string::npos, ifOffered) << session.log.Text();
+    if (ifOffered) {
+      EXPECT_NE(session.log.Text().find("FEAT"), std::string::npos) << session.log.Text();
+      EXPECT_TRUE(session.log.LinesIn(LogCategory::Error).empty()) << session.log.Text();
+    }
     EXPECT_EQ(session.log.Text().find("USER") != std::string::npos, c.connects) << session.log.Text();
   }
 }
+
+// A server whose FEAT lists AUTH TLS gets it, and the login goes on protected.
+class TlsIfOffered : public ::testing::TestWithParam<Server>, protected TlsFixture {};
+
+TEST_P(TlsIfOffered, AServerThatListsAuthTlsIsAskedForIt) {
+  TlsServer server(GetParam());
+  std::string error;
+  if (!server.Start(error)) GTEST_SKIP() << error;
+  TransferSession session;
+  Prepare(session, TlsMode::IfOffered);
+  CStoredTlsMemory memory;
+  session.engine.SetTlsMemory(&memory);
+  prompter_.answers = {TrustChoice::ThisTime};
+  ASSERT_TRUE(session.Login(server.Port())) << session.log.Text();
+  EXPECT_TRUE(session.engine.Security().controlProtected) << session.log.Text();
+  const std::string log = session.log.Text();
+  EXPECT_LT(log.find("FEAT"), log.find("AUTH TLS")) << log;
+  EXPECT_LT(log.find("AUTH TLS"), log.find("USER")) << log;
+  // A later login there without TLS is asked about first.
+  EXPECT_TRUE(CStoredTlsMemory().SpokeTlsBefore("127.0.0.1", server.Port()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, TlsIfOffered, ::testing::Values(Server::VsftpdExplicit, Server::PyftpdlibExplicit),
+                         [](const auto& info) { return ServerLabel(info.param); });
 
 // ---- IPv6 ----
 

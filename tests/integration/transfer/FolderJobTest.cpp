@@ -234,6 +234,32 @@ TEST_P(FolderJob, CancelLeavesNoFileThatLooksWhole) {
   }
 }
 
+TEST_P(FolderJob, ExistingLocalFilesAreAskedAboutOneByOne) {
+  site_.askFeatures = true;  // resuming needs the server's SIZE and REST STREAM
+  const std::string whole = MixedBytes(50000, 4);
+  for (const char* name : {"kept", "resumed", "replaced", "also replaced"}) WriteFile(server_.OnDisk(name), whole);
+  WriteFile(local_.Path() + "/kept", "mine");
+  WriteFile(local_.Path() + "/resumed", whole.substr(0, 20000));
+  WriteFile(local_.Path() + "/replaced", "old");
+  WriteFile(local_.Path() + "/also replaced", "older");
+  watch_.answers = {{ConflictChoice::Skip, false}, {ConflictChoice::Resume, false}, {ConflictChoice::Replace, true}};
+  JobRequest retrieve;
+  retrieve.remoteFolder = server_.RemoteFolder();
+  retrieve.remoteItems = {{"kept", false, 50000}, {"resumed", false, 50000}, {"replaced", false, 50000},
+                          {"also replaced", false, 50000}};
+  retrieve.localFolder = local_.Path();
+  retrieve.type = 1;
+  retrieve.connections = 1;
+  const JobOutcome outcome = Run(retrieve);
+  EXPECT_EQ(outcome.filesDone, 3);
+  ASSERT_EQ(watch_.conflicts.size(), 3u) << "the answer for all covers the last file";
+  EXPECT_TRUE(watch_.conflicts[1].canResume);
+  EXPECT_EQ(watch_.conflicts[1].localSize, 20000);
+  EXPECT_EQ(ReadFile(local_.Path() + "/kept"), "mine");
+  for (const char* name : {"resumed", "replaced", "also replaced"}) EXPECT_EQ(ReadFile(local_.Path() + "/" + name), whole) << name;
+  EXPECT_THAT(log_.Text(), HasSubstr("kept exists; skipped"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, FolderJob, ::testing::Values(ServerKind::Pyftpdlib, ServerKind::Vsftpd),
                          [](const auto& info) { return ServerName(info.param); });
 

@@ -130,6 +130,36 @@ TEST_F(Harness, SeveralFilesOfOneSiteComeInOneSession) {
   for (const char* name : {"a", "b", "c"}) EXPECT_EQ(ReadFile(Local(name).toStdString()), std::string("data of ") + name);
 }
 
+TEST_F(Harness, TwoAddressesWithOneFileNameRefuseTheBatch) {
+  std::string output;
+  EXPECT_EQ(RunHarness("transfer/ftp-get", {"ftp://127.0.0.1:2121/pub/same.txt", "ftp://127.0.0.1:2121/old/same.txt",
+                                            QString::fromStdString(local_.Path())},
+                       &output),
+            2);
+  EXPECT_THAT(output, HasSubstr("would both be saved as"));
+  EXPECT_FALSE(std::filesystem::exists(Local("same.txt").toStdString()));
+}
+
+TEST_F(Harness, ANameTooLongForTheLocalFileSystemSkipsOnlyThatFile) {
+  const std::string tooLong(300, 'n');
+  const auto file = [](const std::string& name) {
+    return Passive() + Script{Expect("RETR pub/" + name), Reply("150 go"), SendData("data of " + name), CloseData(),
+                              Reply("226 done")};
+  };
+  ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + file("a") + file("c") + Goodbye());
+  std::string output;
+  const QString base = Base(server) + "pub/";
+  EXPECT_EQ(RunHarness("transfer/ftp-get",
+                       {base + "a", base + QString::fromStdString(tooLong), base + "c",
+                        QString::fromStdString(local_.Path())},
+                       &output),
+            1)
+      << output;
+  EXPECT_THAT(output, HasSubstr("too long for the local file system; skipped"));
+  EXPECT_THAT(server.Failures(), IsEmpty());
+  for (const char* name : {"a", "c"}) EXPECT_EQ(ReadFile(Local(name).toStdString()), std::string("data of ") + name);
+}
+
 TEST_F(Harness, SeveralFilesNeedOneSiteAndAFolder) {
   EXPECT_EQ(RunHarness("transfer/ftp-get", {"ftp://127.0.0.1:2121/a", "ftp://127.0.0.2:2121/b",
                                             QString::fromStdString(local_.Path())}),

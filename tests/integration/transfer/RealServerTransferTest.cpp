@@ -49,6 +49,14 @@ class RealServerTransfer : public ::testing::TestWithParam<MatrixParam> {
                            transfer::kSiteDefaultType);
   }
 
+  // The server read the Telnet interrupt and synch before ABOR as such: the command reached
+  // it clean, not as an unknown one ("500 Unknown command." from vsftpd).
+  void ExpectAbortUnderstood() {
+    for (const std::string& line : session_.log.LinesIn(LogCategory::Error)) {
+      EXPECT_NE(line.rfind("50", 0), 0u) << session_.log.Text();
+    }
+  }
+
   // The session is still usable: a listing of the folder runs to its end.
   void ExpectSessionStillWorks(int32_t cookie) {
     session_.owner.listing.clear();
@@ -214,6 +222,7 @@ TEST_P(RealServerTransfer, AbortedRetrieveLeavesTheLocalFileAlone) {
   EXPECT_EQ(ReadFile(session_.LocalPath("big.bin")), "old");
   EXPECT_THAT(session_.LocalNames(), ElementsAre("big.bin"));
   EXPECT_NE(session_.log.Text().find("ABOR\r\n"), std::string::npos);
+  ExpectAbortUnderstood();
 
   session_.owner.onProgress = nullptr;
   ExpectSessionStillWorks(9);
@@ -228,6 +237,7 @@ TEST_P(RealServerTransfer, AbortedSendEndsTheCommand) {
   EXPECT_TRUE(session_.Failed(10)) << session_.log.Text();
   EXPECT_THAT(session_.owner.filesDone, IsEmpty());
   EXPECT_NE(session_.log.Text().find("ABOR\r\n"), std::string::npos);
+  ExpectAbortUnderstood();
 
   session_.owner.onProgress = nullptr;
   ExpectSessionStillWorks(11);

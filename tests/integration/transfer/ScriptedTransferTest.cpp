@@ -290,6 +290,21 @@ std::thread ConnectFromAnotherAddress(const ScriptedFtpServer& server, std::atom
   });
 }
 
+// Passive first; a server that does not know it gets active connections, asked once.
+TEST_F(ScriptedTransfer, APassiveModeRefusalFallsBackToActiveForTheSession) {
+  const Script activeListing = {ExpectPrefix("PORT 127,0,0,1,"), Reply("200 PORT ok"), Expect("LIST"),
+                                Reply("150 go"), ConnectData(), SendData("x\r\n"), CloseData(), Reply("226 done")};
+  ScriptedFtpServer server(Login() + Script{Expect("PASV"), Reply("502 Command not implemented.")} + activeListing +
+                           activeListing + Goodbye());
+  Connect(server);
+  session_.engine.ListFolder(std::nullopt, 1);
+  EXPECT_TRUE(session_.Succeeded(1)) << session_.log.Text();
+  session_.engine.ListFolder(std::nullopt, 2);
+  EXPECT_TRUE(session_.Succeeded(2)) << session_.log.Text();
+  EXPECT_NE(session_.log.Text().find("refuses passive mode; using active mode"), std::string::npos);
+  Finish(server);
+}
+
 TEST_F(ScriptedTransfer, ActiveModeRefusesADataConnectionFromAnotherAddress) {
   session_.owner.site.passiveMode = false;
   ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok"), ExpectPrefix("PORT 127,0,0,1,"),
@@ -531,7 +546,7 @@ TEST_F(ScriptedTransfer, CancelEndsATransferTheServerLeftHanging) {
     session.owner.site.passiveMode = c.passive;
     WriteFile(session.LocalPath("f"), "old");
     ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + c.untilSilence +
-                             Script{Expect("\xFF" "ABOR")} + c.abortAnswer + Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
+                             Script{Expect("\xFF\xF4\xFF" "ABOR")} + c.abortAnswer + Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
     ASSERT_TRUE(session.Login(server.Port()));
     transfer::RetrieveRequest request;
     request.remoteNames = CNameList::Of({"f"});
@@ -567,6 +582,8 @@ TEST_F(ScriptedTransfer, LocalFileFailureEndsTheCommandWithNoReplyOutstanding) {
     bool store;
     Script afterFailure;
     std::string localName = "no-such-folder/f";
+    // The name is refused before the server is asked for anything.
+    bool refusedFirst = false;
   };
   // Longer than a file system allows a name to be.
   const std::string tooLong(300, 'n');
@@ -575,16 +592,17 @@ TEST_F(ScriptedTransfer, LocalFileFailureEndsTheCommandWithNoReplyOutstanding) {
       {"retrieve_passive", true, false, {}},
       {"store_active", false, true, {Expect("PWD"), Reply("257 \"/\"")}},
       {"store_passive", true, true, {Expect("PWD"), Reply("257 \"/\"")}},
-      {"retrieve_name_too_long_active", false, false, {}, tooLong},
-      {"retrieve_name_too_long_passive", true, false, {}, tooLong},
+      {"retrieve_name_too_long_active", false, false, {}, tooLong, true},
+      {"retrieve_name_too_long_passive", true, false, {}, tooLong, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TransferSession session;
     session.owner.site.passiveMode = c.passive;
     const Script connection = c.passive ? Passive() : Script{ExpectPrefix("PORT 127,0,0,1,"), Reply("200 PORT ok")};
-    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + connection + c.afterFailure +
-                             Script{Expect("SITE IDLE 60"), Reply("200 idle set")} + Goodbye());
+    const Script transfer = c.refusedFirst ? Script{} : Script{Expect("TYPE I"), Reply("200 ok")} + connection;
+    ScriptedFtpServer server(Login() + transfer + c.afterFailure + Script{Expect("SITE IDLE 60"), Reply("200 idle set")} +
+                             Goodbye());
     ASSERT_TRUE(session.Login(server.Port()));
     const std::string missing = session.LocalPath(c.localName);
     if (c.store) {
@@ -640,10 +658,10 @@ TEST_F(ScriptedTransfer, FailureWhileDataFlowsWaitsForTheServersAnswer) {
   const std::string big = MixedBytes(24 * 1024 * 1024);
   const FlowCase cases[] = {
       {"local_write_fails", false,
-       {Reply("150 go"), SendData(std::string(64 * 1024, 'x')), Expect("\xFF" "ABOR"), Reply("426 aborted"),
+       {Reply("150 go"), SendData(std::string(64 * 1024, 'x')), Expect("\xFF\xF4\xFF" "ABOR"), Reply("426 aborted"),
         Reply("226 abort done")}},
       {"data_connection_dropped", true,
-       {Reply("150 go"), Pause(100ms), CloseData(), Expect("\xFF" "ABOR"), Reply("426 connection closed"),
+       {Reply("150 go"), Pause(100ms), CloseData(), Expect("\xFF\xF4\xFF" "ABOR"), Reply("426 connection closed"),
         Reply("226 abort done"), Expect("PWD"), Reply("257 \"/\"")}},
   };
   for (const auto& c : cases) {

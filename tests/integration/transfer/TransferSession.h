@@ -36,6 +36,7 @@ class TransferOwner final : public CEngineOwner {
   void CommandDone(bool failed, int32_t cookie) override { done.emplace_back(cookie, failed); }
   void ConnectionLost(const std::string&) override { ++connectionsLost; }
   SiteSettings* GetSite() override { return &site; }
+  void SessionNotice(const EngineNotice& notice) override { notices.push_back(notice); }
 
   // The outcome of the request with this cookie: nothing while it runs, else failed or not.
   std::optional<bool> FailedFor(int32_t cookie) const;
@@ -58,6 +59,7 @@ class TransferOwner final : public CEngineOwner {
   std::vector<HostType> hostTypes;
   std::vector<std::pair<int32_t, bool>> done;
   int connectionsLost = 0;
+  std::vector<EngineNotice> notices;
 
  private:
   EngineStatus status_ = EngineStatus::Disconnected;

@@ -19,6 +19,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -90,7 +93,7 @@ TEST(MapFileBlock, RefusesABlockThatDoesNotHoldWhatItClaims) {
   };
   const Case cases[] = {
       {"count_past_the_end", [](auto& b) { b[1824] = 4; }, "more files than its block holds"},
-      {"huge_count", [](auto& b) { std::memset(&b[1824], 0xFF, 4); }, "more files than its block holds"},
+      {"huge_count", [](auto& b) { std::memset(&b[1824], 0xFF, 4); }, "at most 10000 are taken"},
       {"host_without_end", [](auto& b) { std::memset(&b[1040], 'h', 260); }, "does not end inside"},
       {"address_without_end", [](auto& b) { std::memset(&b[16], 'a', 1024); }, "does not end inside"},
       {"name_without_end", [](auto& b) { std::memset(&b[kHeaderSize + kEntrySize], 'n', 260); },
@@ -130,6 +133,94 @@ TEST(MapFileBlock, LocalNamesGoThroughTheSanitizerAndKeepTheListedSize) {
     request.entries[1].name = unsafe;
     EXPECT_FALSE(PlanFileListRetrieve(request, SiteSettings{}, error)) << unsafe;
   }
+}
+
+// Runs `body` in a child process: a crash there fails the test instead of ending the run.
+// The child's answer is its exit code, 0 for yes.
+bool InChild(const std::function<bool()>& body, const std::function<void()>& meanwhile = {}) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body() ? 0 : 1);
+  int status = 0;
+  if (meanwhile) {
+    while (waitpid(child, &status, WNOHANG) == 0) meanwhile();
+  } else {
+    waitpid(child, &status, 0);
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A request block of `entries` files whose header claims `claimed`, made as large as the
+// claim says (sparse: nothing is written past the real entries).
+struct RequestBlock {
+  RequestBlock(uint32_t number, size_t entries, uint64_t claimed) : numbers{static_cast<uint32_t>(getpid()), number} {
+    Request request = ThreeFiles();
+    request.entries.resize(entries, FileEntry{"f.bin", "1", {}});
+    bytes = EncodeRequest(request);
+    for (size_t i = 0; i < 4; ++i) bytes[1824 + i] = static_cast<uint8_t>(claimed >> (8 * i));
+    name = platform::SharedObjectName(MapFileBlockName(numbers));
+    fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    sized = fd >= 0 && ftruncate(fd, static_cast<off_t>(kHeaderSize + claimed * kEntrySize)) == 0 &&
+            pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+  }
+  ~RequestBlock() {
+    if (fd >= 0) close(fd);
+    shm_unlink(name.c_str());
+  }
+  SwitchNumbers numbers;
+  std::vector<uint8_t> bytes;
+  std::string name;
+  int fd = -1;
+  bool sized = false;
+};
+
+TEST(MapFileClaim, HostileCountsAreRefusedBeforeTheEntriesAreRead) {
+  uint32_t number = 500;
+  for (const uint64_t claimed : {uint64_t{kMaxEntries} + 1, uint64_t{10'000'000}, uint64_t{0xFFFFFFFF}}) {
+    SCOPED_TRACE(claimed);
+    RequestBlock block(++number, 3, claimed);
+    // Some systems refuse a sparse block this large; the header alone must do then.
+    if (!block.sized) {
+      ASSERT_EQ(ftruncate(block.fd, static_cast<off_t>(block.bytes.size())), 0);
+    }
+    EXPECT_TRUE(InChild([&] {
+      std::string error;
+      return CMapFileClaim::Open(block.numbers, error) == nullptr &&
+             error.find("at most 10000 are taken") != std::string::npos;
+    }));
+  }
+  RequestBlock largest(++number, kMaxEntries, kMaxEntries);
+  ASSERT_TRUE(largest.sized);
+  std::string error;
+  const auto claim = CMapFileClaim::Open(largest.numbers, error);
+  ASSERT_TRUE(claim) << error;
+  EXPECT_EQ(claim->Get().entries.size(), kMaxEntries);
+}
+
+TEST(MapFileClaim, ABlockCutShortWhileItIsReadIsRefusedWithoutACrash) {
+  RequestBlock block(600, kMaxEntries, kMaxEntries);
+  ASSERT_TRUE(block.sized);
+  const off_t full = static_cast<off_t>(block.bytes.size());
+  bool cut = false;
+  const bool childCameThrough = InChild(
+      [&] {
+        for (int i = 0; i < 300; ++i) {
+          std::string error;
+          const auto claim = CMapFileClaim::Open(block.numbers, error);
+          if (claim ? claim->Get().entries.size() != kMaxEntries : error.empty()) return false;
+        }
+        return true;
+      },
+      [&] {
+        // The requester cuts its block short and writes it again, over and over.
+        cut = !cut;
+        if (cut) {
+          (void)!ftruncate(block.fd, full / 3);
+        } else {
+          (void)!ftruncate(block.fd, full);
+          (void)!pwrite(block.fd, block.bytes.data(), block.bytes.size(), 0);
+        }
+      });
+  EXPECT_TRUE(childCameThrough);
 }
 
 std::string WindowLog(const CTransferWindowList& windows) {

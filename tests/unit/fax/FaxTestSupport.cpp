@@ -1,6 +1,9 @@
 #include "tests/unit/fax/FaxTestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <optional>
 #include <stdexcept>
 
 namespace faxtest {
@@ -25,6 +28,20 @@ std::vector<std::string> Describe(const std::vector<AutomationCall>& calls) {
   std::vector<std::string> out;
   for (const AutomationCall& c : calls) out.push_back(Describe(c));
   return out;
+}
+
+SubmitOutcome SubmitAndWait(CFaxBackEnd&& backEnd, const FaxJob& job) {
+  return SubmitAndWait(backEnd, job);
+}
+
+SubmitOutcome SubmitAndWait(CFaxBackEnd& backEnd, const FaxJob& job) {
+  std::optional<SubmitOutcome> outcome;
+  backEnd.Submit(job, [&outcome](const SubmitOutcome& o) { outcome = o; });
+  QDeadlineTimer deadline(30000);
+  while (!outcome && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  if (!outcome) backEnd.Cancel();
+  return outcome.value_or(SubmitOutcome{false, "no answer from the back end"});
 }
 
 FaxFixture::FaxFixture(size_t maxRecipients) {

@@ -20,6 +20,10 @@ namespace faxtest {
 std::string Describe(const faxtide::AutomationCall& call);
 std::vector<std::string> Describe(const std::vector<faxtide::AutomationCall>& calls);
 
+// Submits `job` and runs the event loop until the back end has answered.
+faxtide::SubmitOutcome SubmitAndWait(faxtide::CFaxBackEnd&& backEnd, const faxtide::FaxJob& job);
+faxtide::SubmitOutcome SubmitAndWait(faxtide::CFaxBackEnd& backEnd, const faxtide::FaxJob& job);
+
 // A settings store in memory, a real phonebook file in a temporary folder, and the
 // send-fax server answering with a recorder; all undone when it goes.
 class FaxFixture {

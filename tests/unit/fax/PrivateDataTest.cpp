@@ -100,10 +100,10 @@ TEST_F(PrivateDataTest, ThePhonebookAndTheOutboxAreTheUsersAlone) {
     }
 
     COutboxBackEnd outbox(COutboxBackEnd::DefaultFolder());
-    SubmitOutcome sent = outbox.Submit(OneJob());
+    SubmitOutcome sent = outbox.Write(OneJob());
     ASSERT_TRUE(sent.ok) << sent.message;
     ExpectMode(Data("outbox"), 0700);
-    ExpectMode(QString::fromStdString(sent.message), 0600);
+    ExpectMode(QString::fromStdString(sent.jobFile), 0600);
     // The folder above the program's data belongs to every program of the user.
     ExpectMode(dataHome_, 0755);
   }
@@ -114,13 +114,13 @@ TEST_F(PrivateDataTest, AnOutboxTheUserNamedKeepsItsModeButNotItsJobs) {
   ASSERT_TRUE(QDir().mkpath(named));
   chmod(named.toLocal8Bit().constData(), 0755);
   COutboxBackEnd outbox(named.toStdString());
-  SubmitOutcome sent = outbox.Submit(OneJob());
+  SubmitOutcome sent = outbox.Write(OneJob());
   ASSERT_TRUE(sent.ok) << sent.message;
   ExpectMode(named, 0755);
-  ExpectMode(QString::fromStdString(sent.message), 0600);
+  ExpectMode(QString::fromStdString(sent.jobFile), 0600);
 
   COutboxBackEnd fresh(home_.filePath("new/outbox").toStdString());
-  ASSERT_TRUE(fresh.Submit(OneJob()).ok);
+  ASSERT_TRUE(fresh.Write(OneJob()).ok);
   ExpectMode(home_.filePath("new"), 0700);
   ExpectMode(home_.filePath("new/outbox"), 0700);
 }

@@ -178,15 +178,15 @@ TEST(OutboxBackEnd, WritesOneCompleteJobFilePerFax) {
   r.number = "555-0100";
   r.delivery = {DeliveryMode::Scheduled, "2026-12-24", "00:00:00"};
   job.recipients = {r};
-  SubmitOutcome first = outbox.Submit(job);
-  SubmitOutcome second = outbox.Submit(job);
+  SubmitOutcome first = outbox.Write(job);
+  SubmitOutcome second = outbox.Write(job);
   ASSERT_TRUE(first.ok) << first.message;
   ASSERT_TRUE(second.ok);
   EXPECT_NE(first.message, second.message);
   QDir folder(dir.filePath("out/box"));
   EXPECT_EQ(folder.entryList(QDir::Files).size(), 2) << "no temporary files left behind";
 
-  QFile file(QString::fromStdString(first.message));
+  QFile file(QString::fromStdString(first.jobFile));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
   EXPECT_EQ(o["subject"].toString(), "Quarterly \"report\"");
@@ -203,7 +203,7 @@ TEST(OutboxBackEnd, AnUnwritableFolderIsReportedNotIgnored) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   COutboxBackEnd outbox(dir.filePath("file/outbox").toStdString());
-  SubmitOutcome outcome = outbox.Submit(FaxJob{});
+  SubmitOutcome outcome = outbox.Write(FaxJob{});
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.message.empty());
 }
@@ -244,7 +244,7 @@ class SendfaxBackEndTest : public ::testing::Test {
 TEST_F(SendfaxBackEndTest, EachValueIsOneArgument) {
   FaxJob job = Job();
   job.recipients[0].delivery = {DeliveryMode::Scheduled, "2026-12-24", "09:30:00"};
-  SubmitOutcome outcome = CSendfaxBackEnd(script_).Submit(job);
+  SubmitOutcome outcome = faxtest::SubmitAndWait(CSendfaxBackEnd(script_), job);
   ASSERT_TRUE(outcome.ok) << outcome.message;
   EXPECT_EQ(Logged(), (QStringList{"-n", "-r", "a; b $(x)", "-a", "09:30 12/24/26", "-d",
                                    "Ann Smith@555-0100", "/tmp/one file.txt", "---"}));
@@ -256,7 +256,7 @@ TEST_F(SendfaxBackEndTest, ABadNumberStopsTheWholeJobBeforeAnythingRuns) {
   second.name = "Mallory";
   second.number = "555; reboot";
   job.recipients.push_back(second);
-  SubmitOutcome outcome = CSendfaxBackEnd(script_).Submit(job);
+  SubmitOutcome outcome = faxtest::SubmitAndWait(CSendfaxBackEnd(script_), job);
   EXPECT_FALSE(outcome.ok);
   EXPECT_NE(outcome.message.find("555; reboot"), std::string::npos);
   EXPECT_TRUE(Logged().isEmpty());
@@ -322,16 +322,16 @@ TEST_F(SendfaxBackEndTest, ACoverPageAloneDoesNotWaitForADocumentOnInput) {
   job.sendCover = true;
   job.quickCover = true;
   job.coverMessage = "Hi";
-  SubmitOutcome outcome = CSendfaxBackEnd(reader.toStdString(), 10000).Submit(job);
+  SubmitOutcome outcome = faxtest::SubmitAndWait(CSendfaxBackEnd(reader.toStdString(), 10000), job);
   EXPECT_TRUE(outcome.ok) << outcome.message;
 }
 
 TEST_F(SendfaxBackEndTest, AFailingCommandIsAFailedSend) {
   qputenv("FAIL", "3");
-  SubmitOutcome outcome = CSendfaxBackEnd(script_).Submit(Job());
+  SubmitOutcome outcome = faxtest::SubmitAndWait(CSendfaxBackEnd(script_), Job());
   qunsetenv("FAIL");
   EXPECT_FALSE(outcome.ok);
-  EXPECT_FALSE(CSendfaxBackEnd(dir_.filePath("missing").toStdString()).Submit(Job()).ok);
+  EXPECT_FALSE(faxtest::SubmitAndWait(CSendfaxBackEnd(dir_.filePath("missing").toStdString()), Job()).ok);
 }
 
 }  // namespace

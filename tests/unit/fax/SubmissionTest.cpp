@@ -18,13 +18,16 @@ namespace {
 
 class SubmissionTest : public ::testing::Test {
  protected:
-  explicit SubmissionTest(size_t maxRecipients = 100) : fx_(maxRecipients) {}
+  explicit SubmissionTest(size_t maxRecipients = 100) : fx_(maxRecipients) {
+    // The fax program's viewer is a window; here every preview is let go.
+    StartSendFaxServer({&fx_.Phonebook(), maxRecipients, [](const FaxJob&) { return true; }});
+  }
 
   // Fills a new object, sends it when the filling worked, and gives the calls made.
   Calls Submit(const SubmissionInput& in, SubmissionOutcome* outcome = nullptr) {
     auto object = std::static_pointer_cast<CSendFaxObject>(CreateAutomationObject(kSendFaxProgId));
     CDispatchDriver fax(object);
-    SubmissionOutcome out = FillSendFaxObject(in, fax, &fx_.Phonebook(), [this] { ++added_; });
+    SubmissionOutcome out = FillSendFaxObject(in, fax, &fx_.Phonebook());
     if (!out.fillFailed) sendResult_ = fax.Call(kMemberSend).Short(-1);
     if (outcome) *outcome = out;
     return faxtest::Describe(object->Job().calls);
@@ -42,7 +45,6 @@ class SubmissionTest : public ::testing::Test {
   }
 
   faxtest::FaxFixture fx_;
-  int added_ = 0;
   int sendResult_ = -1;
 };
 
@@ -67,7 +69,6 @@ TEST_F(SubmissionTest, TypedRecipientWithCoverPageAttachmentsAndASchedule) {
             (Calls{"6(\"Plans\")", "60(1)", "43(\"formal.cov\")", "8(\" \")", "38(\"" + a + "\")",
                    "38(\"" + b + "\")", "2(\"Ann Smith\")", "4(\"555-0100\")",
                    "21(\"12/24/26\")", "19(\"00:00:00\")", "69(1)", "10()"}));
-  EXPECT_EQ(added_, 1) << "the phonebook hook runs for a typed recipient";
   ASSERT_EQ(sendResult_, 0);
   const FaxJob& job = fx_.Recorder().sent.at(0);
   ASSERT_EQ(job.recipients.size(), 1u);
@@ -117,7 +118,6 @@ TEST_F(SubmissionTest, TwoPhonebookEntriesOffPeakEachGetTheirOwnDelivery) {
   in.pickedEntries = {ann, team};
   EXPECT_EQ(Submit(in), Join({{"6(\" \")", "60(0)"}, EntryCalls(ann), {"67()", "23(1)", "48()"},
                               EntryCalls(team), {"66()", "23(1)", "48()", "10()"}}));
-  EXPECT_EQ(added_, 0) << "picked recipients never go into the phonebook";
   const FaxJob& job = fx_.Recorder().sent.at(0);
   ASSERT_EQ(job.recipients.size(), 3u) << "Ann, and the group's two members";
   for (const FaxRecipient& r : job.recipients)
@@ -158,7 +158,6 @@ TEST_F(SubmissionTest, AFailedCallStopsTheFillingSoNothingHalfDoneIsSent) {
   Calls calls = Submit(in, &outcome);
   EXPECT_TRUE(outcome.fillFailed);
   EXPECT_EQ(calls, (Calls{"6(\" \")", "60(0)", "38(\"" + fx_.Dir() + "/missing.txt\")"}));
-  EXPECT_EQ(added_, 0) << "nothing goes into the phonebook for a fax that fails";
   EXPECT_TRUE(fx_.Recorder().sent.empty());
 }
 

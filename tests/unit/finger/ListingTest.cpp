@@ -84,6 +84,79 @@ TEST(ListingFormatsTest, RowsAreCutAtTheWidthsAndTheLastColumnTakesTheRest) {
   }
 }
 
+// Listings as today's servers print them, taken from their output (GNU finger's from its
+// manual): the headers are matched by their titles, so the widths may change with the
+// names, and a value longer than its column pushes the rest of its row along.
+TEST(ListingFormatsTest, ListingsOfTodaysServersSplitIntoTheirColumns) {
+  const struct {
+    const char* name;
+    const char* header;
+    std::vector<std::string> titles;
+    std::string row;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {"netkit", "Login     Name       Tty      Idle  Login Time   Office     Office Phone",
+       {"Login", "Name", "Tty", "Idle", "Login Time", "Office", "Office Phone"},
+       "nobody    nobody    *tty3       42  Dec 21 11:21 (host.example.org)",
+       {"nobody", "nobody", "*tty3", "42", "Dec 21 11:21", "(host.example.org)", ""}},
+      {"netkit, idle in days", "Login     Name       Tty      Idle  Login Time   Office     Office Phone",
+       {"Login", "Name", "Tty", "Idle", "Login Time", "Office", "Office Phone"},
+       "root      root       pts/0      12:05  Dec 21 17:21 Room 4     x1234",
+       {"root", "root", "pts/0", "12:05", "Dec 21 17:21", "Room 4", "x1234"}},
+      {"netkit, widened for a long login",
+       "Login            Name            Tty      Idle  Login Time   Office     Office Phone",
+       {"Login", "Name", "Tty", "Idle", "Login Time", "Office", "Office Phone"},
+       "systemd-timesync systemd Time S  pts/3          Dec 21 17:19",
+       {"systemd-timesync", "systemd Time S", "pts/3", "", "Dec 21 17:19", "", ""}},
+      {"gnu", "  User     Real Name         What    Idle  TTY  Host      Console Location",
+       {"User", "Real Name", "What", "Idle", "TTY", "Host", "Console Location"},
+       "bson     Jan Brittenson              1:57  *sb nutrimat ",
+       {"bson", "Jan Brittenson", "", "1:57", "*sb", "nutrimat", ""}},
+      {"gnu, with a command", "  User     Real Name         What    Idle  TTY  Host      Console Location",
+       {"User", "Real Name", "What", "Idle", "TTY", "Host", "Console Location"},
+       "bson     Jan Brittenson     fgrep          *p0 apple-gu (nutrimat.gnu.ai.)",
+       {"bson", "Jan Brittenson", "fgrep", "", "*p0", "apple-gu", "(nutrimat.gnu.ai.)"}},
+      {"cfingerd", "USERNAME Real name                      Idletime TTY Remote console location",
+       {"USERNAME", "Real name", "Idletime", "TTY", "Remote console location"},
+       "nobody   nobody                             0:42   3 (host.example)           ",
+       {"nobody", "nobody", "0:42", "3", "(host.example)"}},
+      {"who", "NAME       LINE         TIME             IDLE          PID COMMENT",
+       {"NAME", "LINE", "TIME", "IDLE", "PID", "COMMENT"},
+       "root     ? pts/0        2026-12-21 17:21   ?         29181 (192.0.2.7)",
+       {"root", "pts/0", "2026-12-21 17:21", "?", "29181", "(192.0.2.7)"}},
+      {"who, a name longer than its column", "NAME       LINE         TIME             IDLE          PID COMMENT",
+       {"NAME", "LINE", "TIME", "IDLE", "PID", "COMMENT"},
+       "systemd-timesync ? pts/3        2026-12-21 17:19   ?         18180",
+       {"systemd-timesync", "pts/3", "2026-12-21 17:19", "?", "18180", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto layout = MatchListingHeader(c.header);
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_EQ(layout->titles, c.titles);
+    EXPECT_EQ(SplitRow(c.row, *layout), c.cells);
+  }
+  // Titles out of order, a title run into the next word, or one more word: not a header.
+  for (const char* other : {"Name      Login       Tty      Idle  Login Time   Office     Office Phone",
+                            "Login     Names      Tty      Idle  Login Time   Office     Office Phone",
+                            "Login     Name       Tty      Idle  Login Time   Office     Office Phone  Extra",
+                            "NAME LINE TIME IDLE PID"}) {
+    EXPECT_FALSE(MatchListingHeader(other).has_value()) << other;
+  }
+}
+
+TEST(ListingFormatsTest, TheFourteenHeadersCutRowsAsTheirWidthsSay) {
+  for (size_t i = 0; i < kHeaders.size(); ++i) {
+    SCOPED_TRACE(kHeaders[i].header);
+    const auto layout = MatchListingHeader(kHeaders[i].header);
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_EQ(layout->titles, kHeaders[i].titles);
+    // A long first value is cut at its width, not pushed along as in the titled formats.
+    const std::string row = std::string(40, 'x') + " y";
+    EXPECT_EQ(SplitRow(row, *layout), SplitColumns(row, ListingTable()[i]));
+  }
+}
+
 constexpr const char* kHeader = "Login       Name              TTY Idle    When            Office";
 
 TEST(ListingRouterTest, LinesBeforeTheHeaderStayTextAndRowsFillTheTable) {

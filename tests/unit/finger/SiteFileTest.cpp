@@ -2,6 +2,7 @@
 #include "finger/site/FingerSiteFile.h"
 #include "finger/site/RecentSites.h"
 #include "finger/site/SiteDirectory.h"
+#include "framework/archive/ArchiveCodec.h"
 #include "framework/settings/SettingsKey.h"
 #include "tests/unit/framework/TempSettings.h"
 
@@ -14,6 +15,13 @@ namespace {
 using ::testing::ElementsAre;
 
 std::string Text(const std::string& s) { return std::string(1, static_cast<char>(s.size())) + s; }
+// A text of any length, in the archive's longer length forms.
+std::string LongText(const std::string& s) {
+  std::string bytes;
+  CArchiveWriter out(bytes);
+  out.Text(s);
+  return bytes;
+}
 std::string U32(uint32_t v) {
   return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
@@ -78,11 +86,22 @@ TEST(SiteFileTest, RefusesHostileAndDamagedFiles) {
       {"port-too-large", header + Text("alpha") + U32(70000) + Text("")},
       {"address-only-without-host", U32(0xFFFFFFFF) + U32(0) + U32(1) + Text("finger://") + Text("") + Text("")},
       {"address-only-with-line-break", U32(1) + Text("jo%0d%0a@alpha") + Text("") + Text("")},
+      // A request of megabytes, from a file of that size.
+      {"user-beyond-its-field", header + Text("alpha") + U32(79) + LongText(std::string(10 << 20, 'u'))},
+      {"host-beyond-its-field", header + LongText(std::string(256, 'h')) + U32(79) + Text("")},
+      {"address-only-user-beyond-its-field", U32(1) + LongText(std::string(257, 'u') + "@alpha") + Text("") + Text("")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(DecodeSiteFile(c.bytes).has_value());
   }
+}
+
+TEST(SiteFileTest, FieldsAtTheirLimitsAreRead) {
+  const FingerSite site{std::string(kMaxHostLength, 'h'), 79, std::string(kMaxUserLength, 'u')};
+  const auto contents = DecodeSiteFile(EncodeSiteFile(site));
+  ASSERT_TRUE(contents.has_value());
+  EXPECT_EQ(contents->site, site);
 }
 
 TEST(RecentSitesTest, InsertKeepsTheLengthAndReplacesAnEntryOfAnyCase) {

@@ -79,6 +79,8 @@ class MailProgramTest : public ::testing::Test {
     record_ = tools_.filePath("arguments").toStdString();
     WriteWhole(bin + "/xdg-email",
                "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record_ + "'\n"
+               "if [ -n \"$STANDIN_MAIL_NOISE\" ]; then i=0; while [ $i -lt 35 ]; do\n"
+               "  echo \"$STANDIN_MAIL_NOISE $i\" >&2; i=$((i+1)); done; fi\n"
                "exit ${STANDIN_MAIL_EXIT:-0}\n");
     QFile::setPermissions(QString::fromStdString(bin + "/xdg-email"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -90,6 +92,7 @@ class MailProgramTest : public ::testing::Test {
     setenv("PATH", oldPath_.c_str(), 1);
     unsetenv("XDG_RUNTIME_DIR");
     unsetenv("STANDIN_MAIL_EXIT");
+    unsetenv("STANDIN_MAIL_NOISE");
   }
 
   std::optional<std::string> Mail() {
@@ -137,6 +140,24 @@ TEST_F(MailProgramTest, AFailureOfTheMailProgramIsToldInWords) {
   const auto result = Mail();
   ASSERT_TRUE(result.has_value());
   EXPECT_FALSE(result->empty());
+  RemoveMailFolders();
+}
+
+// The tool's own output is many lines for a console; the user gets one sentence.
+TEST_F(MailProgramTest, ToolOutputBecomesOneSentence) {
+  setenv("STANDIN_MAIL_NOISE", "xdg-mime: no method available", 1);
+  const struct {
+    const char* exit;
+    std::string said;
+  } cases[] = {
+      {"3", "No mail program is set up on this computer."},
+      {"2", "The attachment could not be found."},
+      {"4", "The mail program could not take the message (xdg-mime: no method available 0)."},
+  };
+  for (const auto& c : cases) {
+    setenv("STANDIN_MAIL_EXIT", c.exit, 1);
+    EXPECT_EQ(Mail(), c.said) << c.exit;
+  }
   RemoveMailFolders();
 }
 

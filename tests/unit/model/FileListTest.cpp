@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 CFileList Sample() {
@@ -140,4 +142,45 @@ TEST(FileListFind, EmptyingTheListStartsTheNextSearchFromTheTop) {
     list.Add(row);
   }
   EXPECT_EQ(list.FindNext(), std::optional<std::size_t>(0));
+}
+
+TEST(FileListSelection, CountsFollowEveryChange) {
+  struct Step {
+    const char* what;
+    std::function<void(CFileList&)> change;
+    std::int64_t files;
+    std::int64_t folders;
+  };
+  const Step steps[] = {
+      {"select a file and a folder", [](CFileList& l) { l.SetSelected(0, true), l.SetSelected(1, true); }, 1, 1},
+      {"select again", [](CFileList& l) { l.SetSelected(0, true); }, 1, 1},
+      {"past the end", [](CFileList& l) { l.SetSelected(99, true); }, 1, 1},
+      {"sort", [](CFileList& l) { l.Sort(ListColumn::Size); }, 1, 1},
+      {"select only one", [](CFileList& l) { l.SelectOnly(*l.IndexOf("beta.txt")); }, 1, 0},
+      {"an added selected row", [](CFileList& l) {
+         FileRow row;
+         row.name = "new";
+         row.selected = true;
+         l.Add(row);
+       }, 2, 0},
+      {"a file made a folder", [](CFileList& l) { l.SetImage(*l.IndexOf("new"), kImageInaccessible); }, 1, 1},
+      {"deselect", [](CFileList& l) { l.SetSelected(*l.IndexOf("new"), false); }, 1, 0},
+      {"find", [](CFileList& l) { l.Find("zeta", {}); }, 0, 1},
+      {"clear the selection", [](CFileList& l) { l.ClearSelection(); }, 0, 0},
+      {"select all, then empty", [](CFileList& l) {
+         for (std::size_t i = 0; i < l.Rows().size(); ++i) l.SetSelected(i, true);
+         l.Clear();
+       }, 0, 0},
+  };
+  CFileList list = Sample();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(list);
+    std::int64_t files = 0, folders = 0;
+    for (const FileRow& row : list.Rows()) (row.IsFolder() ? folders : files) += row.selected;
+    EXPECT_EQ(files, step.files);
+    EXPECT_EQ(folders, step.folders);
+    EXPECT_EQ(list.SelectedFiles(), files);
+    EXPECT_EQ(list.SelectedFolders(), folders);
+  }
 }

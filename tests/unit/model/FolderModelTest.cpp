@@ -74,6 +74,28 @@ TEST(FolderModelSession, ListingInChunksGivesTheSameTreeAsInOne) {
   EXPECT_EQ(RowNames(chunked.model.Files()), RowNames(whole.model.Files()));
 }
 
+TEST(FolderModelSession, ABrokenOffListingKeepsItsWholeRowsButIsNotTakenAsTheFolder) {
+  ModelRig rig;
+  rig.Connect();
+  rig.timer.Fire();
+  rig.engine.current = "/";
+  struct : CFolderModelListener {
+    void DocumentModified() override { ++modified; }
+    int modified = 0;
+  } listener;
+  rig.model.SetListener(&listener);
+  rig.model.SetOptions({false, true, 500ms});
+  const std::string cut = kRootListing.substr(0, kRootListing.size() - 12);
+  rig.model.ListingData(cut, 3, nullptr);
+  rig.model.ListingData({}, 4 | kListingBrokenBatch, nullptr);
+  // The last line lost its end, and with it the true name of its file.
+  EXPECT_EQ(RowNames(rig.model.Files()), (std::vector<std::string>{"bin", "pub", "readme.txt"}));
+  EXPECT_EQ(rig.model.Tree().RecordIfAny(rig.Find("/"))->state, FolderState::Unlisted);
+  EXPECT_EQ(listener.modified, 0);
+  rig.Consistent();
+  rig.model.SetListener(nullptr);
+}
+
 TEST(FolderModelSelection, ListOrChangeByFolderState) {
   struct Case {
     const char* id;

@@ -2,6 +2,7 @@
 // cannot hold, and damaged input.
 
 #include "framework/archive/ArchiveCodec.h"
+#include "tests/fixtures/GeneratedTrees.h"
 #include "tests/unit/model/ModelDoubles.h"
 
 #include <gtest/gtest.h>
@@ -267,4 +268,68 @@ TEST(TreeArchive, EmptyTreeRoundTrip) {
   ASSERT_TRUE(LoadFolderTree(saved, offset, tree).ok);
   EXPECT_EQ(offset, saved.size());
   EXPECT_EQ(tree.Size(), 0u);
+}
+
+TEST(TreeArchive, FoldersNestedBeyondTheDepthLimitAreRefusedWithAMessage) {
+  struct Case {
+    std::size_t levels;
+    bool loads;
+  };
+  for (const Case c : {Case{CFolderTree::kMaxDepth, true}, Case{CFolderTree::kMaxDepth + 1, false},
+                       Case{30000, false}}) {
+    SCOPED_TRACE(c.levels);
+    const std::string section = test_trees::NestedSection(c.levels);
+    CFolderTree tree('/');
+    std::size_t offset = 0;
+    const TreeLoadResult result = LoadFolderTree(section, offset, tree);
+    EXPECT_EQ(result.ok, c.loads) << result.error;
+    if (c.loads) {
+      EXPECT_EQ(tree.Size(), c.levels + 1);
+      EXPECT_EQ(Saved(tree), section) << "the deepest tree saves back to what it read";
+    } else {
+      EXPECT_NE(result.error.find("nested deeper than 256 levels"), std::string::npos) << result.error;
+      EXPECT_EQ(tree.Size(), 0u);
+    }
+  }
+}
+
+TEST(TreeArchive, TheLiveTreeGoesNoDeeperThanTheLimit) {
+  CFolderTree tree('/');
+  tree.InsertRootItem("h");
+  std::string path;
+  for (std::uint32_t level = 1; level < CFolderTree::kMaxDepth; ++level) path += "/d";
+  const NodeId deepest = tree.FindByPath(path, true).item;
+  ASSERT_NE(deepest, kNoNode);
+  EXPECT_EQ(tree.Item(deepest)->depth, CFolderTree::kMaxDepth);
+  EXPECT_EQ(tree.FindByPath(path + "/e", true).item, kNoNode);
+  EXPECT_EQ(tree.InsertOrMerge(deepest, "e", nullptr), kNoNode);
+  EXPECT_TRUE(tree.IsConsistent());
+}
+
+TEST(TreeArchive, AWideTreeStaysCompactUntilAFolderIsShown) {
+  constexpr std::size_t kFolders = 20;
+  constexpr std::size_t kFiles = 65535;
+  const std::string section = test_trees::WideSection(kFolders, kFiles);
+  ModelRig rig;
+  std::size_t offset = 0;
+  ASSERT_TRUE(rig.model.LoadTree(section, offset).ok);
+  const CFolderTree& tree = rig.model.Tree();
+  const std::vector<NodeId>& folders = tree.Children(rig.Find("/"));
+  ASSERT_EQ(folders.size(), kFolders);
+  for (NodeId folder : folders) {
+    EXPECT_TRUE(tree.RecordIfAny(folder)->files.IsCompact());
+    EXPECT_EQ(tree.RecordIfAny(folder)->files.size(), kFiles);
+  }
+
+  rig.model.ShowFolder(folders[3], false);
+  EXPECT_EQ(rig.model.Files().Rows().size(), kFiles);
+  EXPECT_FALSE(tree.RecordIfAny(folders[3])->files.IsCompact()) << "the shown folder has its records";
+  EXPECT_EQ(tree.RecordIfAny(folders[3])->files[7].name, "7");
+  EXPECT_EQ(tree.RecordIfAny(folders[3])->files[7].size, 7);
+  EXPECT_TRUE(tree.RecordIfAny(folders[4])->files.IsCompact()) << "the others stay as they were stored";
+  rig.Consistent();
+
+  std::string saved;
+  rig.model.SaveTree(saved);
+  EXPECT_EQ(saved, section);
 }

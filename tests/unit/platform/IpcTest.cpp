@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <semaphore.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -162,8 +163,55 @@ TEST(SharedBlock, IsMadeOnceAndOpenedOnlyWhenPrivateAndLargeEnough) {
   }
 }
 
+TEST(SharedBlockFile, IsMadeOnceAndReadShortNotFaultingWhenItShrinks) {
+  const std::string name = "test-block-file-" + std::to_string(getpid());
+  auto block = platform::SharedBlockFile::Create(name, 4096);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(platform::SharedBlockFile::Create(name, 4096), nullptr) << "never two blocks of one name";
+  ASSERT_TRUE(block->Write(4000, "abc", 3));
+  auto opened = platform::SharedBlockFile::Open(name);
+  ASSERT_NE(opened, nullptr);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(opened->Read(4000, 3, bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc");
+  EXPECT_EQ(opened->Size(), 4096);
+
+  const int fd = shm_open(platform::SharedObjectName(name).c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 100), 0);
+  EXPECT_FALSE(opened->Read(0, 4096, bytes)) << "the block shrank under the reader";
+  fchmod(fd, 0660);
+  close(fd);
+  EXPECT_EQ(platform::SharedBlockFile::Open(name), nullptr) << "open to the group";
+  block.reset();
+  EXPECT_EQ(platform::SharedBlockFile::Open(name), nullptr) << "the creator removed the name";
+}
+
+TEST(NamedEvent, IsMadeOnlyAnewAndOpenedOnlyWhenPrivate) {
+  const std::string name = "test-event-squat-" + std::to_string(getpid());
+  const std::string systemName = platform::SharedObjectName(name);
+  // Another process got there first, with an event anyone may use.
+  const mode_t old = umask(0);
+  sem_t* squatted = sem_open(systemName.c_str(), O_CREAT | O_EXCL, 0666, 0);
+  umask(old);
+  ASSERT_NE(squatted, SEM_FAILED);
+  EXPECT_EQ(platform::NamedEvent::Create(name), nullptr);
+  EXPECT_EQ(platform::NamedEvent::Open(name), nullptr);
+  sem_close(squatted);
+  sem_unlink(systemName.c_str());
+
+  auto made = platform::NamedEvent::Create(name);
+  ASSERT_NE(made, nullptr);
+  auto opened = platform::NamedEvent::Open(name);
+  ASSERT_NE(opened, nullptr);
+  made->Set();
+  EXPECT_TRUE(opened->IsSet());
+  made->Unlink();
+  EXPECT_EQ(platform::NamedEvent::Open(name), nullptr);
+}
+
 TEST(NamedEvent, StaysSetUntilResetAndAWaitEndsAtItsLimit) {
-  auto event = platform::NamedEvent::Open("test-event-" + std::to_string(getpid()));
+  auto event = platform::NamedEvent::Create("test-event-" + std::to_string(getpid()));
   ASSERT_NE(event, nullptr);
   EXPECT_FALSE(event->IsSet());
   EXPECT_FALSE(event->Wait(20ms));

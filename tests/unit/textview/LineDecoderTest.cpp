@@ -55,7 +55,7 @@ std::vector<DecodeCase> DecodeCases() {
       {"c1 control dropped", "a\xc2\x9b" "b", U"ab", {{0, 7, 0}}},
       {"utf-8 inside a sequence dropped", "a" + kEsc + "[3\xc3\xa9" "1mb", U"ab",
        {{0, 7, 0}, {1, 1, 0}, {2, 7, 0}}},
-      {"nul ends the line", std::string("ab\0cd", 5), U"ab", {{0, 7, 0}}},
+      {"a nul is dropped and the line goes on", std::string("ab\0cd", 5), U"abcd", {{0, 7, 0}}},
       {"long line overwrites its last cell", "abcdef", U"abcf", {{0, 7, 0}}, 5},
       {"tab near the end stops at the last cell", "a\tb", U"a   b", {{0, 7, 0}}, 6},
   };

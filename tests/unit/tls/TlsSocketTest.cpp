@@ -12,12 +12,49 @@
 #include "tests/support/LoopHelpers.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
+
+// A self-signed certificate for "elsewhere.example" that expired yesterday, with its key.
+bool WriteExpiredCertificate(const std::string& certificatePath, const std::string& keyPath) {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  X509* certificate = X509_new();
+  bool ok = key != nullptr && certificate != nullptr;
+  if (ok) {
+    X509_set_version(certificate, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 7);
+    X509_gmtime_adj(X509_getm_notBefore(certificate), -3L * 24 * 3600);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), -1L * 24 * 3600);
+    X509_set_pubkey(certificate, key);
+    X509_NAME* name = X509_get_subject_name(certificate);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("elsewhere.example"),
+                               -1, -1, 0);
+    X509_set_issuer_name(certificate, name);
+    ok = X509_sign(certificate, key, EVP_sha256()) > 0;
+  }
+  if (ok) {
+    FILE* out = std::fopen(certificatePath.c_str(), "w");
+    ok = out != nullptr && PEM_write_X509(out, certificate) == 1;
+    if (out != nullptr) std::fclose(out);
+  }
+  if (ok) {
+    FILE* out = std::fopen(keyPath.c_str(), "w");
+    ok = out != nullptr && PEM_write_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    if (out != nullptr) std::fclose(out);
+  }
+  X509_free(certificate);
+  EVP_PKEY_free(key);
+  return ok;
+}
 
 using test_servers::ServerProcess;
 using test_servers::TestCertificate;
@@ -114,6 +151,36 @@ TEST_F(TlsSocket, ACertificateForAnotherNameDoesNotVerifyButShowsItsDetails) {
   EXPECT_EQ(client.certificate.issuer, "CN=localhost");
   EXPECT_FALSE(client.certificate.validUntil.empty());
   EXPECT_EQ(client.certificate.sha256Fingerprint, certificate_->Fingerprint());
+}
+
+// The user is to hear of every problem, not only of the first the checks met.
+TEST_F(TlsSocket, AnExpiredCertificateOfAnUnknownIssuerForAnotherHostNamesEveryProblem) {
+  test_servers::TemporaryFolder folder;
+  const std::string certificate = folder.Path() + "/expired.pem";
+  const std::string key = folder.Path() + "/expired.key";
+  ASSERT_TRUE(WriteExpiredCertificate(certificate, key));
+  const uint16_t port = test_servers::FreeLoopbackPort();
+  ServerProcess server;
+  ASSERT_TRUE(server.Launch({"/usr/bin/openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
+                             certificate, "-key", key, "-www", "-quiet"}));
+  ASSERT_TRUE(test_servers::WaitUntilAccepting(port, std::chrono::seconds(10)));
+  TlsClient client;
+  client.Create();
+  client.Connect("127.0.0.1", port);
+  ASSERT_TRUE(testing_support::RunLoopUntil([&] { return client.closed || !client.failure.empty(); }));
+  ASSERT_TRUE(client.ready) << client.failure;
+  EXPECT_FALSE(client.certificate.verified);
+  const std::vector<std::string>& problems = client.certificate.problems;
+  const auto named = [&](const std::string& part) {
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const std::string& problem) { return problem.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(named("expired")) << client.certificate.problem;
+  EXPECT_TRUE(named("mismatch")) << client.certificate.problem;
+  EXPECT_TRUE(named("self-signed") || named("issuer")) << client.certificate.problem;
+  for (const std::string& problem : problems) {
+    EXPECT_NE(client.certificate.problem.find(problem), std::string::npos) << client.certificate.problem;
+  }
 }
 
 TEST_F(TlsSocket, APeerThatSpeaksNoTlsFailsTheHandshake) {

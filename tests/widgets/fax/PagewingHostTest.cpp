@@ -149,9 +149,12 @@ TEST_F(PagewingHostTest, TheWizardSendsEveryRecipientSubjectCoverAttachmentsAndT
     faxtest::Click(faxtest::SheetButton(&sheet, "finishButton"));
   });
   EXPECT_EQ(result, 1) << host_->LastError();
-  EXPECT_TRUE(prompter_->messages.empty());
-
   QJsonObject job = OnlyJob();
+  ASSERT_EQ(prompter_->messages.size(), 1u);
+  EXPECT_EQ(prompter_->messages[0].caption, "Fax sent");
+  EXPECT_NE(prompter_->messages[0].text.find(outbox_ + "/fax-"), std::string::npos)
+      << "the confirmation names the job file: " << prompter_->messages[0].text;
+
   EXPECT_EQ(job["origin"].toString(), "wizard");
   EXPECT_EQ(job["subject"].toString(), "Quarterly figures");
   QJsonObject cover = job["cover"].toObject();

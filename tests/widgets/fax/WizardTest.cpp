@@ -30,6 +30,7 @@
 #include "faxwizard/PageThree.h"
 #include "faxwizard/PageTwo.h"
 #include "faxwizard/PrefixEdit.h"
+#include "faxwizard/Summary.h"
 #include "faxwizard/WizardSettings.h"
 #include "tests/unit/fax/FaxTestSupport.h"
 #include "tests/widgets/fax/WizardDriver.h"
@@ -150,7 +151,7 @@ TEST_F(WizardTest, APrintJobIsHandedOverAndTheBoxOnlyTakesEffectAtTheEnd) {
   std::string printed = fx_.MakeFile("printed.ps");
   int job = RegisterPrintJob(printed);
   Run(job, [](CFxWizSheet& s) {
-    EXPECT_EQ(s.Intro()->DontShowBox()->text().toStdString(), "Don't show me this wizard next time.");
+    EXPECT_EQ(s.Intro()->DontShowBox()->text().toStdString(), "&Don't show me this wizard next time.");
     faxtest::Click(s.Intro()->DontShowBox());
     EXPECT_TRUE(s.IsNextEnabled()) << "with a print item the box does not end the wizard";
     TypeRecipient(s, "Ann", "555-0100");
@@ -214,7 +215,7 @@ TEST_F(WizardTest, TypedRecipientWithCoverAttachmentsAndScheduleIsSubmittedInOrd
     delivery.TimeControl()->clear();
     QTest::keyClicks(delivery.TimeControl(), "0:00");
     delivery.DateControl()->clear();
-    QTest::keyClicks(delivery.DateControl(), "12/24/1975");
+    QTest::keyClicks(delivery.DateControl(), "12/24/2031");
     return QDialog::Accepted;
   });
   int result = Run(0, [&](CFxWizSheet& s) {
@@ -233,8 +234,7 @@ TEST_F(WizardTest, TypedRecipientWithCoverAttachmentsAndScheduleIsSubmittedInOrd
     EXPECT_EQ(four->SummaryLabel(pagewing::CPageFour::kNumber)->text().toStdString(), "555-0100");
     EXPECT_EQ(four->SummaryLabel(pagewing::CPageFour::kSubject)->text().toStdString(), "Plans");
     EXPECT_EQ(four->SummaryLabel(pagewing::CPageFour::kDeliveryTime)->text(),
-              "00:00:00 on 1980-12-24")
-        << "a year before 1980 comes back as 1980";
+              "00:00:00 on 2031-12-24");
     EXPECT_EQ(four->SummaryLabel(pagewing::CPageFour::kAttachments)->text().toStdString(), "2");
     EXPECT_FALSE(s.IsNextEnabled());
     Finish(s);
@@ -244,10 +244,13 @@ TEST_F(WizardTest, TypedRecipientWithCoverAttachmentsAndScheduleIsSubmittedInOrd
   EXPECT_EQ(prompter_->fileRequests[0].title, "Select Attachment File(s)");
   EXPECT_TRUE(prompter_->fileRequests[0].multiple);
   EXPECT_EQ(LastCalls(true),
-            (Calls{"1?", "options.5(1)", "28()", "6(\"Plans\")", "60(1)", "43(\"formal.cov\")",
+            (Calls{"1?", "options.5(1)", "28()", "13()", "6(\"Plans\")", "60(1)", "43(\"formal.cov\")",
                    "8(\" \")", "38(\"" + a + "\")", "38(\"" + b + "\")", "2(\"Ann Smith\")",
-                   "4(\"555-0100\")", "21(\"12/24/80\")", "19(\"00:00:00\")", "69(0)", "10()"}));
-  EXPECT_TRUE(prompter_->messages.empty());
+                   "4(\"555-0100\")", "21(\"12/24/31\")", "19(\"00:00:00\")", "69(0)", "14(?)",
+                   "10()"}));
+  ASSERT_EQ(prompter_->messages.size(), 1u);
+  EXPECT_EQ(prompter_->messages[0].caption, "Fax sent");
+  EXPECT_EQ(prompter_->messages[0].text, "Your fax to Ann Smith was recorded.");
 }
 
 TEST_F(WizardTest, TwoPhonebookEntriesOffPeak) {
@@ -649,18 +652,156 @@ TEST_F(WizardTest, ATypedRecipientCanBeKeptInTheOpenFolder) {
   EXPECT_EQ(std::get<int32_t>(*person->GetProperty(kTagEntryOrigin)), kOriginTypedRecipient);
 }
 
-TEST_F(WizardTest, ARefusedSendIsAnErrorTheUserSees) {
-  fx_.Recorder().refuse = true;
-  int result = Run(0, [](CFxWizSheet& s) {
+size_t FolderEntries(faxtest::FaxFixture& fx) {
+  return fx.Phonebook().OpenEntry(fx.Folder(), kIidContainer)->Contents()->size();
+}
+
+TEST_F(WizardTest, AFailedSubmissionKeepsTheWizardAndChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(faxtest::FaxFixture&)> arrange;
+    bool typed;            // a typed recipient, to be added to the phonebook
+    const char* reason;    // in the message
+    std::function<void(faxtest::FaxFixture&)> mend;
+  } cases[] = {
+      {"a picked entry the fax program cannot dial",
+       [](auto& fx) { fx.Phonebook().AddPerson(fx.Folder(), "Nobody", "", "", "call me"); },
+       false, "has no fax number that can be dialled", nullptr},
+      {"the back end refuses", [](auto& fx) { fx.Recorder().refuse = true; }, true,
+       "the recorder was told to refuse", [](auto& fx) { fx.Recorder().refuse = false; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    faxtest::FaxFixture& fx = fx_;
+    prompter_->messages.clear();
+    c.arrange(fx);
+    size_t entriesBefore = FolderEntries(fx);
+    int result = faxtest::WhileModal<CFxWizSheet>(
+        [&](CFxWizSheet& s) {
+          Next(s);
+          if (c.typed) {
+            QTest::keyClicks(s.One()->ToEdit(), "Ann Smith");
+            QTest::keyClicks(s.One()->NumberEdit(), "555-0100");
+            faxtest::Click(s.One()->AddBox());
+            ASSERT_TRUE(s.One()->AddBox()->isChecked());
+          } else {
+            faxtest::ClickRow(s.One()->Grid(), 0);
+          }
+          Next(s);
+          QTest::keyClicks(s.Two()->SubjectEdit(), "Plans");
+          faxtest::Click(s.Two()->CoverBox());
+          Finish(s);
+          ASSERT_TRUE(s.isVisible()) << "the wizard stays open";
+          EXPECT_EQ(s.CurrentIndex(), 4) << "on the summary";
+          ASSERT_EQ(prompter_->messages.size(), 1u);
+          EXPECT_EQ(prompter_->messages[0].caption, "Error");
+          EXPECT_NE(prompter_->messages[0].text.find(c.reason), std::string::npos)
+              << prompter_->messages[0].text;
+          EXPECT_EQ(FolderEntries(fx), entriesBefore) << "the phonebook is as it was";
+          EXPECT_TRUE(fx.Recorder().sent.empty());
+          EXPECT_EQ(s.Two()->SubjectEdit()->text(), "Plans") << "every value is kept";
+          EXPECT_EQ(s.Four()->Summary(pagewing::CPageFour::kSubject), "Plans");
+          EXPECT_TRUE(s.IsFinishEnabled()) << "the user can try again";
+          if (!c.mend) {
+            Cancel(s);
+            return;
+          }
+          c.mend(fx);
+          Finish(s);
+          EXPECT_FALSE(s.isVisible()) << "the second try went";
+        },
+        [&] { return ExecuteFaxWizard(&parent_, &fx.Phonebook(), 0); });
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(result, 1) << "the run itself ended normally";
+    if (c.mend) {
+      ASSERT_EQ(fx.Recorder().sent.size(), 1u);
+      EXPECT_EQ(fx.Recorder().sent[0].subject, "Plans");
+      EXPECT_EQ(FolderEntries(fx), entriesBefore + 1) << "added once the fax went";
+      EXPECT_EQ(prompter_->messages.back().caption, "Fax sent");
+    } else {
+      EXPECT_EQ(FolderEntries(fx), entriesBefore);
+      EXPECT_EQ(LastCalls(false).back(), "11()") << "the cancelled fax was discarded";
+    }
+  }
+}
+
+TEST_F(WizardTest, HoldIsOfferedOnlyWhereTheFaxProgramCanHold) {
+  for (bool canHold : {true, false}) {
+    SCOPED_TRACE(canHold ? "can hold" : "cannot hold");
+    fx_.Recorder().canHold = canHold;
+    prompter_->dialogs.push_back([canHold](QDialog& d) {
+      auto& delivery = dynamic_cast<pagewing::CDeliveryDialog&>(d);
+      EXPECT_EQ(delivery.OptionButton(3)->isVisible(), canHold);
+      if (canHold) faxtest::Click(delivery.OptionButton(3));
+      return QDialog::Accepted;
+    });
+    Run(0, [&](CFxWizSheet& s) {
+      TypeRecipient(s, "Ann", "555-0100");
+      Next(s);
+      faxtest::Click(s.Two()->CoverBox());
+      Next(s);
+      faxtest::Click(s.Three()->DeliveryButton());
+      EXPECT_EQ(s.Three()->DeliveryMode(), canHold ? pagewing::kHoldInOutbox : pagewing::kSendNow);
+      Cancel(s);
+    });
+  }
+  // A fax program that cannot hold refuses the call with its reason.
+  fx_.Recorder().canHold = false;
+  CDispatchDriver fax(CreateAutomationObject(kSendFaxProgId));
+  EXPECT_EQ(fax.Call(kMemberHold, {int16_t{1}}).Short(), 1);
+  EXPECT_NE(fax.Call(kMemberReport).Text().find("cannot hold"), std::string::npos);
+}
+
+TEST_F(WizardTest, CancelWhileTheFaxProgramWorksStopsTheHandOver) {
+  fx_.Recorder().wait = true;
+  int result = Run(0, [this](CFxWizSheet& s) {
     TypeRecipient(s, "Ann", "555-0100");
     Next(s);
     faxtest::Click(s.Two()->CoverBox());
+    Next(s);
+    Next(s);
     Finish(s);
+    EXPECT_TRUE(fx_.Recorder().Waiting());
+    ASSERT_TRUE(s.isVisible());
+    EXPECT_TRUE(s.IsWaiting());
+    EXPECT_FALSE(faxtest::SheetButton(&s, "finishButton")->isEnabled());
+    EXPECT_FALSE(faxtest::SheetButton(&s, "backButton")->isEnabled());
+    EXPECT_TRUE(faxtest::SheetButton(&s, "cancelButton")->isEnabled());
+    faxtest::SaveScreenshot(&s, "fax-wizard-handing-over");
+    Cancel(s);
   });
-  EXPECT_EQ(result, 0);
-  ASSERT_EQ(prompter_->messages.size(), 1u);
-  EXPECT_EQ(prompter_->messages[0].caption, "Error");
-  EXPECT_EQ(prompter_->messages[0].text, "Error occurred during fax submission.");
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(fx_.Recorder().cancelled, 1) << "the hand-over was stopped";
+  EXPECT_FALSE(fx_.Recorder().Release()) << "nothing is left waiting";
+  EXPECT_TRUE(fx_.Recorder().sent.empty());
+  EXPECT_TRUE(prompter_->messages.empty());
+}
+
+TEST_F(WizardTest, AHandOverThatEndsLaterIsConfirmedOrKeptForRetry) {
+  for (bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "refused" : "sent");
+    fx_.Recorder().wait = true;
+    fx_.Recorder().refuse = refuse;
+    fx_.Recorder().sent.clear();
+    prompter_->messages.clear();
+    Run(0, [&](CFxWizSheet& s) {
+      TypeRecipient(s, "Ann", "555-0100");
+      Next(s);
+      faxtest::Click(s.Two()->CoverBox());
+      Finish(s);
+      ASSERT_TRUE(s.IsWaiting());
+      QTimer::singleShot(0, [this] { fx_.Recorder().Release(); });
+      EXPECT_TRUE(faxtest::WaitFor([&] { return !s.IsWaiting(); }));
+      EXPECT_EQ(s.isVisible(), refuse);
+      if (s.isVisible()) {
+        EXPECT_EQ(s.CurrentIndex(), 4);
+        Cancel(s);
+      }
+    });
+    ASSERT_EQ(prompter_->messages.size(), 1u);
+    EXPECT_EQ(prompter_->messages[0].caption, refuse ? "Error" : "Fax sent");
+    EXPECT_EQ(fx_.Recorder().sent.size(), refuse ? 0u : 1u);
+  }
 }
 
 std::vector<std::string>& LoggedWarnings() {
@@ -761,9 +902,10 @@ TEST_F(WizardTest, AMissingCoverPageListIsReportedOnce) {
   });
   ASSERT_EQ(prompter_->messages.size(), 1u);
   EXPECT_EQ(prompter_->messages[0].caption, "WARNING");
-  EXPECT_EQ(prompter_->messages[0].text,
-            "Send Fax Wizard could not locate its cover page list in the Windows Registry.\n"
-            "Only the quick cover page is available.");
+  const std::string& text = prompter_->messages[0].text;
+  EXPECT_EQ(text.find("Windows"), std::string::npos) << text;
+  EXPECT_NE(text.find("Wizard Cover Pages"), std::string::npos) << "what is missing: " << text;
+  EXPECT_NE(text.find("start Faxtide again"), std::string::npos) << "how to mend it: " << text;
 }
 
 TEST_F(WizardTest, RemovingAttachmentsKeepsThePrintItem) {

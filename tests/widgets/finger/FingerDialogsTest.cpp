@@ -132,7 +132,7 @@ TEST_F(FingerDialogsTest, WizardWithAKnownSiteAsksForHostAndUser) {
   run.Shot("finger-wizard-1-welcome");
   run.wizard.Next();
   EXPECT_EQ(run.Page(), kKnowSitePage);
-  EXPECT_TRUE(run.Find<QRadioButton>("&No, let me choose from a list.")->isChecked());
+  EXPECT_TRUE(run.Find<QRadioButton>("No, let me &choose from a list.")->isChecked());
   run.Shot("finger-wizard-2-know-site");
   run.Find<QRadioButton>("&Yes")->setChecked(true);
   run.wizard.Next();
@@ -144,7 +144,13 @@ TEST_F(FingerDialogsTest, WizardWithAKnownSiteAsksForHostAndUser) {
   run.wizard.Back();
   EXPECT_EQ(run.Page(), kKnowSitePage);
   run.wizard.Next();
-  run.wizard.CurrentPage()->findChild<QLineEdit*>()->setText("Alpha.Example");
+  // A port after the host is the port, not part of the host's name.
+  run.wizard.CurrentPage()->findChild<QLineEdit*>()->setText("Alpha.Example:70000");
+  run.wizard.Next();
+  EXPECT_EQ(run.Page(), kSiteNamePage);
+  ASSERT_EQ(run.warnings.size(), 2u);
+  EXPECT_EQ(run.warnings[1], "The port after the colon must be a number from 1 to 65535.");
+  run.wizard.CurrentPage()->findChild<QLineEdit*>()->setText("Alpha.Example:2401");
   run.wizard.Next();
   EXPECT_EQ(run.Page(), kUserNamePage);
   run.Shot("finger-wizard-6-user-name");
@@ -154,7 +160,43 @@ TEST_F(FingerDialogsTest, WizardWithAKnownSiteAsksForHostAndUser) {
   run.wizard.Finish();
   const WizardOutcome outcome = run.wizard.Outcome();
   EXPECT_EQ(outcome.end, WizardOutcome::End::kSite);
-  EXPECT_EQ(outcome.site, (FingerSite{"Alpha.Example", 79, ""}));
+  EXPECT_EQ(outcome.site, (FingerSite{"Alpha.Example", 2401, ""}));
+}
+
+TEST_F(FingerDialogsTest, TypedSiteNamesMayCarryAPort) {
+  const struct {
+    const char* typed;
+    std::optional<HostAndPort> split;
+  } cases[] = {
+      {"alpha.example", HostAndPort{"alpha.example", 79}},
+      {"127.0.0.1:2401", HostAndPort{"127.0.0.1", 2401}},
+      {"[::1]:7979", HostAndPort{"::1", 7979}},
+      {"[::1]", HostAndPort{"::1", 79}},
+      {"fe80::1", HostAndPort{"fe80::1", 79}},
+      {"alpha:", std::nullopt},
+      {"alpha:0", std::nullopt},
+      {"alpha:65536", std::nullopt},
+      {"alpha:7x", std::nullopt},
+      {"[::1]x", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitHostAndPort(c.typed), c.split) << c.typed;
+}
+
+TEST_F(FingerDialogsTest, WizardKeepsItsSizeFromPageToPage) {
+  WizardDriver run;
+  const QSize first = run.wizard.size();
+  run.wizard.Next();
+  run.Find<QRadioButton>("&Yes")->setChecked(true);
+  for (int page : {kSiteNamePage, kUserNamePage, kReadyPage}) {
+    if (page == kSiteNamePage) {
+      run.wizard.Next();
+    } else {
+      run.wizard.CurrentPage()->findChild<QLineEdit*>()->setText("alpha");
+      run.wizard.Next();
+    }
+    testing_support::RunLoopFor(std::chrono::milliseconds(5));
+    EXPECT_EQ(run.wizard.size(), first) << page;
+  }
 }
 
 TEST_F(FingerDialogsTest, WizardDirectoryGoesFromTheListToTheLastPage) {

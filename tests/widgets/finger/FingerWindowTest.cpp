@@ -26,7 +26,12 @@
 #include <QPushButton>
 #include <QClipboard>
 #include <QTemporaryDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QFileInfo>
+#include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gmock/gmock.h>
@@ -238,7 +243,8 @@ TEST_F(FingerWindowTest, SiteFileRoundTripsAndCommandsFollowTheSite) {
   ASSERT_TRUE(frame_->OpenSiteFile(handover));
   EXPECT_EQ(Doc().Site(), (FingerSite{"127.0.0.1", fingerd_.Port(), "ann"}));
   EXPECT_EQ(Doc().PathName(), "");
-  EXPECT_TRUE(Doc().IsModified());
+  // Only opened, not changed: closing it later asks nothing.
+  EXPECT_FALSE(Doc().IsModified());
   WaitForAnswer();
   ASSERT_TRUE(frame_->OpenSiteFile(path));
   WaitForAnswer();
@@ -300,6 +306,90 @@ TEST_F(FingerWindowTest, TipOfTheDayShowsTheProgramsTips) {
   testing_support::RunLoopFor(std::chrono::milliseconds(10));
   SaveScreenshot(tip.grab(), "finger-tip");
   tip.reject();
+}
+
+TEST_F(FingerWindowTest, AnOpenedSiteClosesWithoutAQuestionAndDialogsFitTheWindow) {
+  int asked = 0;
+  frame_->Ask().saveChanges = [&](QWidget*, const std::string&) {
+    ++asked;
+    return CDocumentPrompter::SaveAnswer::No;
+  };
+  fingerd_.SetUserAnswer("jo", "No Plan.\n");
+  ASSERT_TRUE(Doc().OpenAddress(Address("jo")));
+  WaitForAnswer();
+
+  // The sheets open no larger than the window they belong to, down to their least size.
+  frame_->resize(540, 380);
+  testing_support::RunLoopFor(std::chrono::milliseconds(10));
+  for (int id : {cmd::kProperties, cmd::kOptions}) {
+    QSize shown;
+    QTimer::singleShot(50, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        shown = modal->size();
+        modal->close();
+      }
+    });
+    frame_->CommandSink()->SendCommand(id);
+    EXPECT_TRUE(shown.isValid()) << id;
+    EXPECT_LE(shown.width(), frame_->width()) << id;
+    EXPECT_LE(shown.height(), frame_->height()) << id;
+  }
+
+  ASSERT_TRUE(Doc().Close());
+  EXPECT_EQ(asked, 0);
+  frame_->close();
+  EXPECT_EQ(asked, 0);
+}
+
+TEST_F(FingerWindowTest, AToolBarChangeIsKeptAtOnceAndStopIsNamed) {
+  EXPECT_EQ(frame_->Action(cmd::kStop)->text(), "Stop");
+  ASSERT_TRUE(frame_->Toolbars().AreBarsVisible());
+  frame_->CommandSink()->SendCommand(cmd::kViewToolbars);
+  EXPECT_FALSE(frame_->Toolbars().AreBarsVisible());
+  // A program ended without closing its window: the next one reads what was changed.
+  CMainFrame next(app_);
+  ASSERT_TRUE(next.CreateFrame());
+  next.show();
+  EXPECT_FALSE(next.Toolbars().AreBarsVisible());
+}
+
+TEST_F(FingerWindowTest, TheAnswerAndTheTablePrintThroughThePrintDialogAndPreview) {
+  QTemporaryDir dir;
+  const std::string pdf = dir.filePath("answer.pdf").toStdString();
+  viewPrompter_.printTo = pdf;
+  EXPECT_FALSE(Enabled(cmd::kPrint));
+  EXPECT_EQ(frame_->Action(cmd::kPrint)->shortcut(), QKeySequence("Ctrl+P"));
+
+  fingerd_.SetUserAnswer("jo", "Login: jo\tName: Jo Smith\nNo Plan.\n");
+  ASSERT_TRUE(Doc().OpenAddress(Address("jo")));
+  WaitForAnswer();
+  ASSERT_TRUE(Enabled(cmd::kPrint));
+  QMenu* fileMenu = frame_->menuBar()->actions().front()->menu();
+  fileMenu->popup(frame_->mapToGlobal(QPoint(0, 20)));
+  testing_support::RunLoopFor(std::chrono::milliseconds(20));
+  SaveScreenshot(fileMenu->grab(), "finger-file-menu");
+  fileMenu->close();
+  frame_->CommandSink()->SendCommand(cmd::kPrint);
+  EXPECT_EQ(viewPrompter_.printersAsked, 1);
+  EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 0);
+  QFile::remove(QString::fromStdString(pdf));
+  frame_->CommandSink()->SendCommand(cmd::kPrintPreview);
+  EXPECT_EQ(viewPrompter_.previews, 1);
+  EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 0);
+
+  // A listing prints as its table: the titles, then a line per user in columns.
+  fingerd_.SetListing(kListing);
+  ASSERT_TRUE(Doc().OpenAddress(Address()));
+  WaitForAnswer();
+  ASSERT_TRUE(Output()->TableShown());
+  const std::vector<std::string> lines = Output()->TableLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].substr(0, 11), "Login  Name");
+  EXPECT_EQ(lines[2].substr(0, 16), "ann    Ann Lee  ");
+  QFile::remove(QString::fromStdString(pdf));
+  frame_->CommandSink()->SendCommand(cmd::kPrint);
+  EXPECT_EQ(viewPrompter_.printersAsked, 2);
+  EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 0);
 }
 
 }  // namespace

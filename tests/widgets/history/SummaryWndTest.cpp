@@ -121,6 +121,9 @@ TEST_F(SummaryWndTest, DeleteAsksThenMovesTheFilesToTheTrash) {
   EXPECT_EQ(prompter_.asked, (std::vector<int>{2, 2}));
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(a)));
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(b)));
+  // Into the home trash of the data folder, even though that folder did not exist yet.
+  EXPECT_TRUE(QFileInfo::exists(dir_.filePath("data/Trash/files/a.txt")));
+  EXPECT_TRUE(QFileInfo::exists(dir_.filePath("data/Trash/info/b.txt.trashinfo")));
   EXPECT_EQ(window_->EntryCount(), 0);
   EXPECT_TRUE(prompter_.errors.empty());
 }

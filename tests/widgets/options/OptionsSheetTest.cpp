@@ -173,6 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(SuiteNumber("ConfirmFileOverwrite"), 0u);
                      EXPECT_EQ(SuiteNumber("AutoLaunchDownload"), 1u);
                    }},
+        StoredCase{"TransfersIdleTimeout",
+                   [](COptionsSheet& s) {
+                     s.Tabs()->setCurrentWidget(s.Transfers());
+                     Retype(s.Transfers()->IdleTimeout(), 0);
+                   },
+                   [](const SiteSettings& r) {
+                     EXPECT_EQ(r.idleTimeoutSeconds, 0);
+                     EXPECT_EQ(SuiteNumber("IdleTimeout"), 0u);
+                   }},
         StoredCase{"NotificationAfterEachTransfer",
                    [](COptionsSheet& s) {
                      s.Tabs()->setCurrentWidget(s.Notification());
@@ -219,6 +228,7 @@ TEST_F(SheetFixture, OpensOnAppearanceWithTheDefaultsOfAnEmptyStore) {
   EXPECT_TRUE(sheet->Notification()->AllButton()->isChecked());
   Show(sheet->Transfers());
   EXPECT_FALSE(sheet->Transfers()->CheckBox(CTransfersPage::kConfirmName)->isChecked());
+  EXPECT_EQ(sheet->Transfers()->IdleTimeout()->value(), 60);
 }
 
 TEST_F(SheetFixture, TransferTypeSwitchesTheParameterList) {

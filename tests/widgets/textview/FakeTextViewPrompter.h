@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QPrinter>
 
 #include <functional>
 #include <string>
@@ -44,13 +45,31 @@ class FakeTextViewPrompter : public CTextViewPrompter {
     return nullptr;
   }
 
-  bool ChoosePrinter(QWidget*, QPrinter&) override { return false; }
-  void ShowPrintPreview(QWidget*, std::function<void(QPrinter&)>) override {}
+  // With printTo set, the printer "chosen" is a PDF file of that name, and a preview
+  // paints into it too.
+  bool ChoosePrinter(QWidget*, QPrinter& printer) override {
+    ++printersAsked;
+    if (printTo.empty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(printTo));
+    return true;
+  }
+  void ShowPrintPreview(QWidget*, std::function<void(QPrinter&)> paint) override {
+    ++previews;
+    if (printTo.empty()) return;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(printTo));
+    paint(printer);
+  }
 
   std::vector<std::string> notFound;
   int beeps = 0;
   std::vector<std::vector<MenuItemSeen>> menus;
   std::string choose;
+  std::string printTo;
+  int printersAsked = 0;
+  int previews = 0;
   std::function<void()> whileOpen;
 };
 

@@ -26,7 +26,8 @@ CertificatePrompt SelfSigned() {
   prompt.certificate.validUntil = "Dec 23 13:43:01 2026 GMT";
   prompt.certificate.sha256Fingerprint =
       "31:6A:28:4D:CE:ED:4D:80:4D:90:60:5E:BF:E7:81:90:58:29:62:24:FB:04:6E:CC:08:2E:61:8C:77:FF:66:D5";
-  prompt.certificate.problem = "self-signed certificate";
+  prompt.certificate.problems = {"certificate has expired", "Hostname mismatch", "self-signed certificate"};
+  prompt.certificate.problem = "certificate has expired; Hostname mismatch; self-signed certificate";
   return prompt;
 }
 
@@ -36,7 +37,9 @@ TEST(CertificateDialog, ShowsTheCertificateAndCancelIsTheDefault) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   const QString warning = dialog.findChild<QLabel*>("warning")->text();
   EXPECT_TRUE(warning.contains("ftp.example.org:21")) << warning.toStdString();
-  EXPECT_TRUE(warning.contains("self-signed certificate")) << warning.toStdString();
+  for (const std::string& problem : SelfSigned().certificate.problems) {
+    EXPECT_TRUE(warning.contains(QString::fromStdString(problem))) << warning.toStdString();
+  }
   QStringList shown;
   QStringList names;
   for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) {

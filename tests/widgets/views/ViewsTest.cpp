@@ -423,3 +423,25 @@ TEST(ListTypeTest, ClosingInSmallIconsStoresOneInTheLowBits) {
 
 }  // namespace
 }  // namespace views_test
+
+TEST(FolderTreeView, FollowsTheDeepestTreeAndLetsItGo) {
+  CFolderTree tree('/');
+  tree.InsertRootItem("h");
+  std::string path;
+  for (std::uint32_t level = 1; level < CFolderTree::kMaxDepth; ++level) path += "/d";
+  const NodeId deepest = tree.FindByPath(path, true).item;
+  ASSERT_NE(deepest, kNoNode);
+  for (NodeId id = deepest; id != kNoNode; id = tree.Item(id)->parent) tree.SetExpanded(id, true);
+  DList view(tree);
+  view.resize(300, 400);
+  view.Sync();
+  QTreeWidgetItem* shown = view.ItemOf(deepest);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->parent()->isExpanded());
+  view.SelectFolder(deepest);
+  EXPECT_EQ(view.CurrentFolder(), deepest);
+  tree.DeleteSubtree(tree.Children(tree.Root()).front(), true);
+  view.Sync();
+  EXPECT_EQ(view.ItemOf(deepest), nullptr);
+  EXPECT_EQ(view.topLevelItem(0)->childCount(), 0);
+}

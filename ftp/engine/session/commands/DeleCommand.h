@@ -9,4 +9,5 @@ class CDeleCommand final : public CNameListCommand {
 
  protected:
   std::string_view Verb() const override { return "DELE "; }
+  std::string_view Action() const override { return "delete"; }
 };

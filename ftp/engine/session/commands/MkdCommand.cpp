@@ -25,6 +25,7 @@ void CMkdCommand::OnReply(int code, std::string_view line) {
     SendNextOrEnd(CommandState::Succeeded);
   } else {
     LogReplyError(line);
+    if (code >= 500) ReportRefusal(Action(), CurrentName(), line);
     Finish(CommandState::Failed);
   }
 }

@@ -12,4 +12,5 @@ class CMkdCommand final : public CNameListCommand {
 
  protected:
   std::string_view Verb() const override { return "MKD "; }
+  std::string_view Action() const override { return "make the folder"; }
 };

@@ -19,6 +19,7 @@ void CNameListCommand::SendNextOrEnd(CommandState resultWhenExhausted) {
     Finish(resultWhenExhausted);
     return;
   }
+  current_ = next->name;
   if (!SendVerb(Verb(), next->name)) Finish(CommandState::Failed);
 }
 
@@ -29,9 +30,11 @@ void CNameListCommand::OnReply(int code, std::string_view line) {
     SendNextOrEnd(CommandState::Succeeded);
   } else if (code == 550) {
     LogReplyError(line);
+    ReportRefusal(Action(), current_, line);
     SendNextOrEnd(CommandState::Failed);
   } else {
     LogReplyError(line);
+    if (code >= 500) ReportRefusal(Action(), current_, line);
     Finish(CommandState::Failed);
   }
 }

@@ -16,9 +16,14 @@ class CNameListCommand : public CFtpCommand {
  protected:
   // The verb with its trailing blank, "DELE " or "RMD ".
   virtual std::string_view Verb() const = 0;
+  // What the verb does, as a refusal names it: "delete", "remove the folder".
+  virtual std::string_view Action() const = 0;
+  // The name whose reply is due.
+  const std::string& CurrentName() const { return current_; }
   // Sends the verb for the next name; with none left, ends with the given result.
   void SendNextOrEnd(CommandState resultWhenExhausted);
 
  private:
   CNameList names_;
+  std::string current_;
 };

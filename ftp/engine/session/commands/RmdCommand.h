@@ -9,4 +9,5 @@ class CRmdCommand final : public CNameListCommand {
 
  protected:
   std::string_view Verb() const override { return "RMD "; }
+  std::string_view Action() const override { return "remove the folder"; }
 };

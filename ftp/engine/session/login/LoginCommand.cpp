@@ -2,6 +2,7 @@
 
 #include "ftp/engine/session/EngineSocket.h"
 #include "ftp/engine/session/FtpEngine.h"
+#include "ftp/engine/security/TlsMemory.h"
 #include "ftp/engine/session/login/LoginPrompter.h"
 
 #include <cctype>
@@ -210,6 +211,7 @@ void CLoginCommand::OnPasswordRequired(std::string_view) {
     }
     if (ReportLossAfterPrompt()) return;
   }
+  if (!site_->anonymous) WarnOfClearTextPassword(site_->userName, site_->hostName);
   const bool sent = site_->anonymous ? SendVerb("PASS ", site_->anonymousPassword, ArgumentLog::AsSent)
                                      : SendVerb("PASS ", site_->password, ArgumentLog::Masked);
   if (!sent) End(CommandState::Failed);
@@ -249,9 +251,86 @@ bool CLoginCommand::StartSecuring() {
   }
   if (site_->tlsMode != TlsMode::IfOffered && site_->tlsMode != TlsMode::Required) return false;
   phase_ = Phase::Securing;
-  step_ = Step::Auth;
-  if (!SendLine("AUTH TLS\r\n")) End(CommandState::Failed);
+  if (site_->tlsMode == TlsMode::Required) {
+    SendAuth(false);
+    return true;
+  }
+  // Asking first keeps an "AUTH not understood" off every login to a server without TLS.
+  step_ = Step::FeatForTls;
+  featureLinesForTls_ = 0;
+  if (!SendLine("FEAT\r\n")) End(CommandState::Failed);
   return true;
+}
+
+void CLoginCommand::SendAuth(bool quietRefusal) {
+  step_ = Step::Auth;
+  quietAuthRefusal_ = quietRefusal;
+  if (!SendLine("AUTH TLS\r\n")) End(CommandState::Failed);
+}
+
+void CLoginCommand::OnFeaturesForTls(int code, std::string_view line) {
+  if (code == 0 || !IsFinalLine(code, line)) {
+    if (!line.empty() && line[0] == ' ') ++featureLinesForTls_;
+    AddFeatureLine(Engine().Features(), line);
+    if (code == 0) {
+      LogServerMessage(line);
+    } else {
+      LogReply(line);
+    }
+    return;
+  }
+  // A refused FEAT is an old server's answer, not an error of this session.
+  LogReply(line);
+  std::string auth = Engine().Features().Parameter("AUTH");
+  for (char& c : auth) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool listsTls = Engine().Features().Has("AUTH") && auth.find("TLS") != std::string::npos;
+  const bool told = code == 211 && featureLinesForTls_ > 0;
+  // What the login uses is asked again once the user is in, where servers tell it all.
+  Engine().Features().Clear();
+  if (listsTls || !told) {
+    SendAuth(!listsTls);
+    return;
+  }
+  step_ = Step::None;
+  LogInfo("The server does not offer TLS; logging in without it\r\n");
+  if (MayGoOnInClearText()) ContinueLogin();
+}
+
+bool CLoginCommand::MayGoOnInClearText() {
+  CTlsMemory* memory = Engine().TlsMemory();
+  if (memory == nullptr || Engine().Security().controlProtected ||
+      !memory->SpokeTlsBefore(site_->hostName, site_->port)) {
+    return true;
+  }
+  Engine().Log().LogCategory(LogCategory::Error);
+  Engine().Log().LogWrite("This server spoke TLS before and offers none now: someone between may have taken it "
+                          "away to read the password\r\n");
+  CLoginPrompter* prompter = Engine().Prompter();
+  SetInDialog(true);
+  const bool agreed = prompter != nullptr && prompter->AllowPlainLogin({site_->hostName, site_->port});
+  SetInDialog(false);
+  if (ReportLossAfterPrompt()) return false;
+  if (agreed) {
+    LogInfo("Logging in without TLS, as the user agreed\r\n");
+    return true;
+  }
+  Engine().Log().LogCategory(LogCategory::Error);
+  Engine().Log().LogWrite("The login without TLS was refused\r\n");
+  Engine().DeleteControlConnection();
+  Engine().SetConnected(false, std::string(), false);
+  End(CommandState::Failed);
+  return false;
+}
+
+void CLoginCommand::WarnOfClearTextPassword(const std::string& user, const std::string& host) {
+  const CEngineSocket* control = Engine().ControlConnection();
+  if (control != nullptr && control->Tls() != nullptr) return;
+  const std::string text = "The password for " + user + " on " + host + " goes to the server in clear text";
+  LogInfo(text + "\r\n");
+  EngineNotice notice;
+  notice.kind = EngineNotice::Kind::ClearTextPassword;
+  notice.text = text;
+  Engine().Notify(notice);
 }
 
 void CLoginCommand::OnConnected(CEngineSocket& socket) {
@@ -270,6 +349,8 @@ void CLoginCommand::OnTlsReady(CEngineSocket& socket) {
     End(CommandState::Failed);
     return;
   }
+  // From now on a login to this server without TLS is asked about first.
+  if (CTlsMemory* memory = Engine().TlsMemory()) memory->RememberTls(site_->hostName, site_->port);
   // Implicit TLS waits for the greeting; explicit TLS goes on with the protection level.
   if (site_->tlsMode != TlsMode::Implicit) SendProtectionBufferSize();
 }
@@ -287,6 +368,10 @@ void CLoginCommand::SendProtectionBufferSize() {
 }
 
 void CLoginCommand::OnSecuringReply(int code, std::string_view line) {
+  if (step_ == Step::FeatForTls) {
+    OnFeaturesForTls(code, line);
+    return;
+  }
   if (code == 0) {
     LogServerMessage(line);
     return;
@@ -300,6 +385,9 @@ void CLoginCommand::OnSecuringReply(int code, std::string_view line) {
     return;
   }
   switch (step_) {
+    case Step::FeatForTls:
+      OnFeaturesForTls(code, line);
+      return;
     case Step::Auth:
       if (code == 234) {
         LogReply(line);
@@ -309,7 +397,11 @@ void CLoginCommand::OnSecuringReply(int code, std::string_view line) {
         }
         return;
       }
-      LogReplyError(line);
+      if (quietAuthRefusal_ && site_->tlsMode == TlsMode::IfOffered) {
+        LogReply(line);
+      } else {
+        LogReplyError(line);
+      }
       OnTlsRefused("The server does not offer TLS");
       return;
     case Step::Pbsz:
@@ -344,7 +436,7 @@ void CLoginCommand::OnTlsRefused(std::string_view why) {
   if (site_->tlsMode == TlsMode::IfOffered) {
     LogInfo(std::string(why) + (Engine().Security().controlProtected ? "; data connections stay unprotected\r\n"
                                                                      : "; logging in without TLS\r\n"));
-    ContinueLogin();
+    if (MayGoOnInClearText()) ContinueLogin();
     return;
   }
   Engine().Log().LogCategory(LogCategory::Error);
@@ -466,6 +558,7 @@ bool CLoginCommand::SendFirewallPassword() {
     }
     if (ReportLossAfterPrompt()) return true;
   }
+  WarnOfClearTextPassword(site_->firewallUserId, site_->firewallHostName);
   return SendVerb("PASS ", site_->firewallPassword, ArgumentLog::Masked);
 }
 
@@ -543,9 +636,16 @@ void CLoginCommand::OnSocketError(CEngineSocket& socket, int code, SocketPhase p
   Engine().ReportStatus(EngineStatus::Error);
 }
 
+void CLoginCommand::Abandon() {
+  phase_ = Phase::Done;
+  Finish(CommandState::Failed);
+}
+
 bool CLoginCommand::Cancel() {
   const bool wasRunning = IsRunning();
   phase_ = Phase::Done;
+  // A login given up leaves no half-made session behind: the server would keep it open.
+  if (wasRunning && !IsDetached()) Engine().DeleteControlConnection();
   CFtpCommand::Cancel();
   // After a reset (made while a prompt was open, say) the engine is no longer this
   // command's to report on.

@@ -24,6 +24,7 @@ class CLoginCommand final : public CFtpCommand {
   void OnTlsReady(CEngineSocket& socket) override;
   void OnTlsFailed(CEngineSocket& socket, const std::string& reason) override;
   bool Cancel() override;
+  void Abandon() override;
 
  private:
   // Where the dialogue stands in the current attempt.
@@ -37,7 +38,7 @@ class CLoginCommand final : public CFtpCommand {
     Done,
   };
   // The command of the Securing or Features phase whose reply is due.
-  enum class Step { None, Auth, Handshake, Pbsz, Prot, Feat, Utf8, MlstFacts };
+  enum class Step { None, FeatForTls, Auth, Handshake, Pbsz, Prot, Feat, Utf8, MlstFacts };
 
   void OnFirewallReply(int code, std::string_view line);
   // After FEAT: OPTS UTF8, then OPTS MLST where a wanted fact is offered but not on; then
@@ -48,6 +49,15 @@ class CLoginCommand final : public CFtpCommand {
   // After the greeting: TLS first when the site asks for it; true when that started.
   bool StartSecuring();
   void OnSecuringReply(int code, std::string_view line);
+  // The FEAT asked before AUTH: TLS only where the server lists it; a server whose answer
+  // tells nothing gets one quiet try.
+  void OnFeaturesForTls(int code, std::string_view line);
+  void SendAuth(bool quietRefusal);
+  // Going on without TLS: a server that spoke it before is asked about first. False when the
+  // login ended here.
+  bool MayGoOnInClearText();
+  // A password is about to go out unprotected: the log and the window say so.
+  void WarnOfClearTextPassword(const std::string& user, const std::string& host);
   // TLS was refused or failed partway: a site that requires it ends here.
   void OnTlsRefused(std::string_view why);
   void SendProtectionBufferSize();
@@ -87,4 +97,6 @@ class CLoginCommand final : public CFtpCommand {
   int greetingLinesSeen_ = 0;
   Phase phase_ = Phase::NotStarted;
   Step step_ = Step::None;
+  int featureLinesForTls_ = 0;
+  bool quietAuthRefusal_ = false;
 };

@@ -35,3 +35,10 @@ LoginCredentials CLoginDialogModel::Result() const {
   StoreFields(result);
   return result;
 }
+
+std::string PlainLoginQuestion(const PlainLoginPrompt& prompt) {
+  return prompt.host + ":" + std::to_string(prompt.port) +
+         " protected its connection with TLS before, but offers no TLS now. Someone between you and the "
+         "server may have taken it away to read your password and your files.\n\n"
+         "Log in without TLS all the same?";
+}

@@ -24,6 +24,12 @@ struct LoginCredentials {
   bool remember = false;
 };
 
+// A server that spoke TLS before offers none now: someone between may have taken it away.
+struct PlainLoginPrompt {
+  std::string host;
+  int port = 21;
+};
+
 class CLoginPrompter {
  public:
   virtual ~CLoginPrompter() = default;
@@ -31,4 +37,12 @@ class CLoginPrompter {
   virtual bool AskPassword(PasswordPrompt& prompt) = 0;
   // "Login for %s."
   virtual bool AskLogin(LoginCredentials& credentials) = 0;
+  // Whether to log in without TLS all the same; a prompter that cannot ask refuses.
+  virtual bool AllowPlainLogin(const PlainLoginPrompt& prompt) {
+    (void)prompt;
+    return false;
+  }
 };
+
+// The text of that question: it names the risk.
+std::string PlainLoginQuestion(const PlainLoginPrompt& prompt);
