@@ -1,6 +1,7 @@
 #pragma once
 // The send-fax wizard's sheet: its five pages, the send-fax object it fills, the rule that
-// enables Finish, and the hand-over to the fax program when the sheet goes.
+// enables Finish, and the hand-over to the fax program on Finish, which keeps the sheet
+// and everything in it until the fax program has taken the fax.
 
 #include <cstdint>
 

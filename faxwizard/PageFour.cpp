@@ -103,6 +103,8 @@ bool CPageFour::OnSetActive() {
   finishHint_->setText(!sheet->NumberValid()                                  ? text::kNoNumberYet
                        : !sheet->CoverChosen() && !sheet->SomethingToSend() ? text::kNothingToSendYet
                                                                             : text::kReadyToFinish);
+  // A word-wrapped label is not given the lines a longer text needs by itself.
+  finishHint_->setMinimumHeight(finishHint_->heightForWidth(finishHint_->width()));
   return true;
 }
 

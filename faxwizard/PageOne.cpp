@@ -72,6 +72,7 @@ CPageOne::CPageOne() : CFaxPage(26824, 26822, 26901, 0, 0) {
   areaEdit_->setAccessibleName("Area code");
   localEdit_->setAccessibleName("Local number");
   auto* folderLabel = new QLabel("&Phonebook:", Body());
+  NameDropDownByLabel(folderCombo_);
   LabelControl(folderLabel, folderCombo_);
   gridControl_->setAccessibleName("Phonebook entries");
   auto* numberRow = new QHBoxLayout;

@@ -60,8 +60,8 @@ inline constexpr const char* kStoppedAfter =
     "Sending was stopped, but not everything could be called back. %1.";
 // Why Finish cannot be pressed on the summary, and where to go.
 inline constexpr const char* kNoNumberYet =
-    "The fax has no number yet: click Back twice and type a number on the recipient page, "
-    "or pick an entry of your phonebook there.";
+    "The fax has no number yet: click Back until the recipient page shows, and type a "
+    "number there or pick an entry of your phonebook.";
 inline constexpr const char* kNothingToSendYet =
     "There is nothing to send yet: click Back to add an attachment, or go back to the "
     "cover page panel and check \"Send a cover page\".";

@@ -1,4 +1,4 @@
-// ftp-ls [-v] [--active] [--tls...] [--features] URL: lists a remote folder with the suite's FTP engine and its
+// ftp-ls [-v] [--active] [--tls...] [--features] [--timeout=SECONDS] URL: lists a remote folder with the suite's FTP engine and its
 // listing parser, one entry per line: name, size in bytes and kind, separated by tabs.
 // An address without a path lists the folder the login starts in.
 

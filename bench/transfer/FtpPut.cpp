@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   bench::HarnessOptions options;
   if (!bench::ParseHarnessOptions(argc, argv, 2, 2,
-                                  "usage: ftp-put [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] "
+                                  "usage: ftp-put [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--timeout=SECONDS] "
                                   "[--trust=SHA256] SRC URL",
                                   options)) {
     return 2;

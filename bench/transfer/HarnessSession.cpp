@@ -68,6 +68,13 @@ bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOp
       options.features = true;
     } else if (switches && argument.rfind("--trust=", 0) == 0) {
       options.trustedFingerprint = argument.substr(8);
+    } else if (switches && argument.rfind("--timeout=", 0) == 0) {
+      const std::string seconds = argument.substr(10);
+      if (seconds.empty() || seconds.size() > 6 || seconds.find_first_not_of("0123456789") != std::string::npos) {
+        std::cerr << "the timeout is a number of seconds\n" << usage << "\n";
+        return false;
+      }
+      options.idleTimeoutSeconds = std::stoi(seconds);
     } else if (switches && argument.size() > 1 && argument[0] == '-') {
       std::cerr << "unknown switch " << EscapeForTerminal(argument) << "\n" << usage << "\n";
       return false;
@@ -96,6 +103,7 @@ CHarnessSession::CHarnessSession(const FtpUrl& url, const HarnessOptions& option
   site_.confirmOverwrite = false;
   site_.tlsMode = options.tls;
   site_.askFeatures = options.features;
+  site_.idleTimeoutSeconds = options.idleTimeoutSeconds;
   engine_.SetOwner(this);
   engine_.SetCertificatePrompter(this);
   engine_.SetLogSink(this);

@@ -27,6 +27,8 @@ struct HarnessOptions {
   bool features = false;
   // The SHA-256 fingerprint of a certificate to accept although it does not verify.
   std::string trustedFingerprint;
+  // Seconds a silent server is waited for (connect, greeting, reply, handshake, data); 0: for ever.
+  int idleTimeoutSeconds = SiteSettings{}.idleTimeoutSeconds;
   // --connections N: a transfer job over N connections of its own (0: not asked for).
   int connections = 0;
   // -r: the addresses name folders, retrieved with all they hold.
@@ -35,7 +37,8 @@ struct HarnessOptions {
 };
 
 // Reads [-v] [-r] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--trust=SHA256]
-// [--connections N] and the operands; false (usage printed) when there are fewer than `minOperands` or more
+// [--timeout=SECONDS] [--connections N] and the operands; false (usage printed) when there are
+// fewer than `minOperands` or more
 // than `maxOperands` of them.
 bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOperands, const char* usage,
                          HarnessOptions& options);

@@ -1,6 +1,7 @@
 #include "faxhost/coverpages/CoverPages.h"
 
-#include <QCoreApplication>
+#include <dlfcn.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,8 +47,12 @@ QString ReadCoverPage(const QString& path) {
 }  // namespace
 
 std::string CoverPageFolder() {
-  QString beside = QCoreApplication::applicationDirPath() + "/coverpages";
-  if (QFileInfo(beside).isDir()) return beside.toStdString();
+  // Beside this library: the fax program's folder in the build tree.
+  Dl_info self{};
+  if (dladdr(reinterpret_cast<void*>(&CoverPageFolder), &self) && self.dli_fname) {
+    QString beside = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath() + "/coverpages";
+    if (QFileInfo(beside).isDir()) return beside.toStdString();
+  }
   return VELMORA_COVER_PAGE_DIR;
 }
 

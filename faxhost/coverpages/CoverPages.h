@@ -21,8 +21,8 @@ struct CoverFields {
   std::string to, number, from, subject, message, date, pages;
 };
 
-// Where the installed cover pages are: beside the program in the build tree, else the
-// suite's data folder.
+// Where the installed cover pages are: beside the fax program's library in the build
+// tree, else the suite's data folder.
 std::string CoverPageFolder();
 std::vector<CoverPageFile> InstalledCoverPages(const std::string& folder = CoverPageFolder());
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "faxhost/preview/PageImages.h"
@@ -57,19 +58,20 @@ CoverFields CoverFieldsOf(const FaxJob& job) {
 
 std::vector<PreviewPage> PreviewPages(const FaxJob& job) {
   std::vector<PreviewPage> pages;
-  if (job.sendCover)
-    pages.push_back({"Cover page", true,
-                     DrawCoverPage(FilledCoverPage(job.quickCover ? "" : job.coverPage,
-                                                   CoverFieldsOf(job)))});
+  if (job.sendCover) {
+    std::string html = FilledCoverPage(job.quickCover ? "" : job.coverPage, CoverFieldsOf(job));
+    pages.push_back({"Cover page", true, DrawCoverPage(html), QString::fromStdString(html)});
+  }
   for (const std::string& file : Documents(job)) {
     QString path = QString::fromStdString(file);
     QString name = QFileInfo(path).fileName();
     if (std::optional<QImage> first = DrawFirstPage(path))
-      pages.push_back({name + ": first page", true, *first});
+      pages.push_back({name + ": first page", true, *first, {}});
     else
       pages.push_back({name, false,
                        DrawNamePage(path, "This kind of document cannot be shown here. It is "
-                                          "sent as it is.")});
+                                          "sent as it is."),
+                       {}});
   }
   return pages;
 }
@@ -106,7 +108,9 @@ CFaxPreview::CFaxPreview(const FaxJob& job, QWidget* parent)
   scroll->setObjectName("pages");
   scroll->setAccessibleName("Pages of the fax");
   scroll->setWidget(strip);
-  scroll->setMinimumSize(PreviewPageSize().width() + 40, PreviewPageSize().height() + 60);
+  // Room for two pages side by side, whole in height.
+  scroll->setMinimumSize(2 * PreviewPageSize().width() + 60,
+                         strip->sizeHint().height() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
   column->addWidget(scroll, 1);
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* send = buttons->addButton("&Send", QDialogButtonBox::AcceptRole);

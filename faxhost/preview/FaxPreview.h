@@ -17,6 +17,7 @@ struct PreviewPage {
   QString caption;  // "Cover page", "report.txt: first page", "chart.ps"
   bool drawn = false;
   QImage image;
+  QString text;  // the cover page: its filled HTML
 };
 
 // The values of the cover page for the job's first recipient.

@@ -47,13 +47,23 @@ QImage TextPage(const QString& text) {
   return page;
 }
 
+// PostScript is text too, but a program that draws the page, not the page.
 bool IsText(const QString& path) {
-  return QMimeDatabase().mimeTypeForFile(path).inherits("text/plain");
+  QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+  return type.inherits("text/plain") && !type.inherits("application/postscript");
 }
 
 }  // namespace
 
 QSize PreviewPageSize() { return {413, 585}; }
+
+bool CanDrawPdf() {
+#ifdef VELMORA_HAVE_QTPDF
+  return true;
+#else
+  return false;
+#endif
+}
 
 QImage DrawCoverPage(const std::string& html) {
   QImage page = BlankPage();

@@ -13,6 +13,8 @@ namespace faxtide {
 
 // The size of a page picture: A4 at 50 dots per inch.
 QSize PreviewPageSize();
+// Whether the first page of a PDF can be drawn here (Qt's PDF module was there at build).
+bool CanDrawPdf();
 
 QImage DrawCoverPage(const std::string& html);
 // The first page of `path`, or nothing when this kind of file cannot be drawn here (or

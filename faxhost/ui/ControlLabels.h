@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -15,5 +16,10 @@ QString WithoutMnemonic(const QString& text);
 
 // `label`'s mnemonic focuses `control`, which is named after the label.
 void LabelControl(QLabel* label, QWidget* control);
+
+// On this platform Qt names a drop-down list by the item it shows; this one is named by
+// its label (given by LabelControl afterwards: the first name given makes Qt describe the
+// control), and says its item as its value.
+void NameDropDownByLabel(QComboBox* dropDown);
 
 }  // namespace faxtide

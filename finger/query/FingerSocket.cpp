@@ -1,6 +1,7 @@
 #include "finger/query/FingerSocket.h"
 
 #include "finger/texts/FingerTexts.h"
+#include "framework/net/SocketErrorPrompter.h"
 #include "framework/text/ResText.h"
 
 namespace finger {
@@ -63,9 +64,40 @@ void CFingerSocket::OnClosed() {
   Finish(QueryAnimation::kDisconnected);
 }
 
+namespace {
+
+// The shared error texts say what failed; the finger window's boxes also say where.
+class CSiteNamingPrompter final : public CSocketErrorPrompter {
+ public:
+  CSiteNamingPrompter(CSocketErrorPrompter& shown, const FingerSite& site)
+      : shown_(shown), site_("Finger site: " + site.host + ", port " + std::to_string(site.port) + ".") {}
+  void ShowError(const std::string& caption, const std::string& text) override {
+    shown_.ShowError(caption, text + "\n\n" + site_);
+  }
+  RetryChoice AskRetry(const std::string& caption, const std::string& text, const std::string& host) override {
+    return shown_.AskRetry(caption, text + "\n\n" + site_, host);
+  }
+  bool PingAvailable() const override { return shown_.PingAvailable(); }
+
+ private:
+  CSocketErrorPrompter& shown_;
+  std::string site_;
+};
+
+}  // namespace
+
 void CFingerSocket::OnSocketError(int code, SocketPhase phase) {
   if (finished_) return;
-  if (ShowSocketError(code, phase) == 0) return;  // retrying on a new connection
+  int result = 0;
+  if (CSocketErrorPrompter* shown = CurrentSocketErrorPrompter()) {
+    CSiteNamingPrompter naming(*shown, site_);
+    SetSocketErrorPrompter(&naming);
+    result = ShowSocketError(code, phase);
+    SetSocketErrorPrompter(shown);
+  } else {
+    result = ShowSocketError(code, phase);
+  }
+  if (result == 0) return;  // retrying on a new connection
   Finish(QueryAnimation::kError);
 }
 

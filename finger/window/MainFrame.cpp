@@ -25,7 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLayout>
+#include <QTimer>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -375,11 +375,13 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   if (siteFile ? OpenSiteFile(text) : OpenDroppedAddress(text)) event->acceptProposedAction();
 }
 
+// A sheet sizes itself to its pages as it is shown; once it is, it is held to this window's
+// size (never below its own least size).
 void CMainFrame::FitInside(QWidget* dialog) const {
-  dialog->ensurePolished();
-  if (dialog->layout()) dialog->layout()->activate();
-  const QSize wanted = dialog->sizeHint().expandedTo(dialog->minimumSizeHint());
-  dialog->resize(wanted.boundedTo(size()));
+  QTimer::singleShot(0, dialog, [this, dialog] {
+    const QSize bounded = dialog->size().boundedTo(size()).expandedTo(dialog->minimumSizeHint());
+    if (bounded != dialog->size()) dialog->resize(bounded);
+  });
 }
 
 void CMainFrame::ShowProperties() {

@@ -33,10 +33,14 @@ CAboutBox::CAboutBox(const AboutInfo& info, QWidget* parent)
                                    QString::fromStdString(LoadResText(2)));
   auto* productText = new QLabel(product, this);
   productText->setTextFormat(Qt::PlainText);
-  auto* build = new QLabel(QStringLiteral("Built %1 at %2")
-                               .arg(QString::fromStdString(info.buildDate),
-                                    QString::fromStdString(info.buildTime)),
+  const QString date = info.buildDate.empty() ? QStringLiteral(VELMORA_BUILD_DATE)
+                                              : QString::fromStdString(info.buildDate);
+  auto* build = new QLabel(info.buildTime.empty() ? QStringLiteral("Built %1").arg(date)
+                                                  : QStringLiteral("Built %1 at %2")
+                                                        .arg(date, QString::fromStdString(info.buildTime)),
                            this);
+  build->setObjectName(QStringLiteral("buildStamp"));
+  productText->setObjectName(QStringLiteral("productText"));
   picture_->setPixmap(SuitePixmap("app/about", QSize(kPictureWidth, kPictureHeight),
                                   devicePixelRatioF()));
   picture_->setFixedSize(kPictureWidth, kPictureHeight);

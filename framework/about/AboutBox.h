@@ -15,8 +15,8 @@ struct AboutInfo {
   std::string programTitle;  // "Orbelink FTP": the window says "About Orbelink FTP"
   std::string iconImage;     // a suite image name, "app/ftp"
   bool hasAnimation = false;
-  std::string buildDate;
-  std::string buildTime;
+  std::string buildDate;  // empty: the day this build was configured
+  std::string buildTime;  // empty: not shown
 };
 
 class CAboutBox : public QDialog {

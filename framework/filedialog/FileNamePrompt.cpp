@@ -55,7 +55,12 @@ std::string QtNameFilter(const FileFilter& filter) {
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  return filter.name + " (" + patterns + ")";
+  // A name that shows its pattern already ("Sites (*.ftp)") gets the full list in its place,
+  // not a second pair of brackets.
+  std::string name = filter.name;
+  const size_t open = name.rfind(" (");
+  if (open != std::string::npos && !name.empty() && name.back() == ')') name.erase(open);
+  return name + " (" + patterns + ")";
 }
 
 bool CQtFileNamePrompter::PromptFileName(std::string& fileName, FilePromptKind kind, bool open,

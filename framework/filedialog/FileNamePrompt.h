@@ -37,7 +37,7 @@ struct FilePromptPlan {
 std::vector<FileFilter> ParseFilterText(std::string_view text);
 FilePromptPlan PlanFilePrompt(const std::string& fileName, FilePromptKind kind, bool open,
                               const DocumentFileType& type);
-// A Qt name filter line for a filter: "Sites (*.ftp) (*.FTP *.ftp)" matches in either case,
+// A Qt name filter line for a filter: "Sites (*.ftp *.FTP)" matches in either case,
 // as names on this system are case-sensitive and site files come from elsewhere too.
 std::string QtNameFilter(const FileFilter& filter);
 

@@ -5,10 +5,36 @@
 
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QStandardPaths>
+#include <QStringList>
 
 namespace {
 
+// Outside a desktop session Qt may look only in hicolor, or in no folder at all, and
+// hicolor holds no file-type icons: every file would get the same blank page. The shared
+// data folders' icons and Adwaita, the theme Debian always has, fill in.
+void EnsureFileTypeIcons() {
+  static const bool checked = [] {
+    const QString probe = QStringLiteral("text-x-generic");
+    if (!QIcon::fromTheme(probe).isNull()) return true;
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+      const QString icons = data + QStringLiteral("/icons");
+      if (!paths.contains(icons)) paths << icons;
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    if (QIcon::fromTheme(probe).isNull() &&
+        (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))) {
+      QIcon::setThemeName(QStringLiteral("Adwaita"));
+    }
+    return true;
+  }();
+  (void)checked;
+}
+
 QIcon ThemeIcon(const QMimeType& type) {
+  EnsureFileTypeIcons();
   QIcon icon = QIcon::fromTheme(type.iconName());
   if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
   if (icon.isNull()) icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
@@ -32,7 +58,9 @@ FileTypeInfo CFileTypeCache::GetFileTypeInfo(const std::string& path) {
   const std::string name = SplitFolderAndName(path).name;
   const QString qpath = QString::fromStdString(path);
   const bool exists = QFileInfo::exists(qpath);
-  const std::string extension = SplitPath(name).extension;
+  // ".bash_logout" is a hidden file's name, not a file of type BASH_LOGOUT.
+  const bool hiddenWithoutExtension = !name.empty() && name[0] == '.' && name.find('.', 1) == std::string::npos;
+  const std::string extension = hiddenWithoutExtension ? std::string() : SplitPath(name).extension;
   const std::string extensionKey = QString::fromStdString(extension).toLower().toStdString();
 
   if (!exists) {

@@ -6,6 +6,8 @@
 #include "framework/text/PathHelpers.h"
 #include "framework/text/ResText.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -20,6 +22,8 @@
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <mutex>
 
 #include <algorithm>
 
@@ -82,12 +86,22 @@ class SummaryKey {
 
 }  // namespace
 
+// A window of its own: assistive technology is told it is one, not a pane of another.
+static QAccessibleInterface* HistoryWindowFactory(const QString&, QObject* object) {
+  if (auto* window = dynamic_cast<CSummaryWnd*>(object)) return new QAccessibleWidget(window, QAccessible::Window);
+  return nullptr;
+}
+
 CSummaryWnd::CSummaryWnd(QWidget* mainWindow, CShellOpener& opener, CHistoryPrompter& prompter)
     : QWidget(mainWindow, Qt::Window),
       mainWindow_(mainWindow),
       opener_(opener),
       prompter_(prompter),
       list_(new framework::CBaseListCtrl(this)) {
+  static std::once_flag factory;
+  std::call_once(factory, [] { QAccessible::installFactory(HistoryWindowFactory); });
+  // A new entry shows the window; the keyboard stays where the user is working.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   setWindowTitle(Q(LoadResText(92)));
   setWindowIcon(QIcon::fromTheme(QStringLiteral("dialog-information")));
   auto* layout = new QVBoxLayout(this);

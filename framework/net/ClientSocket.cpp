@@ -505,7 +505,9 @@ bool CClientSocket::IsOpen() const { return socket_->IsOpen(); }
 int CClientSocket::ShowSocketError(int code, SocketPhase phase) {
   CSocketErrorPrompter* prompter = CurrentSocketErrorPrompter();
   if (!prompter) return 1;
-  const std::string text = SocketErrorText(code);
+  std::string text = SocketErrorText(code);
+  // Which server it was: the user may have several sessions, or a typo in the address.
+  if (!host_.empty()) text += "\n\nHost: " + host_ + ", port " + std::to_string(port_);
   if (phase != SocketPhase::Connect || datagram_) {
     prompter->ShowError(SocketErrorCaption(int(phase)), text);
     return 1;

@@ -124,7 +124,12 @@ int CTipDialog::Run() {
   return exec();
 }
 
-void CTipDialog::ShowCurrent() { tipText_->setText(QString::fromStdString(tips_.Current())); }
+void CTipDialog::ShowCurrent() {
+  const QString tip = QString::fromStdString(tips_.Current());
+  tipText_->setText(tip);
+  // The label is named "Tip"; a screen reader reads the tip itself as its description.
+  tipText_->setAccessibleDescription(tip);
+}
 
 void CTipDialog::accept() {
   General().SetDword("TipOfTheDay", showAtStartup_->isChecked() ? 1 : 0);

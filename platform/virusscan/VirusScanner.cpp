@@ -13,6 +13,12 @@
 namespace platform {
 namespace {
 
+// The library is set up once per process, whichever thread asks first.
+cl_error_t InitialiseLibrary() {
+  static const cl_error_t initialised = cl_init(CL_INIT_DEFAULT);
+  return initialised;
+}
+
 // What the engine said of one file, reduced to the three verdicts.
 ScanResult ScanWithEngine(cl_engine* engine, const std::string& path) {
   cl_scan_options options{};
@@ -43,7 +49,7 @@ class LoadedEngine {
   cl_engine* For(const std::string& folder, std::string& reason) {
     if (engine_ != nullptr && folder == folder_) return engine_;
     Release();
-    static const cl_error_t initialised = cl_init(CL_INIT_DEFAULT);
+    const cl_error_t initialised = InitialiseLibrary();
     if (initialised != CL_SUCCESS) {
       reason = cl_strerror(initialised);
       return nullptr;
@@ -185,5 +191,12 @@ std::unique_ptr<VirusScanner> MakeClamAvScanner(const std::string& databaseFolde
 }
 
 std::string SystemVirusDatabaseFolder() { return cl_retdbdir(); }
+
+bool VirusDatabaseFound(const std::string& databaseFolder) {
+  if (databaseFolder.empty()) return false;
+  if (InitialiseLibrary() != CL_SUCCESS) return false;
+  unsigned int signatures = 0;
+  return cl_countsigs(databaseFolder.c_str(), CL_COUNTSIGS_ALL, &signatures) == CL_SUCCESS && signatures > 0;
+}
 
 }  // namespace platform

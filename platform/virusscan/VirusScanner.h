@@ -44,4 +44,8 @@ std::unique_ptr<VirusScanner> MakeClamAvScanner(const std::string& databaseFolde
 // Where the system's ClamAV keeps its database.
 std::string SystemVirusDatabaseFolder();
 
+// Whether `databaseFolder` holds any signatures. Reads only the databases' headers and
+// plain signature files, so an options page can ask while it opens.
+bool VirusDatabaseFound(const std::string& databaseFolder);
+
 }  // namespace platform

@@ -64,6 +64,10 @@ std::optional<CommandUi> EnableCommand(int id, const FtpCommandState& s) {
     case kEditInvertSelection:
       return Enabled(s.siteOpen);
 
+    case kFilePrint:
+    case kFilePrintPreview:
+      return Enabled(s.logHasText);
+
     case kFileSend:
       if (!s.mailAvailable) return Removed();
       return Enabled(s.siteOpen);

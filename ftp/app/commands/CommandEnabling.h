@@ -28,6 +28,7 @@ struct FtpCommandState {
   std::int64_t selectedFiles = 0;    // in the file list
   std::int64_t selectedFolders = 0;  // in the file list
   bool logHasSelection = false;      // the session log has text to copy
+  bool logHasText = false;           // the session log has something to print
   bool clipboardHasFiles = false;
   bool dragInProgress = false;
 

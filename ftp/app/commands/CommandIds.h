@@ -15,6 +15,8 @@ enum CommandId : int {
   kFileSave = 57603,
   kFileSaveAs = 57604,
   kFilePrintSetup = 57606,
+  kFilePrint = 57607,         // the session log
+  kFilePrintPreview = 57608,
   kFileUpdate = 57609,      // embedded object only
   kFileSaveCopyAs = 57610,  // embedded object only
   kFileSend = 57611,

@@ -24,6 +24,8 @@ constexpr auto kPrompts = std::to_array<Prompt>({
     {kFileImportSites, "Bring the sites of another FTP client into the site book\nImport Sites"},
     {kFileExportSites, "Write the sites of the site book for another FTP client\nExport Sites"},
     {kFileSend, "Send the FTP site in a mail message\nSend"},
+    {kFilePrint, "Print the session log\nPrint Log"},
+    {kFilePrintPreview, "Show the session log's pages as they will print\nPrint Preview"},
     {kFileSiteProperties, "View/Change the properties of this FTP site\nSite Properties"},
     {kAppExit, "Quit the application\nExit"},
     {kItemUpOneLevel, "Change up one file level\nUp One Level"},

@@ -72,6 +72,10 @@ std::optional<PermissionBits> PermissionsOfMode(std::string_view mode) {
 
 }  // namespace
 
+std::string ExactSizeText(std::int64_t bytes) {
+  return CLocaleFormat().Integer(static_cast<std::uint64_t>(bytes < 0 ? 0 : bytes)) + (bytes == 1 ? " byte" : " bytes");
+}
+
 GeneralPageTexts DescribeSelection(const std::vector<SelectedItem>& items,
                                    const std::string& location) {
   GeneralPageTexts texts;
@@ -82,6 +86,10 @@ GeneralPageTexts DescribeSelection(const std::vector<SelectedItem>& items,
     texts.name = item.name;
     texts.type = item.typeText;
     texts.size = item.sizeText.empty() ? ItemText(kUnknownSize) : item.sizeText;
+    // One file: the exact count, with the rounded figure of the list beside it.
+    if (!item.folder && !item.sizeText.empty() && item.bytes >= 0) {
+      texts.size = ExactSizeText(item.bytes) + (item.bytes >= 1024 ? " (" + item.sizeText + ")" : std::string());
+    }
     texts.modified = item.modified;
     return texts;
   }

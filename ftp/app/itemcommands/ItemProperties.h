@@ -4,6 +4,7 @@
 // octal digits of SITE CHMOD.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,11 @@ struct SelectedItem {
   std::string typeText;   // the Type column
   std::string modified;   // the Information column
   std::string listingLine;  // the raw line the server listed, when the parser kept it
+  std::int64_t bytes = -1;  // a file's exact size as listed; -1 for folders and unknown sizes
 };
+
+// "1 byte", "1,025 bytes": a size as the exact count, in the user's number format.
+std::string ExactSizeText(std::int64_t bytes);
 
 struct GeneralPageTexts {
   std::string name;

@@ -25,7 +25,7 @@ std::string ItemText(ItemTextId id) {
     case kFilesAndFolders: return "%1 Files, %2 Folders";
     case kCancelAgain:
       return "Warning! You have pressed Cancel again.\nYour TCP/IP connection may have been "
-             "interrupted. Do wish to cancel  this session?";
+             "interrupted. Do you wish to cancel this session?";
     case kAbortingTransfer: return "Attempting to abort transfer...";
   }
   return {};

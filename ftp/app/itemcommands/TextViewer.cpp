@@ -1,10 +1,7 @@
 #include "ftp/app/itemcommands/TextViewer.h"
 
-#include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 
@@ -56,24 +53,17 @@ std::optional<ViewerCommand> ParseViewerSetting(const std::string& setting) {
   return command;
 }
 
-bool CXdgTextOpener::OpenAsText(const std::string& path) {
-  QString shown = QString::fromStdString(path);
-  if (!shown.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)) {
-    const QString renamed = shown + QStringLiteral(".txt");
-    QFile::remove(renamed);
-    if (!QFile::rename(shown, renamed)) return false;
-    shown = renamed;
-  }
-  QFile::setPermissions(shown, QFile::ReadOwner | QFile::WriteOwner);
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(shown));
+bool NoViewerSet(const std::string& setting) {
+  const QString named = QString::fromStdString(setting).trimmed();
+  return named.isEmpty() || named.compare(QLatin1String("Notepad.exe"), Qt::CaseInsensitive) == 0;
 }
 
 bool StartTextViewer(const std::string& setting, const std::string& path,
                      platform::ProcessLauncher& launcher, CDesktopTextOpener& desktop) {
-  if (const std::optional<ViewerCommand> viewer = ParseViewerSetting(setting)) {
-    std::vector<std::string> arguments = viewer->arguments;
-    arguments.push_back(path);
-    return launcher.StartDetached(viewer->program, arguments);
-  }
-  return desktop.OpenAsText(path);
+  if (NoViewerSet(setting)) return desktop.OpenAsText(path);
+  const std::optional<ViewerCommand> viewer = ParseViewerSetting(setting);
+  if (!viewer) return false;
+  std::vector<std::string> arguments = viewer->arguments;
+  arguments.push_back(path);
+  return launcher.StartDetached(viewer->program, arguments);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Starting the user's text viewer on a file fetched for View Text File. The setting names a
 // program and its arguments; the file is added as the last argument, and no shell reads the
-// setting. Without a usable setting the desktop's handler for plain text opens the file.
+// setting. With nothing set the suite's own text window shows the file.
 
 #include "platform/process/ProcessLauncher.h"
 
@@ -19,21 +19,18 @@ struct ViewerCommand {
 // is empty or names a program this machine does not have.
 std::optional<ViewerCommand> ParseViewerSetting(const std::string& setting);
 
+// Whether the setting names no viewer: empty, or the default that sites and settings from
+// the other system carry ("Notepad.exe"), which no machine here has.
+bool NoViewerSet(const std::string& setting);
+
 class CDesktopTextOpener {
  public:
   virtual ~CDesktopTextOpener() = default;
-  // Opens a plain-text file with the desktop's handler for plain text.
+  // Shows a plain-text file in the suite's own text window.
   virtual bool OpenAsText(const std::string& path) = 0;
 };
 
-// The desktop's own opener: the file is given a name that ends in ".txt" and no execute
-// permission first, so that the handler chosen is the one for text whatever it contains.
-class CXdgTextOpener final : public CDesktopTextOpener {
- public:
-  bool OpenAsText(const std::string& path) override;
-};
-
-// Starts the viewer of `setting` on `path`, or the desktop's text handler when the setting
-// is unusable. False when nothing could be started.
+// Starts the viewer of `setting` on `path`, or shows the file in the suite's window when no
+// viewer is set. False when the viewer set cannot be started (or the file not shown).
 bool StartTextViewer(const std::string& setting, const std::string& path,
                      platform::ProcessLauncher& launcher, CDesktopTextOpener& desktop);

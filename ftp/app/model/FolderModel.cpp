@@ -8,7 +8,7 @@ constexpr std::chrono::milliseconds kSelectionDelay{100};
 
 std::string LinkQuestion(const std::string& name) {
   return "The item " + name +
-         " has been identified up as a link to a directory.  However, it may be a link to a file.  "
+         " has been identified as a link to a directory. However, it may be a link to a file. "
          "Would you like to change it to reference a file instead?";
 }
 
@@ -58,6 +58,7 @@ void CFolderModel::Clear() {
   tree_.Clear();
   files_.Clear();
   shown_ = kNoNode;
+  refusedShown_ = kNoNode;
   messagePane_.reset();
   nameToSelect_.reset();
   contexts_.ForgetMissingFolders(tree_);
@@ -73,6 +74,7 @@ void CFolderModel::ClearForConnect() {
 
 bool CFolderModel::SelectionChanged(NodeId item, bool fromKeyboard) {
   if (tree_.IsRootLevel(item) && !tree_.Children(item).empty()) return false;
+  if (selectionRequestsListing_) refusedShown_ = kNoNode;
   if (selectionRequestsListing_ && tree_.Contains(item)) ScheduleSelection(item, fromKeyboard);
   return true;
 }
@@ -240,6 +242,14 @@ void CFolderModel::ConnectionChanged(bool loggedIn, std::string_view host) {
 void CFolderModel::FolderChanged(std::string_view path, bool changePending) {
   const CFolderTree::Found found = tree_.FindByPath(path, true);
   if (found.item == kNoNode) return;
+  // Going back to where the server stayed would take the refused folder away, and with it
+  // the only sign of why nothing opened.
+  const bool keepRefused = refusedShown_ != kNoNode && refusedShown_ == shown_ && tree_.Contains(shown_);
+  refusedShown_ = kNoNode;
+  if (keepRefused) {
+    NotifyTree();
+    return;
+  }
   const FolderNode* record = tree_.RecordIfAny(found.item);
   const bool knownAlready = !found.created && listingRequested_ &&
                             (!record || record->state == FolderState::Listed ||
@@ -358,6 +368,7 @@ void CFolderModel::LinkIsNotFolder(std::string_view path) {
     }
     tree_.SetImages(item, kImageInaccessible, kImageInaccessibleSelected);
     if (item == shown_) {
+      refusedShown_ = item;
       messagePane_ = kInaccessibleFolderText;
       if (listener_) listener_->MessagePaneChanged();
     }

@@ -133,6 +133,9 @@ class CFolderModel {
   CFileList files_;
   CRequestContexts contexts_;
   NodeId shown_ = kNoNode;
+  // The shown folder the server just refused: it stays shown, with its picture and the
+  // message, when the server then reports the folder it stayed in.
+  NodeId refusedShown_ = kNoNode;
   std::optional<std::string> messagePane_;
   std::optional<std::string> nameToSelect_;
   bool selectionRequestsListing_ = true;

@@ -8,6 +8,7 @@
 #include "ftp/app/options/StoredColour.h"
 #include "ftp/app/settings/SiteDefaults.h"
 #include "platform/secrets/PasswordProtector.h"
+#include "platform/virusscan/VirusScanner.h"
 
 #include <algorithm>
 #include <iostream>
@@ -174,4 +175,10 @@ SiteSettings MakeSiteWithOptions(platform::CPasswordProtector& protector, std::v
   SiteSettings site = MakeSiteSettingsFromStore();
   LoadOptions(site, protector, notices);
   return site;
+}
+
+std::string VirusDatabaseFolder() {
+  CSettingsKey general(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral);
+  std::string folder = general.GetString("VirusDatabaseFolder");
+  return folder.empty() ? platform::SystemVirusDatabaseFolder() : folder;
 }

@@ -34,6 +34,10 @@ void SaveOptions(const SiteSettings& options);
 // reset document and one about to read a site file start from.
 SiteSettings MakeSiteWithOptions(platform::CPasswordProtector& protector, std::vector<std::string>& notices);
 
+// Where the virus check finds its signatures: the suite's VirusDatabaseFolder value, else
+// the system's ClamAV database.
+std::string VirusDatabaseFolder();
+
 // The General key's value of the idle timeout in seconds (0: none), and the longest one the
 // Transfers page offers.
 inline constexpr const char* kIdleTimeoutValue = "IdleTimeout";

@@ -16,6 +16,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace ftp_options {
 namespace {
 
@@ -34,10 +37,12 @@ CSiteFieldsForm::CSiteFieldsForm(Kind kind, QWidget* parent) : QWidget(parent), 
   const bool page = kind == Kind::GeneralPage;
   auto* siteGroup = new QGroupBox(tr("Site"), this);
   auto* siteForm = new QFormLayout(siteGroup);
-  auto addRow = [](QFormLayout* form, const QString& text, QWidget* control, QWidget* field) {
+  std::vector<QLabel*> labels;
+  auto addRow = [&labels](QFormLayout* form, const QString& text, QWidget* control, QWidget* field) {
     auto* label = new QLabel(text, control->parentWidget());
     framework::LabelControl(label, control);
     form->addRow(label, field ? field : control);
+    labels.push_back(label);
   };
   QWidget* hostControl;
   if (page) {
@@ -100,6 +105,11 @@ CSiteFieldsForm::CSiteFieldsForm(Kind kind, QWidget* parent) : QWidget(parent), 
     machineListings_ = new QCheckBox(tr("Use machine-readable &listings (MLSD) when offered"), securityGroup);
     securityLayout->addWidget(machineListings_);
   }
+
+  // The groups' forms lay out on their own; one label width lines their fields up.
+  int labelWidth = 0;
+  for (QLabel* label : labels) labelWidth = std::max(labelWidth, label->sizeHint().width());
+  for (QLabel* label : labels) label->setMinimumWidth(labelWidth);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "framework/text/PathHelpers.h"
 #include "ftp/engine/job/JobTypes.h"
 #include "ftp/app/options/FtpOptions.h"
+#include "platform/virusscan/VirusScanner.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -48,7 +49,7 @@ CTransfersPage::CTransfersPage(SiteSettings& options, const OptionsServices& ser
 
   const QString texts[kBoxCount] = {
       tr("&Confirm before overwriting existing files"), tr("View &images as they download"),
-      tr("Check for &viruses in downloaded programs"), tr("Automatically &launch downloaded files"),
+      tr("Check every downloaded file for &viruses"), tr("Automatically &launch downloaded files"),
       tr("Display transfer &history when complete"), tr("&Minimize transfer dialog"),
       tr("Confirm file name when &saving")};
   auto* layout = new QVBoxLayout(this);
@@ -57,6 +58,13 @@ CTransfersPage::CTransfersPage(SiteSettings& options, const OptionsServices& ser
     boxes_[i] = new QCheckBox(texts[i], this);
     layout->addWidget(boxes_[i]);
     connect(boxes_[i], &QCheckBox::toggled, this, [this] { Changed(); });
+    if (i == kVirusCheck) {
+      noDatabase_ = new QLabel(this);
+      noDatabase_->setWordWrap(true);
+      noDatabase_->setIndent(20);
+      noDatabase_->hide();
+      layout->addWidget(noDatabase_);
+    }
   }
   auto* timeoutRow = new QHBoxLayout;
   auto* timeoutLabel = new QLabel(tr("&Give up on a silent server after"), this);
@@ -89,7 +97,7 @@ CTransfersPage::CTransfersPage(SiteSettings& options, const OptionsServices& ser
       {browse_, tr("Chooses the download folder.")},
       {boxes_[kConfirmOverwrite], tr("Asks before a download replaces a file of the same name.")},
       {boxes_[kViewImages], tr("Shows pictures while they arrive.")},
-      {boxes_[kVirusCheck], tr("Examines each finished download for viruses.")},
+      {boxes_[kVirusCheck], tr("Examines each finished download for viruses with the ClamAV signatures.")},
       {boxes_[kLaunch], tr("Opens safe documents and pictures once they have arrived.")},
       {boxes_[kHistory], tr("Shows the transfer history when transfers have finished.")},
       {boxes_[kMinimise], tr("Starts transfer windows minimised.")},
@@ -111,6 +119,13 @@ void CTransfersPage::OnInitPage() {
   idleTimeout_->setValue(Options().idleTimeoutSeconds);
   connections_->setValue(Options().transferConnections);
   filling_ = false;
+  const std::string database = VirusDatabaseFolder();
+  const bool found = platform::VirusDatabaseFound(database);
+  noDatabase_->setText(tr("No virus database was found in %1, so downloads cannot be checked. "
+                          "Installing ClamAV's signatures (clamav-freshclam) lets the check work.")
+                           .arg(QString::fromStdString(database)));
+  noDatabase_->setVisible(!found);
+  boxes_[kVirusCheck]->setAccessibleDescription(found ? QString() : noDatabase_->text());
 }
 
 void CTransfersPage::Browse() {

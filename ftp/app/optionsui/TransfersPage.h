@@ -5,6 +5,7 @@
 #include "ftp/app/optionsui/OptionsPage.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -20,6 +21,8 @@ class CTransfersPage : public COptionsPage {
   enum Box { kConfirmOverwrite, kViewImages, kVirusCheck, kLaunch, kHistory, kMinimise,
              kConfirmName, kBoxCount };
   QCheckBox* CheckBox(Box box) const { return boxes_[box]; }
+  // Shown under the virus check while no signature database can be found.
+  QLabel* NoDatabaseNote() const { return noDatabase_; }
   QSpinBox* IdleTimeout() const { return idleTimeout_; }
   QSpinBox* Connections() const { return connections_; }
 
@@ -36,6 +39,7 @@ class CTransfersPage : public COptionsPage {
   QLineEdit* folder_;
   QPushButton* browse_;
   QCheckBox* boxes_[kBoxCount];
+  QLabel* noDatabase_;
   QSpinBox* idleTimeout_;
   QSpinBox* connections_;
 };

@@ -32,6 +32,7 @@
 #include "ftp/app/sitecommands/ItemCommands.h"
 #include "ftp/app/sitecommands/QtItemPrompter.h"
 #include "ftp/app/sitecommands/SiteTransferReports.h"
+#include "ftp/app/sitecommands/TextFileWindow.h"
 #include "ftp/app/siteimportui/SiteListCommands.h"
 #include "ftp/app/transferhost/ProgramTransfers.h"
 #include "ftp/app/transferui/SiteTransferDialog.h"
@@ -93,6 +94,8 @@ class CFtpApp::DocumentCommands final : public CCommandTarget {
       case kFileSave: doc.Save(); return true;
       case kFileSaveAs: doc.SaveAs(); return true;
       case kFileSend: app_.SendSite(); return true;
+      case kFilePrint: app_.log_->Run(framework::CTextView::kPrint); return true;
+      case kFilePrintPreview: app_.log_->Run(framework::CTextView::kPrintPreview); return true;
       case kStop: doc.Stop(); return true;
       case kViewRefresh: doc.Model().Refresh(); return true;
       case kFileSiteProperties: {
@@ -316,11 +319,12 @@ bool CFtpApp::StartRequestedTransfers() {
 }
 
 void CFtpApp::EndWithTransfers() {
-  transfers_->EndProgramWithLastWindow([this] {
+  transfers_->EndProgramWithLastWindow([this](bool failed) {
     if (frame_ && frame_->isVisible()) {
       frame_->close();
     } else {
-      QCoreApplication::quit();
+      // A file that did not arrive is the program's failure: a script that started it learns so.
+      QCoreApplication::exit(failed ? 1 : 0);
     }
   });
 }
@@ -407,7 +411,8 @@ void CFtpApp::CreateItemCommands() {
   clock_ = std::make_unique<CSteadyTransferClock>();
   itemPrompter_ = std::make_unique<CQtItemPrompter>(&frame);
   transferPrompter_ = std::make_unique<CQtTransferPrompter>(&frame);
-  viewer_ = std::make_unique<CSettingTextViewer>();
+  textWindows_ = std::make_unique<CTextWindowOpener>(&frame);
+  viewer_ = std::make_unique<CSettingTextViewer>(*textWindows_);
   // A second Cancel during one file ends the session, settings and all.
   transferDialog_ = new CSiteTransferDialog(&frame, *clock_, *itemPrompter_, [this] {
     if (doc_) doc_->ResetSession(true);
@@ -489,6 +494,7 @@ FtpCommandState CFtpApp::Snapshot() const {
   s.selectedFiles = list_->SelectedFileCount();
   s.selectedFolders = list_->SelectedFolderCount();
   s.logHasSelection = log_->CanRun(framework::CTextView::kCopy);
+  s.logHasText = log_->CanRun(framework::CTextView::kPrint);
   const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
   s.clipboardHasFiles = clip != nullptr && clip->hasUrls();
   s.dragInProgress = dragDrop_ && dragDrop_->Busy();
@@ -564,8 +570,6 @@ void CFtpApp::ShowAbout() {
   info.programTitle = doc_->Strings()[DocTemplateStrings::kWindowTitle];
   info.iconImage = "app/ftp";
   info.hasAnimation = true;
-  info.buildDate = "Nov 25 1995";
-  info.buildTime = "14:22:52";
   CAboutBox box(info, frame_.get());
   box.exec();
 }

@@ -28,6 +28,7 @@ class CMainFrame;
 class CQtItemPrompter;
 class CQtTransferPrompter;
 class CSettingTextViewer;
+class CTextWindowOpener;
 class CSiteTransferDialog;
 class CSiteTransferReports;
 class CSteadyTransferClock;
@@ -121,6 +122,7 @@ class CFtpApp final : public CBaseApp, public CCommandTarget {
   CSiteTransferDialog* transferDialog_ = nullptr;  // a child of the window
   std::unique_ptr<CQtItemPrompter> itemPrompter_;
   std::unique_ptr<CQtTransferPrompter> transferPrompter_;
+  std::unique_ptr<CTextWindowOpener> textWindows_;
   std::unique_ptr<CSettingTextViewer> viewer_;
   std::unique_ptr<CItemCommands> itemCommands_;
   std::unique_ptr<CSiteTransferReports> reports_;

@@ -80,6 +80,7 @@ std::vector<SelectedItem> CItemCommands::SelectedItems() const {
     item.name = row.name;
     item.folder = row.IsFolder();
     item.sizeText = row.IsFolder() ? std::string() : row.sizeText;
+    if (!row.IsFolder() && !row.sizeText.empty()) item.bytes = row.size;
     if (const FolderNode* record = item.folder ? model.Tree().RecordIfAny(row.folder) : nullptr) {
       item.sizeText = record->sizeText;
     }

@@ -104,17 +104,18 @@ CPermissionsPage::CPermissionsPage(const PermissionBits& bits, std::function<voi
                                    QWidget* parent)
     : CBasePropertyPage(tr("Permissions"), parent), bits_(bits), apply_(std::move(apply)) {
   auto* layout = new QVBoxLayout(this);
-  const QString groups[] = {tr("User"), tr("Group"), tr("Others")};
+  const QString groups[] = {tr("&User"), tr("&Group"), tr("&Others")};
   const QString kinds[] = {tr("&Read"), tr("&Write"), tr("E&xecute")};
   for (int group = 0; group < 3; ++group) {
     auto* box = new QGroupBox(groups[group], this);
     auto* row = new QHBoxLayout(box);
     for (int kind = 0; kind < 3; ++kind) {
       const std::size_t index = static_cast<std::size_t>(group * 3 + kind);
-      // Only the first group carries the keyboard marks; the others are reached with Tab.
+      // The first group's boxes carry their own keys; a group's key (Alt+G, Alt+O) reaches
+      // its first box, and Tab the others.
       QString text = group == 0 ? kinds[kind] : framework::WithoutMnemonic(kinds[kind]);
       auto* check = new QCheckBox(text, box);
-      check->setAccessibleName(groups[group] + " " + framework::WithoutMnemonic(kinds[kind]));
+      check->setAccessibleName(framework::WithoutMnemonic(groups[group]) + " " + framework::WithoutMnemonic(kinds[kind]));
       check->setChecked(bits_[index]);
       check->setWhatsThis(tr("Whether %1 may %2 the item. OK asks the server to change it (CHMOD); "
                              "not every server allows that.")

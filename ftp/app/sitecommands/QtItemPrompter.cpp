@@ -3,6 +3,7 @@
 #include "ftp/app/sitecommands/ConflictBox.h"
 
 #include "framework/help/HelpTopics.h"
+#include "ftp/app/document/FtpDocTexts.h"
 #include "ftp/app/itemcommands/ItemTexts.h"
 #include "ftp/app/sitecommands/ItemDialogs.h"
 
@@ -14,7 +15,8 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-const QString kCaption = QStringLiteral("FTP");
+const QString kCaption = QString::fromUtf8(ftp_doc_text::kProgramName.data(),
+                                          static_cast<qsizetype>(ftp_doc_text::kProgramName.size()));
 
 }  // namespace
 

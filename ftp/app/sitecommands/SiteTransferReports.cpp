@@ -2,6 +2,7 @@
 
 #include "framework/settings/SettingsKey.h"
 #include "framework/text/ResText.h"
+#include "ftp/app/document/FtpDocTexts.h"
 #include "ftp/app/itemcommands/ItemTexts.h"
 #include "ftp/app/itemcommands/TextViewer.h"
 #include "ftp/app/options/FtpOptions.h"
@@ -15,12 +16,14 @@
 
 namespace {
 
-// Resource texts of the virus check: found, not examined, caption.
+// Resource texts of the virus check: found and its caption.
 constexpr int kVirusFoundText = 70;
-constexpr int kNotExaminedText = 71;
 constexpr int kVirusCaptionText = 72;
 constexpr const char* kBytesReceived = "%1 bytes received";
-constexpr const char* kViewerCaption = "FTP";
+constexpr const char* kSeveralFound = "%1 downloaded files contain viruses: %2. Do not open them.";
+constexpr const char* kOneNotExamined = "%1 could not be checked for viruses (%2).";
+constexpr const char* kSeveralNotExamined = "%1 downloaded files could not be checked for viruses (%2).";
+constexpr std::string_view kViewerCaption = ftp_doc_text::kProgramName;
 
 bool FileExists(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -38,8 +41,7 @@ std::string NameOf(std::string_view path) {
 
 bool CSettingTextViewer::Start(const std::string& path) {
   platform::DetachedProcessLauncher launcher;
-  CXdgTextOpener desktop;
-  return StartTextViewer(Setting(), path, launcher, desktop);
+  return StartTextViewer(Setting(), path, launcher, ownWindow_);
 }
 
 std::string CSettingTextViewer::Setting() {
@@ -49,10 +51,7 @@ std::string CSettingTextViewer::Setting() {
 }
 
 std::unique_ptr<platform::VirusScanner> MakeSettingsScanner() {
-  CSettingsKey general(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral);
-  std::string folder = general.GetString("VirusDatabaseFolder");
-  if (folder.empty()) folder = platform::SystemVirusDatabaseFolder();
-  return platform::MakeClamAvScanner(folder);
+  return platform::MakeClamAvScanner(VirusDatabaseFolder());
 }
 
 struct CSiteTransferReports::PendingScan {
@@ -98,7 +97,12 @@ void CSiteTransferReports::TransferEvent(const TransferEventInfo& event) {
                                                      : event.localName;
       dialog.StartFile(event.expectedSize, shown, event.direction == 0, false);
       doc_.SetStatusProgress(0, 100);
+      fileUnderWay_ = event.localName;
+      fileUnderWayQuiet_ = doc_.TransferNoticesHeld() || event.noPrompts != 0;
     } else {
+      // The command ended with a file that never reported its end: it failed.
+      if (fileUnderWay_ && !fileUnderWayQuiet_) receiver_.OnTransferFailed(*fileUnderWay_, true);
+      fileUnderWay_.reset();
       doc_.SetStatusProgress(0, 0);
       if (ScanRunning()) {
         endAfterScans_ = true;
@@ -109,6 +113,13 @@ void CSiteTransferReports::TransferEvent(const TransferEventInfo& event) {
     }
   }
   doc_.SetStatusText("");
+  if (!event.start) {
+    if (ScanRunning()) {
+      jobEndAfterScans_ = true;
+    } else {
+      ReportJobChecks();
+    }
+  }
 }
 
 int CSiteTransferReports::TransferProgress(int64_t expectedSize, int64_t bytesSoFar, int32_t cookie,
@@ -133,6 +144,7 @@ void CSiteTransferReports::FileDone(std::string_view localName, bool retrieved, 
   file.imageShown = imageShown;
   file.exists = FileExists(file.path);
   file.quiet = doc_.TransferNoticesHeld();
+  fileUnderWay_.reset();
   if (dialog_) dialog_->SetNormalTitle(QString::fromStdString(ItemText(retrieved ? kReceivingTitle : kSendingTitle)));
   if (last) LoadOptions(*doc_.GetSite());
   if (!retrieved) {
@@ -170,10 +182,11 @@ void CSiteTransferReports::ScanEnded(PendingScan* scan, const platform::ScanResu
   if (result.verdict == platform::ScanVerdict::Found) {
     check = CheckResult::Found;
     const std::string virus = result.virusName.empty() ? std::string("of an unknown name") : result.virusName;
-    prompter_.ShowWarning(LoadResText(kVirusCaptionText), FormatResText(kVirusFoundText, {name, virus}));
+    found_.emplace_back(name, virus);
   } else if (result.verdict == platform::ScanVerdict::NotExamined) {
     check = CheckResult::NotExamined;
-    prompter_.ShowWarning(LoadResText(kVirusCaptionText), FormatResText(kNotExaminedText, {name}));
+    if (notExamined_.empty()) notExaminedReason_ = result.reason;
+    notExamined_.push_back(name);
   }
   Finish(file, check);
 
@@ -182,18 +195,50 @@ void CSiteTransferReports::ScanEnded(PendingScan* scan, const platform::ScanResu
     endAfterScans_ = false;
     dialog_->EndOfCommand();
   }
+  if (jobEndAfterScans_) {
+    jobEndAfterScans_ = false;
+    ReportJobChecks();
+  }
   std::vector<std::function<void()>> closes = std::move(closeAfterScans_);
   closeAfterScans_.clear();
   for (auto& close : closes) close();
 }
 
+void CSiteTransferReports::ReportJobChecks() {
+  if (found_.size() == 1) {
+    prompter_.ShowWarning(LoadResText(kVirusCaptionText),
+                          FormatResText(kVirusFoundText, {found_.front().first, found_.front().second}));
+  } else if (!found_.empty()) {
+    std::string names;
+    for (const auto& [file, virus] : found_) names += (names.empty() ? "" : ", ") + file + " (" + virus + ")";
+    prompter_.ShowWarning(LoadResText(kVirusCaptionText),
+                          FormatInserts(kSeveralFound, {std::to_string(found_.size()), names}));
+  }
+  if (!notExamined_.empty()) {
+    // Not a box: without a database every file of a large download would stop the user.
+    const std::string reason = notExaminedReason_.empty() ? std::string("no reason was given") : notExaminedReason_;
+    const std::string line = notExamined_.size() == 1
+                                 ? FormatInserts(kOneNotExamined, {notExamined_.front(), reason})
+                                 : FormatInserts(kSeveralNotExamined, {std::to_string(notExamined_.size()), reason});
+    doc_.SetStatusText(line);
+    if (CLogSink* log = doc_.LogSink()) {
+      log->LogCategory(::LogCategory::Error);
+      log->LogWrite(line + "\r\n");
+    }
+  }
+  found_.clear();
+  notExamined_.clear();
+  notExaminedReason_.clear();
+}
+
 void CSiteTransferReports::Finish(const FinishedFile& file, CheckResult result) {
   if (file.forViewer) {
     if (file.exists && !viewer_.Start(file.path)) {
-      // Without a usable setting it was the desktop's handler that failed.
+      // With no viewer set it was the suite's own window that could not show the file.
       const std::string setting = CSettingTextViewer::Setting();
-      const std::string viewer = ParseViewerSetting(setting) ? setting : std::string("the desktop's text viewer");
-      prompter_.ShowWarning(kViewerCaption, FormatInserts(ItemText(kCannotLaunchViewer), {viewer, NameOf(file.path)}));
+      const std::string viewer = NoViewerSet(setting) ? std::string("the text view window") : setting;
+      prompter_.ShowWarning(std::string(kViewerCaption),
+                            FormatInserts(ItemText(kCannotLaunchViewer), {viewer, NameOf(file.path)}));
     }
     return;
   }

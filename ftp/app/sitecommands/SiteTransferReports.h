@@ -5,12 +5,15 @@
 // the main frame's transfer history.
 
 #include "framework/history/TransferReceiver.h"
+#include "ftp/app/itemcommands/TextViewer.h"
 #include "ftp/app/document/FtpDoc.h"
 #include "platform/virusscan/VirusScanner.h"
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CSiteTransferDialog;
@@ -29,12 +32,16 @@ class CTextViewerStarter {
   virtual bool Start(const std::string& path) = 0;
 };
 
-// The viewer of the UserEditor setting, else the desktop's handler for text.
+// The viewer of the UserEditor setting, else the suite's own text window.
 class CSettingTextViewer final : public CTextViewerStarter {
  public:
+  explicit CSettingTextViewer(CDesktopTextOpener& ownWindow) : ownWindow_(ownWindow) {}
   bool Start(const std::string& path) override;
   // The UserEditor setting as it stands.
   static std::string Setting();
+
+ private:
+  CDesktopTextOpener& ownWindow_;
 };
 
 // The scanner the checks use; the process's ClamAV over the VirusDatabaseFolder setting
@@ -74,10 +81,15 @@ class CSiteTransferReports final : public CSiteTransferObserver {
   void Scan(FinishedFile file);
   void ScanEnded(PendingScan* scan, const platform::ScanResult& result);
   void Finish(const FinishedFile& file, CheckResult result);
+  // A transfer command has ended and its checks with it: one notice for all its files.
+  void ReportJobChecks();
 
   CFtpDoc& doc_;
   CSiteTransferDialog* dialog_;
   CTransferReceiver& receiver_;
+  // The file whose transfer started and has not ended yet.
+  std::optional<std::string> fileUnderWay_;
+  bool fileUnderWayQuiet_ = false;
   CTextViewerStarter& viewer_;
   CTransferReportPrompter& prompter_;
   ScannerMaker makeScanner_;
@@ -85,5 +97,11 @@ class CSiteTransferReports final : public CSiteTransferObserver {
   std::vector<std::unique_ptr<PendingScan>> scans_;
   // The command ended while a scan ran: the dialog goes once the scans are done.
   bool endAfterScans_ = false;
+  bool jobEndAfterScans_ = false;
+  // What the checks of the running command said: a find opens one box at the command's
+  // end, files that could not be examined get one line in the status bar and the log.
+  std::vector<std::pair<std::string, std::string>> found_;  // file name, virus name
+  std::vector<std::string> notExamined_;
+  std::string notExaminedReason_;
   std::vector<std::function<void()>> closeAfterScans_;
 };

@@ -28,7 +28,7 @@ struct ImportedSite {
   std::string user;
   std::optional<std::string> password;  // only where the other client kept it readable
   HostType hostType = HostType::AutoDetect;
-  std::optional<bool> passive;  // the site's own transfer mode, when it sets one
+  std::optional<bool> passive;  // passive data connections; unset: the new-site default
   std::string remoteFolder;
   std::string comment;
   std::vector<std::string> notKept;  // what the other client had that this one cannot keep

@@ -89,10 +89,6 @@ SitePlan CSiteMaker::Plan(const ImportedSite& site) const {
     plan.possible = false;
     plan.notes.push_back("SFTP sites cannot be opened by this version");
   }
-  if (site.passive) {
-    plan.notes.push_back(std::string("its ") + (*site.passive ? "passive" : "active") +
-                         " transfer mode (chosen for all sites in the Options)");
-  }
   return plan;
 }
 
@@ -109,6 +105,7 @@ SiteSettings CSiteMaker::SettingsFor(const ImportedSite& site) const {
   settings.password = settings.rememberPassword ? *site.password : std::string();
   settings.siteDescription = site.comment;
   settings.tlsMode = TlsModeOf(site.protocol);
+  if (site.passive) settings.passiveMode = *site.passive;
   return settings;
 }
 
@@ -209,6 +206,7 @@ std::vector<ImportedSite> CSiteMaker::ReadBook(std::vector<std::string>& message
     site.user = settings.userName;
     if (settings.rememberPassword && !settings.password.empty()) site.password = settings.password;
     site.hostType = settings.hostType;
+    site.passive = settings.passiveMode;
     site.remoteFolder = settings.initialFolder;
     site.comment = settings.siteDescription;
     sites.push_back(std::move(site));

@@ -22,6 +22,7 @@ namespace siteimport {
 CSiteExportDialog::CSiteExportDialog(const CSiteMaker& book, CImportPrompter& prompter, QWidget* parent)
     : CHelpDialog(parent), prompter_(prompter), file_(new QLineEdit(this)), passwords_(new QCheckBox(this)),
       warning_(new QLabel(this)) {
+  SetHelpTopic(QStringLiteral("ftp/site-files.html#export"));
   setWindowTitle(tr("Export Sites"));
   std::vector<std::string> unread;
   sites_ = book.ReadBook(unread);

@@ -35,6 +35,7 @@ CSiteImportDialog::CSiteImportDialog(CSiteMaker& maker, std::vector<std::string>
     : CHelpDialog(parent), maker_(maker), prompter_(prompter), source_(new QComboBox(this)), sites_(new QTreeWidget(this)),
       messages_(new QPlainTextEdit(this)), details_(new QLabel(this)),
       destination_(new QLabel(this)) {
+  SetHelpTopic(QStringLiteral("ftp/site-files.html#import"));
   setWindowTitle(tr("Import Sites"));
 
   auto* sourceLabel = new QLabel(tr("Sites &from:"), this);

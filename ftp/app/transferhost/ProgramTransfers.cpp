@@ -4,6 +4,9 @@
 #include "ftp/app/sitecommands/SiteTransferReports.h"
 #include "platform/secrets/PasswordProtector.h"
 
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdlib>
@@ -39,6 +42,29 @@ std::unique_ptr<CDownloadConfirmer> MakeDownloadConfirmer(QWidget* parent) {
                                              report != nullptr ? report : "");
 }
 
+void WatchFailuresForTests(CTransferWindowList& windows) {
+  const char* report = std::getenv("VELMORA_FTP_TEST_REPORT");
+  const char* close = std::getenv("VELMORA_FTP_TEST_CLOSE_FAILED");
+  if (report == nullptr && close == nullptr) return;
+  const std::string reportPath = report != nullptr ? report : "";
+  const int closeAfter = close != nullptr ? std::atoi(close) : -1;
+  windows.SetFailureShown([reportPath, closeAfter](CTransferWindow& window, const std::string& text) {
+    if (!reportPath.empty()) {
+      std::string line = text;
+      for (char& c : line) {
+        if (c == '\n' || c == '\t') c = ' ';
+      }
+      std::ofstream(reportPath, std::ios::app) << "failed\t" << line << '\n';
+    }
+    if (closeAfter < 0) return;
+    QTimer::singleShot(closeAfter, &window, [watched = QPointer<CTransferWindow>(&window)] {
+      if (!watched) return;
+      for (QMessageBox* box : watched->findChildren<QMessageBox*>()) box->done(QMessageBox::Ok);
+      watched->CancelButton()->click();
+    });
+  });
+}
+
 CProgramTransfers::CProgramTransfers(QWidget* dialogParent, uint32_t mainWindowId,
                                      CLoginPrompter* loginPrompter,
                                      CCertificatePrompter* certificatePrompter)
@@ -48,7 +74,9 @@ CProgramTransfers::CProgramTransfers(QWidget* dialogParent, uint32_t mainWindowI
       questions_(dialogParent),
       prompter_(questions_, [this] { return claim_ && claim_->Get().askForFileNames; }),
       windows_(TransferWindowServices{nullptr, scanner_.get(), loginPrompter, &prompter_, certificatePrompter},
-               [this, mainWindowId] { return std::make_unique<CImageFeed>(mainWindowId, viewer_); }) {}
+               [this, mainWindowId] { return std::make_unique<CImageFeed>(mainWindowId, viewer_); }) {
+  WatchFailuresForTests(windows_);
+}
 
 CProgramTransfers::~CProgramTransfers() = default;
 
@@ -80,7 +108,7 @@ bool CProgramTransfers::StartRequest(const mapfile::SwitchNumbers& numbers, std:
   return claim_ != nullptr;
 }
 
-void CProgramTransfers::EndProgramWithLastWindow(std::function<void()> done) {
+void CProgramTransfers::EndProgramWithLastWindow(std::function<void(bool failed)> done) {
   done_ = std::move(done);
   windows_.SetLastClosed([this] { EndIfNothingLeft(); });
 }
@@ -88,5 +116,5 @@ void CProgramTransfers::EndProgramWithLastWindow(std::function<void()> done) {
 void CProgramTransfers::EndIfNothingLeft() {
   if (!done_ || windows_.Count() != 0) return;
   // Never from inside a window's own handler, nor from start-up before the loop runs.
-  QTimer::singleShot(0, [done = done_] { done(); });
+  QTimer::singleShot(0, [done = done_, failed = windows_.AnyFailed()] { done(failed); });
 }

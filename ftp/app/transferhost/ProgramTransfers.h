@@ -56,8 +56,8 @@ class CProgramTransfers final : public CTransferWindowHost {
   const mapfile::Request* Request() const { return claim_ ? &claim_->Get() : nullptr; }
 
   // The program runs only for these windows: `done` is called when the last has closed,
-  // or when the user declined the only file.
-  void EndProgramWithLastWindow(std::function<void()> done);
+  // or when the user declined the only file; `failed` when a window closed after a failure.
+  void EndProgramWithLastWindow(std::function<void(bool failed)> done);
 
   CTransferWindowList& Windows() { return windows_; }
 
@@ -72,8 +72,13 @@ class CProgramTransfers final : public CTransferWindowHost {
   CRequestedNamesPrompter prompter_;
   CTransferWindowList windows_;
   std::unique_ptr<mapfile::CMapFileClaim> claim_;
-  std::function<void()> done_;
+  std::function<void(bool failed)> done_;
 };
+
+// For tests that drive the program: with VELMORA_FTP_TEST_REPORT set, a window's failure is
+// written as a line "failed<TAB>text"; with VELMORA_FTP_TEST_CLOSE_FAILED set to a number of
+// milliseconds, the failed window is then closed after that long, as its user would.
+void WatchFailuresForTests(CTransferWindowList& windows);
 
 // The confirmer the program uses: message boxes, or, for tests that drive the program,
 // the answer in VELMORA_FTP_TEST_CONFIRM ("yes" or "no"), each question then written as a

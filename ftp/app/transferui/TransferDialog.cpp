@@ -13,6 +13,14 @@
 
 namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// A value field: a screen reader hears what the field is and what it holds now, not only
+// what it is.
+void ShowValue(QLabel* field, const QString& caption, const QString& value) {
+  field->setText(value);
+  const QString name = value.isEmpty() ? caption : caption + QStringLiteral(": ") + value;
+  if (field->accessibleName() != name) field->setAccessibleName(name);
+}
 }  // namespace
 
 CTransferDialog::CTransferDialog(QWidget* parent, const QString& title, bool startHidden,
@@ -36,14 +44,14 @@ CTransferDialog::CTransferDialog(QWidget* parent, const QString& title, bool sta
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(label);
   }
-  fileName_->setAccessibleName(tr("File name"));
-  fromTo_->setAccessibleName(tr("Folder"));
-  done_->setAccessibleName(tr("Transferred"));
+  ShowValue(fileName_, tr("File name"), {});
+  ShowValue(fromTo_, tr("Folder"), {});
+  ShowValue(done_, tr("Transferred"), {});
   bar_->setRange(0, 100);
   bar_->setAccessibleName(tr("Progress"));
   layout->addWidget(bar_);
   remaining_->setTextFormat(Qt::PlainText);
-  remaining_->setAccessibleName(tr("Time remaining"));
+  ShowValue(remaining_, tr("Time remaining"), {});
   layout->addWidget(remaining_);
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(cancel_, QDialogButtonBox::RejectRole);
@@ -79,8 +87,8 @@ void CTransferDialog::StartFile(int64_t expectedBytes, const std::string& shownP
   progress_.StartFile(expectedBytes);
   const ShownPath shown = ShowPath(shownPath, retrieve, quiet);
   shownName_ = shown.fileName;
-  fileName_->setText(Q(shown.fileName));
-  fromTo_->setText(Q(shown.fromToLine));
+  ShowValue(fileName_, tr("File name"), Q(shown.fileName));
+  ShowValue(fromTo_, tr("Folder"), Q(shown.fromToLine));
   ShowProgress();
 }
 
@@ -101,10 +109,10 @@ void CTransferDialog::SetDone(int64_t done) {
 
 void CTransferDialog::ShowProgress() {
   if (progress_.Moving() && !animation_->IsPlaying()) animation_->Play();
-  done_->setText(Q(progress_.DoneLine()));
+  ShowValue(done_, tr("Transferred"), Q(progress_.DoneLine()));
   bar_->setVisible(progress_.BarVisible());
   bar_->setValue(progress_.Percent());
-  remaining_->setText(Q(progress_.TimeRemainingLine()));
+  ShowValue(remaining_, tr("Time remaining"), Q(progress_.TimeRemainingLine()));
   if (isMinimized()) ApplyTitle();
 }
 

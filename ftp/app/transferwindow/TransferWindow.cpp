@@ -1,6 +1,5 @@
 #include "ftp/app/transferwindow/TransferWindow.h"
 
-#include "framework/history/LaunchPolicy.h"
 #include "framework/history/TransferNoticeMessage.h"
 #include "framework/settings/SettingsKey.h"
 #include "framework/text/ResText.h"
@@ -21,7 +20,7 @@ namespace {
 
 constexpr int32_t kLoginCookie = 1;
 constexpr int32_t kRetrieveCookie = 2;
-constexpr int kVirusFoundText = 70, kNotExaminedText = 71, kVirusCaptionText = 72;
+constexpr int kVirusFoundText = 70, kVirusCaptionText = 72;
 
 const CTransferClock& ClockOf(const TransferWindowServices& services) {
   static const CSteadyTransferClock steady;
@@ -86,6 +85,10 @@ void CTransferWindow::SetImageFeed(std::unique_ptr<CImageFeedHook> feed) { image
 void CTransferWindow::StartRetrieve(const CNameList& remoteNames, const CNameList& localNames,
                                     int type) {
   ShowForTransfer();
+  filesAsked_ = remoteNames.Size();
+  for (size_t i = 0; i < remoteNames.Size(); ++i) {
+    if (const CNameList::Entry* entry = remoteNames.Get(i)) missingNames_.push_back(entry->name);
+  }
   engine_.OpenSite(false, false, kLoginCookie);
   transfer::RetrieveRequest request;
   request.remoteNames.CopyNames(remoteNames);
@@ -115,7 +118,21 @@ void CTransferWindow::Status(EngineStatus code, int) {
 
 void CTransferWindow::TransferEvent(const TransferEventInfo& event) {
   if (!event.start) {
-    if (!closing_) PostCloseRequest();
+    if (closing_) return;
+    // A file refused or cut off is a failure the user has to see, not a quiet close.
+    if (filesArrived_ < filesAsked_ && cancelCount_ == 0) {
+      if (filesAsked_ == 1) {
+        FailAfterTransfer();
+        return;
+      }
+      // A list another program asked for goes on past a refused file, as the log shows; the
+      // program that ran for it still ends with an error.
+      failed_ = true;
+      log_->LogCategory(::LogCategory::Error);
+      log_->LogWrite(std::to_string(filesAsked_ - filesArrived_) + " of " + std::to_string(filesAsked_) +
+                     " files could not be retrieved\r\n");
+    }
+    PostCloseRequest();
     return;
   }
   const bool retrieve = event.direction == 0;
@@ -132,6 +149,7 @@ int CTransferWindow::TransferProgress(int64_t expectedSize, int64_t bytesSoFar, 
 void CTransferWindow::FileDone(std::string_view localName, bool retrieved, bool last, bool,
                                bool imageShown) {
   SetNormalTitle(retrieved ? tr("Receiving") : tr("Sending"));
+  if (retrieved) ++filesArrived_;
   finished_.push_back(FinishedFile{std::string(localName), retrieved, last, imageShown});
   ProcessFinishedFiles();
 }
@@ -162,7 +180,7 @@ void CTransferWindow::ProcessFinishedFiles() {
 bool CTransferWindow::NeedsVirusCheck(const FinishedFile& file) const {
   if (closing_ || !file.retrieved || !IsRegularFile(file.path)) return false;
   CSettingsKey general(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral);
-  return general.GetDword("ScanFiles") != 0 && HasProgramExtension(file.path);
+  return general.GetDword("ScanFiles") != 0;
 }
 
 void CTransferWindow::OnScanDone(const platform::ScanResult& scan) {
@@ -181,14 +199,18 @@ CheckResult CTransferWindow::ReportScanResult(const std::string& path,
     case platform::ScanVerdict::Clean:
       return CheckResult::Clean;
     case platform::ScanVerdict::Found:
-      ShowWarning(Q(FormatResText(kVirusFoundText, {path, scan.virusName})));
+      log_->LogCategory(::LogCategory::Error);
+      log_->LogFormat("%s contains the virus %s", {path, scan.virusName});
+      if (!virusBoxShown_) ShowWarning(Q(FormatResText(kVirusFoundText, {path, scan.virusName})));
+      virusBoxShown_ = true;
       return CheckResult::Found;
     case platform::ScanVerdict::NotExamined:
       break;
   }
+  // The log and the requesting program's history say so; a box per file would stop the
+  // user at every download while no database is installed.
   log_->LogCategory(::LogCategory::Error);
   log_->LogFormat("%s was not checked for viruses: %s", {path, scan.reason});
-  ShowWarning(Q(FormatResText(kNotExaminedText, {path})));
   return CheckResult::NotExamined;
 }
 
@@ -241,21 +263,35 @@ void CTransferWindow::ConnectionLost(const std::string&) {
 
 void CTransferWindow::FailBeforeTransfer() {
   if (closing_) return;
+  ShowFailure(tr("An error occurred while trying to retrieve the file from %1, port %2")
+                  .arg(Q(site_.hostName))
+                  .arg(site_.port));
+}
+
+void CTransferWindow::FailAfterTransfer() {
+  if (closing_) return;
+  const QString name = Q(missingNames_.empty() ? std::string("The file") : missingNames_.front());
+  ShowFailure(tr("%1 could not be retrieved from %2.").arg(name, Q(site_.hostName)) + "\n" +
+              tr("The log in this window says why."));
+}
+
+void CTransferWindow::ShowFailure(const QString& text) {
   closing_ = true;
+  failed_ = true;
   Status(EngineStatus::Error, 0);
+  log_->LogCategory(::LogCategory::Error);
+  log_->LogWrite(text.toStdString() + "\r\n");
   CancelButton()->setText(tr("Close"));
   CancelButton()->setAccessibleName(tr("Close"));
   errorBoxOpen_ = true;
-  auto* box = new QMessageBox(
-      QMessageBox::Warning, windowTitle(),
-      tr("An error occured while trying to retrieve the file from %1").arg(Q(site_.hostName)),
-      QMessageBox::Ok, this);
+  auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QMessageBox::finished, this, [this] {
     errorBoxOpen_ = false;
     if (closeRequested_) PostCloseRequest();
   });
   box->open();
+  if (failureShown_) failureShown_(*this, text.toStdString());
 }
 
 void CTransferWindow::CancelPressed() {

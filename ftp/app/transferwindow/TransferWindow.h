@@ -61,6 +61,13 @@ class CTransferWindow final : public CTransferDialog, public CEngineOwner {
 
   BkTrnLog& Log() const { return *log_; }
   bool IsClosed() const { return windowClosed_; }
+  // Not every file arrived (the login failed, the server refused a file or went away): the
+  // window says so and stays until the user closes it.
+  bool Failed() const { return failed_; }
+  // Called when the window shows its failure, with the text it shows.
+  void SetFailureShown(std::function<void(CTransferWindow&, const std::string&)> shown) {
+    failureShown_ = std::move(shown);
+  }
   QString StatusText() const;
 
   // CEngineOwner.
@@ -98,6 +105,9 @@ class CTransferWindow final : public CTransferDialog, public CEngineOwner {
   void OnCloseRequest();
   void CloseWindow();
   void FailBeforeTransfer();
+  // The one file asked for did not arrive: the window shows it and waits for the user.
+  void FailAfterTransfer();
+  void ShowFailure(const QString& text);
   // Works through the finished files in order; a virus check holds up the ones after it.
   void ProcessFinishedFiles();
   bool NeedsVirusCheck(const FinishedFile& file) const;
@@ -122,10 +132,16 @@ class CTransferWindow final : public CTransferDialog, public CEngineOwner {
   uint32_t requester_ = 0;
 
   bool transferStarted_ = false;
+  bool failed_ = false;
+  size_t filesAsked_ = 0;
+  size_t filesArrived_ = 0;
+  std::vector<std::string> missingNames_;
+  std::function<void(CTransferWindow&, const std::string&)> failureShown_;
   bool closing_ = false;       // no new work: closed, or failed before the first transfer
   bool windowClosed_ = false;
   bool errorBoxOpen_ = false;
   bool closeRequested_ = false;  // held back by the error box or a virus check
+  bool virusBoxShown_ = false;   // one box per window; later finds go to the log
   int cancelCount_ = 0;
   std::deque<FinishedFile> finished_;
   std::unique_ptr<platform::ScanTicket> scan_;

@@ -33,6 +33,13 @@ class CTransferWindowList {
   // when it was started only for these windows.
   void SetLastClosed(std::function<void()> lastClosed) { lastClosed_ = std::move(lastClosed); }
 
+  // Called when one of the windows shows that not every file arrived.
+  void SetFailureShown(std::function<void(CTransferWindow&, const std::string&)> shown) {
+    failureShown_ = std::move(shown);
+  }
+  // A window closed after a failure: the program that ran only for them ends with an error.
+  bool AnyFailed() const { return anyFailed_; }
+
   size_t Count() const { return windows_.size(); }
   const std::vector<std::unique_ptr<CTransferWindow>>& Windows() const { return windows_; }
 
@@ -42,5 +49,7 @@ class CTransferWindowList {
   TransferWindowServices services_;
   ImageFeedMaker imageFeeds_;
   std::function<void()> lastClosed_;
+  std::function<void(CTransferWindow&, const std::string&)> failureShown_;
+  bool anyFailed_ = false;
   std::vector<std::unique_ptr<CTransferWindow>> windows_;
 };

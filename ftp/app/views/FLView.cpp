@@ -5,6 +5,7 @@
 #include "ftp/app/commands/CommandIds.h"
 #include "ftp/app/commands/MenuLayout.h"
 #include "ftp/app/views/CommandMenu.h"
+#include "ftp/app/views/DetailsColumns.h"
 #include "ftp/app/views/FileRowModel.h"
 #include "ftp/app/views/ViewPrompter.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kColumnWidth = 100;
 constexpr std::chrono::milliseconds kAppendInterval{100};
 constexpr int kLargeCellWidth = 96;
 constexpr int kLargeCellHeight = 68;
@@ -43,9 +43,7 @@ FLView::FLView(CFolderModel& model, QWidget* parent)
   details->setAccessibleName(tr("Files"));
   details->header()->setSectionsClickable(true);
   details->header()->setSortIndicatorShown(true);
-  for (int column = 0; column < CFileRowModel::kColumnCount; ++column) {
-    details->header()->resizeSection(column, kColumnWidth);
-  }
+  columns_ = new CDetailsColumns(details, this);
   QListView* icons = list_->IconView();
   icons->setAccessibleName(tr("Files"));
   // A folder of many thousand files is laid out a batch at a time between other events.
@@ -81,6 +79,7 @@ FLView::FLView(CFolderModel& model, QWidget* parent)
 }
 
 FLView::~FLView() {
+  columns_->Save();
   look_.sortColumn = model_.Files().SortColumn();
   WriteListType(look_);
 }
@@ -166,6 +165,7 @@ void FLView::SyncRows() {
   // A new fill or a new order brings the model's selection along; rows streaming in at
   // the end leave the user's selection as it is.
   if (rows_->Sync()) ApplyModelSelection();
+  columns_->FitToContents();
 }
 
 void FLView::ApplyModelSelection() {
@@ -322,6 +322,18 @@ void FLView::ShowKeyboardPopup() {
   ShowPopupMenu(at);
 }
 
+void FLView::SelectCurrentOnKeyboardFocus(Qt::FocusReason reason) {
+  // Reached with the keyboard and nothing selected: the item with the focus frame becomes
+  // the selection, so that Return, Delete and the popup act on what the user sees.
+  if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason) return;
+  QItemSelectionModel* selection = list_->SelectionModel();
+  QAbstractItemModel* rows = list_->ActiveView()->model();
+  if (!selection || !rows || rows->rowCount() == 0 || selection->hasSelection()) return;
+  QModelIndex current = selection->currentIndex();
+  if (!current.isValid()) current = rows->index(0, 0);
+  selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void FLView::HandleDelete() {
   if (sink_) sink_->SendCommand(ftpcmd::kEditDelete);
 }
@@ -348,9 +360,19 @@ bool FLView::eventFilter(QObject* watched, QEvent* event) {
         if (!previous_) break;
         previous_->setFocus(Qt::BacktabFocusReason);
         return true;
+      case Qt::Key_F10:
+        if (modifiers != Qt::ShiftModifier) break;
+        ShowKeyboardPopup();
+        return true;
+      case Qt::Key_Menu:
+        if (modifiers != Qt::NoModifier) break;
+        ShowKeyboardPopup();
+        return true;
       default:
         break;
     }
+  } else if (event->type() == QEvent::FocusIn) {
+    SelectCurrentOnKeyboardFocus(static_cast<QFocusEvent*>(event)->reason());
   } else if (event->type() == QEvent::ContextMenu &&
              static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
     ShowKeyboardPopup();

@@ -11,6 +11,8 @@
 #include "ftp/app/views/ListType.h"
 
 #include <QTimer>
+
+class CDetailsColumns;
 #include <QWidget>
 
 #include <functional>
@@ -90,11 +92,13 @@ class FLView : public QWidget, public CCommandTarget {
   void OnCurrentChanged(const QModelIndex& current);
   void ShowFindResult(std::optional<std::size_t> row);
   void ShowKeyboardPopup();
+  void SelectCurrentOnKeyboardFocus(Qt::FocusReason reason);
   void HandleDelete();
 
   CFolderModel& model_;
   ListTypeValue look_;
   framework::CBaseListCtrl* list_;
+  CDetailsColumns* columns_ = nullptr;
   CFileRowModel* rows_;
   CCommandSink* sink_ = nullptr;
   CViewPrompter* prompter_;

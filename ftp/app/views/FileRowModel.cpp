@@ -1,6 +1,7 @@
 #include "ftp/app/views/FileRowModel.h"
 
 #include "framework/text/AsciiCase.h"
+#include "ftp/app/itemcommands/ItemProperties.h"
 #include "ftp/app/views/FolderImages.h"
 
 #include <QApplication>
@@ -94,7 +95,12 @@ QVariant CFileRowModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
       switch (static_cast<ListColumn>(index.column())) {
         case ListColumn::Name: return QString::fromStdString(row.name);
-        case ListColumn::Size: return QString::fromStdString(row.sizeText);
+        case ListColumn::Size:
+          // Under a kilobyte the rounded figure says "1KB" for a file of a few bytes.
+          if (!row.IsFolder() && !row.sizeText.empty() && row.size >= 0 && row.size < 1024) {
+            return QString::fromStdString(ExactSizeText(row.size));
+          }
+          return QString::fromStdString(row.sizeText);
         case ListColumn::Type: return QString::fromStdString(const_cast<CFileRowModel*>(this)->TypeText(row));
         case ListColumn::Information: return QString::fromStdString(row.info);
       }

@@ -95,7 +95,7 @@ CWelcomePage::CWelcomePage(CConnectWizard& wizard) : CConnectWizardPage(kWelcome
       tr("This wizard helps you connect to an FTP (File Transfer Protocol) site to retrieve "
          "files such as software, games, and graphic and sound files."));
   layout->addSpacing(12);
-  layout->addWidget(Paragraph(tr("To access an  FTP site, click Next."), Body()));
+  layout->addWidget(Paragraph(tr("To access an FTP site, click Next."), Body()));
 }
 
 bool CWelcomePage::OnWizardFinish() {
@@ -107,7 +107,7 @@ CKnowAddressPage::CKnowAddressPage(CConnectWizard& wizard)
     : CConnectWizardPage(kKnowAddress, wizard) {
   QVBoxLayout* layout = BodyLayout(tr("Do you know the address of the site you want to browse?"));
   yes_ = new QRadioButton(tr("&Yes"), Body());
-  no_ = new QRadioButton(tr("&No, let me choose from a list."), Body());
+  no_ = new QRadioButton(tr("N&o, let me choose from a list."), Body());
   layout->addSpacing(8);
   layout->addWidget(yes_);
   layout->addWidget(no_);

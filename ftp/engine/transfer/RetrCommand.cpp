@@ -258,6 +258,7 @@ bool CRetrCommand::OpenTarget() {
 void CRetrCommand::CloseTarget() {
   // Reached when the command ends early: what arrived of the file is not kept, unless the
   // next retrieve can continue it.
+  if (target_.IsOpen()) LogInfo("The transfer of " + RemoteName() + " did not complete\r\n");
   if (resumable_ && target_.IsOpen() && target_.Written() > 0) {
     LogInfo("The part retrieved so far is kept for resuming\r\n");
     target_.KeepPartial();

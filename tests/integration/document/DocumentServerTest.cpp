@@ -138,7 +138,7 @@ TEST(DocumentAgainstServers, ADroppedLoginReconnectsUpToTheRetriesThenAsks) {
     EXPECT_TRUE(RunLoopUntil([&] { return server.Finished(); }));
     EXPECT_THAT(server.Failures(), ::testing::IsEmpty());
     EXPECT_EQ(rig.prompter.questions,
-              std::vector<std::string>(c.answers.size(), "Connection closed by remote site.  Do you want to reconnect?"));
+              std::vector<std::string>(c.answers.size(), "Connection closed by remote site. Do you want to reconnect?"));
   }
 }
 

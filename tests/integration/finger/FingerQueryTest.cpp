@@ -53,8 +53,9 @@ class QueryHost : public CFingerQueryOwner {
 class ScriptedRetryPrompter : public CSocketErrorPrompter {
  public:
   void ShowError(const std::string&, const std::string& text) override { errors.push_back(text); }
-  RetryChoice AskRetry(const std::string&, const std::string&, const std::string& host) override {
+  RetryChoice AskRetry(const std::string&, const std::string& text, const std::string& host) override {
     askedFor.push_back(host);
+    texts.push_back(text);
     return answers.empty() ? RetryChoice::Cancel : Next();
   }
   bool PingAvailable() const override { return true; }
@@ -65,6 +66,7 @@ class ScriptedRetryPrompter : public CSocketErrorPrompter {
   }
   std::vector<RetryChoice> answers;
   std::vector<std::string> askedFor;
+  std::vector<std::string> texts;
   std::vector<std::string> errors;
 };
 
@@ -184,6 +186,10 @@ TEST(ScriptedFingerTest, RefusedPortAsksForRetryAndEndsWhenCancelled) {
   ASSERT_TRUE(RunLoopUntil([&] { return !host.Running(); }));
   SetSocketErrorPrompter(nullptr);
   EXPECT_THAT(prompter.askedFor, ElementsAre("127.0.0.1", "127.0.0.1"));
+  // The box says which site failed.
+  ASSERT_EQ(prompter.texts.size(), 2u);
+  EXPECT_NE(prompter.texts[0].find("127.0.0.1, port " + std::to_string(port)), std::string::npos)
+      << prompter.texts[0];
   EXPECT_THAT(prompter.errors, IsEmpty());
   EXPECT_EQ(host.statuses.back(), std::make_pair(6, std::string("Disconnected.")));
   EXPECT_EQ(host.finished, 1);

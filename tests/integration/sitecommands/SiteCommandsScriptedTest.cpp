@@ -129,4 +129,41 @@ TEST(SiteTransferDialogAgainstAStalledServer, AnsweringNoLeavesTheAbortUnderWay)
   EXPECT_TRUE(RunLoopUntil([&] { return site.server.Finished(); }));
 }
 
+// The server goes away in the middle of a retrieve: whatever the answer to the question
+// about reconnecting, the transfer ends as failed, its dialog goes, and the window works on.
+TEST(SiteTransferDialogAgainstAStalledServer, AConnectionLostMidTransferEndsItAsFailed) {
+  for (const bool reconnect : {false, true}) {
+    SCOPED_TRACE(reconnect ? "Yes" : "No");
+    Script script = Browse() + StalledRetrieve() + Script{Pause(std::chrono::milliseconds(100)), Reset()};
+    if (reconnect) {
+      script = script + Script{AcceptNext(),     Reply("220 ready"),  Expect("USER anonymous"),
+                               Reply("331 send your address"), ExpectPrefix("PASS "), Reply("230 in"),
+                               Expect("PWD"),    Reply("257 \"/\" is the current folder"), WaitForClose()};
+    }
+    ScriptedSite site(script);
+    site.rig.doc.prompter.yesNo = {reconnect};
+    ASSERT_TRUE(site.Open()) << site.rig.log.Text();
+    ASSERT_TRUE(site.StartStalledRetrieve()) << site.rig.log.Text();
+    ASSERT_TRUE(RunLoopUntil([&] { return !site.rig.doc.prompter.questions.empty(); })) << site.rig.log.Text();
+    EXPECT_TRUE(site.rig.dialog.isHidden());
+    const RecordingHistory::Entry* entry = site.rig.history.Find("big.bin");
+    ASSERT_NE(entry, nullptr) << "the history names the file";
+    EXPECT_FALSE(entry->succeeded);
+    EXPECT_FALSE(site.rig.doc.doc.HasPendingTransfers()) << "the failed transfer holds no context";
+    const std::string log = site.rig.log.Text();
+    EXPECT_NE(log.find("Connection closed by the server"), std::string::npos) << log;
+    EXPECT_NE(log.find("The transfer of big.bin did not complete"), std::string::npos) << log;
+    if (reconnect) {
+      ASSERT_TRUE(RunLoopUntil([&] {
+        return site.rig.doc.doc.Engine().IsConnected() && site.rig.doc.doc.Engine().Current() == nullptr;
+      })) << site.rig.log.Text();
+      // A new request goes to the server again.
+      EXPECT_EQ(site.rig.doc.doc.Engine().ListFolder(std::nullopt, kNoCookie), 1);
+    }
+    site.rig.doc.doc.ResetSession(true);
+    EXPECT_TRUE(RunLoopUntil([&] { return site.server.Finished(); }));
+    EXPECT_THAT(site.server.Failures(), ::testing::IsEmpty()) << site.rig.log.Text();
+  }
+}
+
 }  // namespace

@@ -330,8 +330,39 @@ TEST_F(SiteCommandsAgainstPyftpdlib, EveryDownloadIsCheckedAndOnlyACleanDocument
     EXPECT_EQ(rig.history.Find("clean.txt")->check, c.clean);
     EXPECT_EQ(rig.opener.opened.size(), c.cleanOpened ? 1u : 0u);
     for (const std::string& opened : rig.opener.opened) EXPECT_THAT(opened, HasSubstr("clean.txt"));
-    EXPECT_FALSE(rig.prompter.warnings.empty()) << "the user is told of a flagged file";
+    ASSERT_TRUE(rig.WaitIdle());
+    // A find stops the user with a box; files that could not be examined do not.
+    EXPECT_EQ(rig.prompter.warnings.size(), c.database ? 1u : 0u);
     EXPECT_FALSE(rig.dialog.IsScanning());
+  }
+}
+
+// Without a database a download of many files gives one line in the status bar and the
+// log, not a box per file; several finds in one download share one box.
+TEST_F(SiteCommandsAgainstPyftpdlib, ADownloadOfManyFilesGivesOneVirusNotice) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    names.push_back("file" + std::to_string(i) + ".txt");
+    WriteWhole(OnServer(names.back()), i % 20 == 0 ? EicarTestString() : "plain " + std::to_string(i));
+  }
+  for (const bool database : {false, true}) {
+    SCOPED_TRACE(database ? "with the test database" : "without a database");
+    SiteRig rig;
+    if (!database) fs::remove_all(rig.database);
+    ASSERT_TRUE(rig.Open(Address()));
+    rig.Select(names);
+    ASSERT_TRUE(rig.commands.Retrieve(false));
+    ASSERT_TRUE(RunLoopUntil([&] { return rig.history.entries.size() == names.size() && rig.Idle(); }))
+        << rig.log.Text();
+    if (database) {
+      ASSERT_EQ(rig.prompter.warnings.size(), 1u);
+      EXPECT_THAT(rig.prompter.warnings.front(), HasSubstr("2 downloaded files contain viruses"));
+      EXPECT_THAT(rig.prompter.warnings.front(), HasSubstr("file20.txt"));
+    } else {
+      EXPECT_TRUE(rig.prompter.warnings.empty());
+      EXPECT_THAT(rig.log.Text(), HasSubstr("40 downloaded files could not be checked for viruses"));
+      EXPECT_THAT(rig.doc.doc.ShownStatus().text, HasSubstr("40 downloaded files could not be checked"));
+    }
   }
 }
 

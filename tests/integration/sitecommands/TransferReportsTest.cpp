@@ -46,6 +46,12 @@ struct HeldRig {
     onDone(result);
   }
 
+  void EndCommand() {
+    TransferEventInfo end;
+    end.start = false;
+    rig.reports.TransferEvent(end);
+  }
+
   SiteRig rig;
   std::shared_ptr<std::vector<HeldScanner::Pending>> pending;
 };
@@ -62,7 +68,7 @@ TEST(SiteTransferReports, WhatTheScannerSaysReachesTheHistoryAsItWasSaid) {
       {"clean", platform::ScanVerdict::Clean, "", CheckResult::Clean, false},
       {"a named find", platform::ScanVerdict::Found, "Velmora.Test.Eicar", CheckResult::Found, true},
       {"a find without a name is still a find", platform::ScanVerdict::Found, "", CheckResult::Found, true},
-      {"not examined is never clean", platform::ScanVerdict::NotExamined, "", CheckResult::NotExamined, true},
+      {"not examined is never clean", platform::ScanVerdict::NotExamined, "", CheckResult::NotExamined, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,7 +80,9 @@ TEST(SiteTransferReports, WhatTheScannerSaysReachesTheHistoryAsItWasSaid) {
     held.Answer(0, c.verdict, c.virusName);
     ASSERT_EQ(held.rig.history.entries.size(), 1u);
     EXPECT_EQ(held.rig.history.entries.front().check, c.check);
-    EXPECT_EQ(!held.rig.prompter.warnings.empty(), c.warned);
+    EXPECT_TRUE(held.rig.prompter.warnings.empty()) << "the notice waits for the command's end";
+    held.EndCommand();
+    EXPECT_EQ(held.rig.prompter.warnings.size(), c.warned ? 1u : 0u);
     EXPECT_EQ(held.rig.opener.opened.empty(), c.check != CheckResult::Clean) << "only a clean file is opened";
   }
 }
@@ -120,8 +128,8 @@ TEST(SiteTransferReports, AViewerThatCannotStartIsNamedInTheMessage) {
     const char* setting;
     const char* named;
   };
-  for (const Case& c : {Case{"", "the desktop's text viewer"}, Case{"Notepad.exe", "the desktop's text viewer"},
-                        Case{"/bin/cat -n", "/bin/cat -n"}}) {
+  for (const Case& c : {Case{"", "the text view window"}, Case{"Notepad.exe", "the text view window"},
+                        Case{"/bin/cat -n", "/bin/cat -n"}, Case{"/no/such/viewer", "/no/such/viewer"}}) {
     SCOPED_TRACE(c.setting);
     HeldRig held;
     CSettingsKey program(CSettingsKey::Root::CurrentUser);

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -59,6 +60,29 @@ TEST_F(Harness, ARefusedLoginEndsTheRetrieveWithTheLoginsError) {
   EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
   EXPECT_THAT(server.Failures(), IsEmpty());
   EXPECT_THAT(server.ReceivedLines(), ElementsAre("USER alice", "PASS wrong"));
+}
+
+// A server that never greets, or stops answering, ends the harness after its timeout.
+TEST_F(Harness, ASilentServerEndsTheHarnessAfterItsTimeout) {
+  const struct {
+    const char* name;
+    Script script;
+  } cases[] = {
+      {"no greeting", {WaitForClose()}},
+      {"no answer to RETR", Login() + Script{Expect("TYPE I"), Reply("200 ok")} + Passive() +
+                                Script{Expect("RETR f"), WaitForClose()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFtpServer server(c.script);
+    std::string output;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunHarness("transfer/ftp-get", {"--timeout=1", Base(server) + "f", Local("f")}, &output), 1) << output;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_THAT(output, HasSubstr("sent nothing for 1 seconds")) << output;
+    EXPECT_FALSE(std::filesystem::exists(Local("f").toStdString()));
+    EXPECT_TRUE(testing_support::RunLoopUntil([&] { return server.Finished(); }));
+  }
 }
 
 TEST_F(Harness, AShortDownloadIsAFailureAndLeavesNoFile) {

@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,8 +40,10 @@ class SingleFileProgram : public testing::Test {
   }
   // Runs the program to its end; false when it did not end by itself.
   bool Run(const std::string& answer) { return Run(answer, {QString::fromStdString(Address())}); }
-  bool Run(const std::string& answer, const QStringList& arguments) {
+  bool Run(const std::string& answer, const QStringList& arguments,
+           const std::vector<std::pair<QString, QString>>& extra = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : extra) env.insert(name, value);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("VELMORA_REGISTRY", home.filePath("registry.db"));
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
@@ -73,6 +78,20 @@ TEST_F(SingleFileProgram, FetchesTheFileOnceTheUserAgreedAndEnds) {
   EXPECT_TRUE(ReadWhole(Destination()) == content) << "the file arrived other than it is";
 }
 
+// The window shows the failure and stays until its user closes it (here the test hook, after
+// 1.5 s); then the program ends with an error, so that a script that started it knows.
+TEST_F(SingleFileProgram, AFileTheServerDoesNotHaveIsShownUntilClosedAndTheProgramFails) {
+  const QString address = QString::fromStdString("ftp://127.0.0.1:" + std::to_string(server.Port()) + "/pub/none.bin");
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Run("yes", {address}, {{"VELMORA_FTP_TEST_CLOSE_FAILED", "1500"}})) << "the program never ended";
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500))
+      << "the window went before its user closed it";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 1);
+  const std::string report = Report();
+  EXPECT_NE(report.find("failed\tnone.bin could not be retrieved from 127.0.0.1."), std::string::npos) << report;
+}
+
 TEST_F(SingleFileProgram, ADeclinedFileIsNotFetchedAndTheProgramEnds) {
   ASSERT_TRUE(Run("no")) << "the program never ended";
   EXPECT_EQ(program.exitCode(), 0);
@@ -94,7 +113,12 @@ TEST_F(SingleFileProgram, AnotherProgramsRequestIsFetchedAndAnnouncedToIt) {
   ASSERT_TRUE(notice);
   // The in-use flag may already be cleared by then: the program lets the block go as it ends,
   // and the notice can be read after that.
-  EXPECT_EQ(notice->substr(0, notice->rfind(" inuse=")), "notice " + folder + "/a.bin last=1 check=0");
+  // Every download is checked: clean where the machine has a virus database (0), not
+  // examined where it has none (2); never a find.
+  const std::string announced = notice->substr(0, notice->rfind(" inuse="));
+  EXPECT_TRUE(announced == "notice " + folder + "/a.bin last=1 check=0" ||
+              announced == "notice " + folder + "/a.bin last=1 check=2")
+      << announced;
 }
 
 TEST_F(SingleFileProgram, ARequestThatCannotBeUsedEndsTheStart) {

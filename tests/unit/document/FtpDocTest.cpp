@@ -272,7 +272,7 @@ TEST_F(DocumentRules, PropertiesAskToReconnectOnlyForLoginValues) {
   edited.hostName = "elsewhere.org";
   prompter.yesNo = {false};
   doc.ApplyProperties(edited);
-  EXPECT_EQ(prompter.questions, std::vector<std::string>{"Critical values changed.  Do you want to reconnect?"});
+  EXPECT_EQ(prompter.questions, std::vector<std::string>{"Critical values changed. Do you want to reconnect?"});
   EXPECT_EQ(doc.Site().hostName, "elsewhere.org");
 
   prompter.questions.clear();

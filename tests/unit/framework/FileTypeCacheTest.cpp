@@ -20,6 +20,26 @@ TEST(FileTypeCache, RemoteNamesAreDescribedByTheirExtension) {
   EXPECT_EQ(cache.GetFileTypeInfo("noextension").typeName, LoadResText(50));
 }
 
+// Each kind of file gets the desktop's icon of its kind, not one blank page for all, and a
+// hidden file's name is no extension.
+TEST(FileTypeCache, KindsOfFilesLookDifferentAndHiddenFilesAreNoType) {
+  CFileTypeCache cache;
+  const FileTypeInfo picture = cache.GetFileTypeInfo("logo.png");
+  const FileTypeInfo text = cache.GetFileTypeInfo("readme.txt");
+  const FileTypeInfo archive = cache.GetFileTypeInfo("setup.tar.gz");
+  for (const FileTypeInfo* info : {&picture, &text, &archive}) {
+    ASSERT_GE(info->imageIndex, 0) << info->displayName;
+    EXPECT_FALSE(cache.Icon(info->imageIndex).isNull()) << info->displayName;
+  }
+  EXPECT_NE(cache.Icon(picture.imageIndex).name(), cache.Icon(text.imageIndex).name());
+  EXPECT_NE(cache.Icon(archive.imageIndex).name(), cache.Icon(text.imageIndex).name());
+
+  for (const char* hidden : {".bash_logout", ".profile"}) {
+    EXPECT_EQ(cache.GetFileTypeInfo(hidden).typeName, LoadResText(50)) << hidden;
+  }
+  EXPECT_EQ(cache.GetFileTypeInfo(".config.zzqq").typeName, FormatResText(51, {"ZZQQ"}));
+}
+
 TEST(FileTypeCache, ALocalFileIsDescribedByItsContentToo) {
   QTemporaryDir dir;
   const QString path = dir.filePath("picture.unknownext");

@@ -216,12 +216,12 @@ TEST(SummaryPlacement, KeepsTheWindowOnTheDesktop) {
     QRect expected;
   };
   const Case cases[] = {
-      {"defaults below the main window", {100, 100, 800, 600}, false, {}, {}, {}, {}, {150, 150, 598, 200}},
+      {"defaults to the main window's lower right, away from the tree", {100, 100, 800, 600}, false, {}, {}, {}, {}, {282, 460, 598, 200}},
       {"a stored offset and size", {100, 100, 800, 600}, false, 20, 30, 400, 300, {120, 130, 400, 300}},
       {"far off to the right and below", {100, 100, 800, 600}, false, 5000, 5000, {}, {}, {1269, 789, 598, 200}},
       {"off to the left and above", {100, 100, 800, 600}, false, -900, -900, {}, {}, {0, 0, 598, 200}},
-      {"a size too small to see", {100, 100, 800, 600}, false, {}, {}, 3, 2, {150, 150, 598, 200}},
-      {"a minimised main window counts from the left edge", {300, 100, 800, 600}, true, {}, {}, {}, {}, {50, 150, 598, 200}},
+      {"a size too small to see", {100, 100, 800, 600}, false, {}, {}, 3, 2, {282, 460, 598, 200}},
+      {"a minimised main window counts from the left edge", {300, 100, 800, 600}, true, {}, {}, {}, {}, {50, 460, 598, 200}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -90,18 +90,19 @@ class RecordingDesktop : public CDesktopTextOpener {
   std::string opened;
 };
 
-TEST(TextViewer, StartsTheNamedProgramWithTheFileLastOrElseTheDesktopsTextHandler) {
+TEST(TextViewer, StartsTheNamedProgramWithTheFileLastOrElseShowsTheSuitesWindow) {
   struct Case {
     const char* setting;
-    const char* program;  // null: the desktop's handler
+    const char* program;  // null: the suite's own window, or nothing when not started
     std::vector<std::string> arguments;
+    bool started = true;
   };
   const Case cases[] = {
       {"", nullptr, {}},
       {"   ", nullptr, {}},
       {"Notepad.exe", nullptr, {}},
-      {"/no/such/viewer", nullptr, {}},
-      {"relative/cat", nullptr, {}},
+      {"/no/such/viewer", nullptr, {}, false},
+      {"relative/cat", nullptr, {}, false},
       {"cat", "cat", {"/tmp/view/a.txt"}},
       {"  /bin/sh -c 'echo $0; rm x'  ", "/bin/sh", {"-c", "echo $0; rm x", "/tmp/view/a.txt"}},
       {"cat \"two words\" -n", "cat", {"two words", "-n", "/tmp/view/a.txt"}},
@@ -110,8 +111,11 @@ TEST(TextViewer, StartsTheNamedProgramWithTheFileLastOrElseTheDesktopsTextHandle
     SCOPED_TRACE(c.setting);
     RecordingLauncher launcher;
     RecordingDesktop desktop;
-    EXPECT_TRUE(StartTextViewer(c.setting, "/tmp/view/a.txt", launcher, desktop));
-    if (c.program == nullptr) {
+    EXPECT_EQ(StartTextViewer(c.setting, "/tmp/view/a.txt", launcher, desktop), c.started);
+    if (!c.started) {
+      EXPECT_TRUE(desktop.opened.empty()) << "a viewer that is set but missing is reported, not replaced";
+      EXPECT_TRUE(launcher.program.empty());
+    } else if (c.program == nullptr) {
       EXPECT_EQ(desktop.opened, "/tmp/view/a.txt");
       EXPECT_TRUE(launcher.program.empty());
     } else {

@@ -312,7 +312,7 @@ TEST(FolderModelLinks, LinkThatIsAFileBecomesOneWhenTheUserAgrees) {
   rig.prompter.answers = {true};
   rig.model.LinkIsNotFolder("/bin");
   ASSERT_EQ(rig.prompter.questions.size(), 1u);
-  EXPECT_NE(rig.prompter.questions[0].find("The item bin has been identified up as a link"), std::string::npos);
+  EXPECT_NE(rig.prompter.questions[0].find("The item bin has been identified as a link"), std::string::npos);
   EXPECT_EQ(rig.Find("/bin"), kNoNode);
   EXPECT_EQ(rig.model.ShownFolder(), rig.Find("/"));
   const FolderNode& top = *rig.model.Tree().RecordIfAny(rig.Find("/"));
@@ -338,6 +338,16 @@ TEST(FolderModelLinks, RefusedOrPlainFolderIsMarkedInaccessible) {
     EXPECT_EQ(rig.model.Tree().Item(folder)->image, kImageInaccessible);
     EXPECT_EQ(rig.model.Tree().Item(folder)->selectedImage, kImageInaccessibleSelected);
     EXPECT_EQ(rig.model.MessagePane(), std::optional<std::string>(kInaccessibleFolderText));
+    // The server reports the folder it stayed in: the refused one stays shown, so that its
+    // picture and message are what the user sees.
+    rig.model.FolderChanged("/", false);
+    EXPECT_EQ(rig.model.ShownFolder(), folder);
+    EXPECT_EQ(rig.model.MessagePane(), std::optional<std::string>(kInaccessibleFolderText));
+    // Choosing another folder moves on and hides the message.
+    rig.model.SelectionChanged(rig.Find("/"), false);
+    rig.timer.Fire();
+    EXPECT_EQ(rig.model.ShownFolder(), rig.Find("/"));
+    EXPECT_EQ(rig.model.MessagePane(), std::nullopt);
     rig.Consistent();
   }
 }

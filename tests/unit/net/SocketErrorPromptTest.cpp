@@ -71,7 +71,9 @@ TEST_F(SocketErrorPrompt, RetryReconnectsToTheSameHostAndPort) {
   ASSERT_EQ(prompter_.shown.size(), 1u);
   EXPECT_EQ(prompter_.shown[0].kind, "retry");
   EXPECT_EQ(prompter_.shown[0].caption, SocketErrorCaption(0));
-  EXPECT_EQ(prompter_.shown[0].text, SocketErrorText(kSocketErrorConnectionRefused));
+  // The box names the server as well as the error.
+  EXPECT_EQ(prompter_.shown[0].text, SocketErrorText(kSocketErrorConnectionRefused) +
+                                         "\n\nHost: localhost, port " + std::to_string(port));
   EXPECT_EQ(prompter_.shown[0].host, "localhost");
   EXPECT_EQ(socket.PeerAddress()->port, port);
 }

@@ -26,6 +26,7 @@ struct ExpectedSite {
   const char* password;  // nullptr: not remembered
   const char* folder;
   HostType hostType;
+  bool passive = true;  // new sites start passive; a site's own mode is kept
 };
 
 void ExpectSites(ImportRig& rig, const std::vector<ExpectedSite>& expected) {
@@ -46,6 +47,7 @@ void ExpectSites(ImportRig& rig, const std::vector<ExpectedSite>& expected) {
     EXPECT_EQ(site.password, want.password ? want.password : "");
     EXPECT_EQ(site.initialFolder, want.folder);
     EXPECT_EQ(site.hostType, want.hostType);
+    EXPECT_EQ(site.passiveMode, want.passive);
   }
 }
 
@@ -78,7 +80,7 @@ TEST(SiteImport, FileZillaSitesBecomeSiteFilesInTheirFolders) {
       {"Work/Customers/Implicit-TLS site.ftp", "2001:db8::7", 990, TlsMode::Implicit, false, "bob", nullptr, "",
        HostType::AutoDetect},
       {"Work/Customers/Legacy.ftp", "legacy.example.net", 21, TlsMode::Plain, false, "carol", "plain old", "",
-       HostType::WindowsNt},
+       HostType::WindowsNt, false},
       {"Guarded.ftp", "guarded.example.org", 21, TlsMode::IfOffered, false, "frank", nullptr, "",
        HostType::AutoDetect},
   });
@@ -96,7 +98,6 @@ TEST(SiteImport, WhatCannotBeKeptIsNamedForEachSite) {
     return false;
   };
   EXPECT_TRUE(mentions("Legacy", "account"));
-  EXPECT_TRUE(mentions("Legacy", "active transfer mode"));
   EXPECT_TRUE(mentions("Shell", "key file /home/dave/.ssh/id_ed25519"));
   EXPECT_TRUE(mentions("Guarded", "master password"));
   EXPECT_TRUE(notes["Public mirror"].empty());
@@ -223,6 +224,7 @@ TEST(SiteImport, TheBookExportedAndImportedAgainGivesTheSameSites) {
       EXPECT_EQ(is.password, withPasswords ? was.password : std::nullopt);
       EXPECT_EQ(is.remoteFolder, was.remoteFolder);
       EXPECT_EQ(is.hostType, was.hostType);
+      EXPECT_EQ(is.passive, was.passive);
     }
   }
 }

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <unistd.h>
 
 #include "faxhost/automation/SendFaxObject.h"
 #include "faxhost/host/FaxHost.h"
@@ -220,6 +222,132 @@ TEST_F(PagewingHostTest, AMissingWizardLibraryIsReported) {
   EXPECT_EQ(host.RunWizard(), -1);
   ASSERT_EQ(prompter_->messages.size(), 1u);
   EXPECT_NE(prompter_->messages[0].text.find("cannot be started"), std::string::npos);
+}
+
+// Types Ann as a new phonebook entry, a subject and a cover page, and presses Finish.
+void FillAndFinish(QDialog& sheet) {
+  faxtest::Click(faxtest::SheetButton(&sheet, "nextButton"));
+  QTest::keyClicks(Child<QLineEdit>(&sheet, "to"), "Ann Smith");
+  QTest::keyClicks(Child<QLineEdit>(&sheet, "number"), "555-0100");
+  faxtest::Click(Child<QCheckBox>(&sheet, "addToPhonebook"));
+  faxtest::Click(faxtest::SheetButton(&sheet, "nextButton"));
+  QTest::keyClicks(Child<QLineEdit>(&sheet, "subject"), "Plans");
+  faxtest::Click(Child<QCheckBox>(&sheet, "sendCover"));
+  faxtest::Click(faxtest::SheetButton(&sheet, "finishButton"));
+}
+
+size_t Entries(CPhonebook& phonebook, const EntryId& folder) {
+  return phonebook.OpenEntry(folder, kIidContainer)->Contents()->size();
+}
+
+TEST_F(PagewingHostTest, AnOutboxThatCannotBeWrittenKeepsTheWizardOpen) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> outbox;  // empty: the case does not apply here
+  } cases[] = {
+      {"a read-only folder",
+       [this]() -> std::string {
+         // Permissions do not bind the superuser.
+         if (geteuid() == 0) return {};
+         QDir().mkpath(dir_.filePath("locked"));
+         QFile::setPermissions(dir_.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+         return dir_.filePath("locked/outbox").toStdString();
+       }},
+      {"a file where the folder should be",
+       [this] {
+         MakeFile("taken");
+         return dir_.filePath("taken/outbox").toStdString();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string outbox = c.outbox();
+    if (outbox.empty()) continue;
+    InstallFaxBackEnd(std::make_unique<COutboxBackEnd>(outbox));
+    prompter_->messages.clear();
+    size_t before = Entries(*phonebook_, folder_);
+    int result = SendFaxWhile([&](QDialog& sheet) {
+      FillAndFinish(sheet);
+      ASSERT_TRUE(sheet.isVisible()) << "the wizard stays open";
+      ASSERT_EQ(prompter_->messages.size(), 1u);
+      EXPECT_NE(prompter_->messages[0].text.find(outbox.substr(0, outbox.rfind('/'))),
+                std::string::npos)
+          << "the reason names the folder: " << prompter_->messages[0].text;
+      EXPECT_EQ(Entries(*phonebook_, folder_), before) << "nobody was added to the phonebook";
+      EXPECT_EQ(Child<QLineEdit>(&sheet, "subject")->text(), "Plans");
+      faxtest::SaveScreenshot(&sheet, "fax-wizard-after-failed-submission");
+      faxtest::Click(faxtest::SheetButton(&sheet, "cancelButton"));
+    });
+    EXPECT_EQ(result, 1);
+  }
+}
+
+class SendfaxHostTest : public PagewingHostTest {
+ protected:
+  void SetUp() override {
+    PagewingHostTest::SetUp();
+    log_ = dir_.filePath("sendfax.log").toStdString();
+    qputenv("STANDIN_SENDFAX_LOG", QByteArray::fromStdString(log_));
+    InstallFaxBackEnd(std::make_unique<CSendfaxBackEnd>(STANDIN_SENDFAX, 20000));
+  }
+  void TearDown() override {
+    qunsetenv("STANDIN_SENDFAX");
+    qunsetenv("STANDIN_SENDFAX_LOG");
+    PagewingHostTest::TearDown();
+  }
+  std::string log_;
+};
+
+TEST_F(SendfaxHostTest, SendfaxRunsWithoutHoldingTheWindowAndItsAnswerReachesTheUser) {
+  struct Case {
+    const char* mode;
+    const char* message;  // in the one message the user sees; empty: none
+    bool added;           // Ann went into the phonebook
+  } cases[] = {
+      {"", "handed to " STANDIN_SENDFAX " as job", true},
+      {"fail", "Can not reach server", false},
+      {"hang", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.mode ? c.mode : "queued");
+    qputenv("STANDIN_SENDFAX", c.mode);
+    prompter_->messages.clear();
+    size_t before = Entries(*phonebook_, folder_);
+    int result = SendFaxWhile([&](QDialog& sheet) {
+      FillAndFinish(sheet);
+      // Finish came back while sendfax runs: the window is the user's.
+      ASSERT_TRUE(sheet.isVisible());
+      auto* note = Child<QLabel>(&sheet, "waitNote");
+      EXPECT_TRUE(note->isVisible());
+      EXPECT_TRUE(faxtest::SheetButton(&sheet, "cancelButton")->isEnabled());
+      bool ticked = false;
+      QTimer::singleShot(20, [&] { ticked = true; });
+      EXPECT_TRUE(faxtest::WaitFor([&] { return ticked; })) << "the event loop runs";
+      if (std::string(c.mode) == "hang") {
+        faxtest::SaveScreenshot(&sheet, "fax-wizard-waiting-for-sendfax");
+        faxtest::Click(faxtest::SheetButton(&sheet, "cancelButton"));
+        EXPECT_FALSE(sheet.isVisible()) << "Cancel works while sendfax waits";
+        return;
+      }
+      ASSERT_TRUE(faxtest::WaitFor([&] { return !note->isVisible(); }));
+      if (sheet.isVisible()) {
+        EXPECT_EQ(Child<QLineEdit>(&sheet, "subject")->text(), "Plans");
+        faxtest::Click(faxtest::SheetButton(&sheet, "cancelButton"));
+      }
+    });
+    EXPECT_EQ(result, 1);
+    if (*c.message) {
+      ASSERT_EQ(prompter_->messages.size(), 1u);
+      EXPECT_NE(prompter_->messages[0].text.find(c.message), std::string::npos)
+          << prompter_->messages[0].text;
+    } else {
+      EXPECT_TRUE(prompter_->messages.empty());
+    }
+    EXPECT_EQ(Entries(*phonebook_, folder_), before + (c.added ? 1 : 0));
+  }
+  QFile log(QString::fromStdString(log_));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(log.readAll().contains("-d\nAnn Smith@555-0100\n"));
 }
 
 }  // namespace

@@ -67,6 +67,16 @@ QStringList MnemonicClashes(QWidget* window) {
   return clashes;
 }
 
+QStringList ButtonsWithoutMnemonic(QWidget* window) {
+  QStringList bare;
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (!Reachable(b, window) || b->text().isEmpty()) continue;
+    if (b->text() == "OK" || b->text() == "Cancel" || b->text() == "Help") continue;
+    if (QKeySequence::mnemonic(b->text()).isEmpty()) bare << b->text();
+  }
+  return bare;
+}
+
 QStringList UnnamedControls(QWidget* window) {
   QStringList unnamed;
   for (QWidget* w : window->findChildren<QWidget*>()) {

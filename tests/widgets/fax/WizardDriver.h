@@ -79,6 +79,9 @@ inline void ClickRow(QTableWidget* grid, int row, Qt::KeyboardModifiers modifier
 // The Alt+letters that more than one visible, enabled control of `window` answers to (a
 // label counts when its buddy is visible and enabled), as "N: &Number:, &Next >".
 QStringList MnemonicClashes(QWidget* window);
+// The visible, enabled buttons of `window` with no Alt+letter, as their texts; OK, Cancel
+// and Help answer to Return, Escape and F1 instead.
+QStringList ButtonsWithoutMnemonic(QWidget* window);
 // The visible controls of `window` that take the focus but give a screen reader no name.
 QStringList UnnamedControls(QWidget* window);
 // A picture of `widget` under build/screenshots/`name`.png for a person to look at.

@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -20,6 +22,8 @@
 #include "faxhost/dialing/DialingLocation.h"
 #include "faxhost/host/FaxHost.h"
 #include "faxhost/host/SendDialog.h"
+#include "faxhost/preview/FaxPreview.h"
+#include "faxhost/preview/PageImages.h"
 #include "faxhost/settings/FaxSettings.h"
 #include "faxwizard/DeliveryDialog.h"
 #include "faxwizard/FxWizSheet.h"
@@ -992,6 +996,7 @@ TEST_F(WizardTest, EachAltLetterReachesOneControlAndEveryControlHasAName) {
     SCOPED_TRACE(shot.toStdString());
     EXPECT_EQ(faxtest::MnemonicClashes(window).join("; ").toStdString(), "");
     EXPECT_EQ(faxtest::UnnamedControls(window).join("; ").toStdString(), "");
+    EXPECT_EQ(faxtest::ButtonsWithoutMnemonic(window).join("; ").toStdString(), "");
     faxtest::SaveScreenshot(window, shot);
   };
   auto walkDialog = [&](const QString& shot, int result) {
@@ -1141,3 +1146,256 @@ TEST_F(WizardTest, AScheduleThatIsNoTimeOrDateKeepsTheDialogOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet's button that Return presses now.
+QPushButton* DefaultButton(QWidget& sheet) {
+  for (QPushButton* b : sheet.findChildren<QPushButton*>())
+    if (b->isDefault()) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(WizardTest, ReturnAndTheFocusGoWhereTheUserExpects) {
+  // Turned off from the intro page: Space ticks the box that has the focus, Return
+  // finishes.
+  Run(0, [](CFxWizSheet& s) {
+    EXPECT_EQ(QApplication::focusWidget(), s.Intro()->DontShowBox());
+    faxtest::Press(Qt::Key_Space);
+    ASSERT_TRUE(s.Intro()->DontShowBox()->isChecked());
+    EXPECT_EQ(DefaultButton(s), faxtest::SheetButton(&s, "finishButton"));
+    faxtest::Press(Qt::Key_Return);
+    EXPECT_FALSE(s.isVisible()) << "Return pressed Finish";
+  });
+  EXPECT_EQ(parent_.showSendDialogRequests, 1);
+
+  WriteSetting(pagewing::kSettingsStore, pagewing::kWizardOffSectionId, pagewing::kWizardOffKeyId, 0);
+  prompter_->files.push_back({fx_.MakeFile("a.txt")});
+  Run(0, [this](CFxWizSheet& s) {
+    faxtest::Press(Qt::Key_Return);
+    ASSERT_EQ(s.CurrentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), s.One()->ToEdit()) << "the recipient page opens on To";
+    QTest::keyClicks(QApplication::focusWidget(), "Ann");
+    faxtest::Press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "555-0100");
+    faxtest::Press(Qt::Key_Return);
+    ASSERT_EQ(s.CurrentIndex(), 2);
+    faxtest::Press(Qt::Key_Return);
+    ASSERT_EQ(s.CurrentIndex(), 3);
+    // On the attachments page the focus may rest on Add File; Return still goes on.
+    faxtest::Press(Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(faxtest::WaitFor([&] { return s.Three()->LineCount() == 1; })) << "Alt+A: Add File";
+    s.Three()->AddButton()->setFocus();
+    faxtest::Press(Qt::Key_Return);
+    EXPECT_EQ(s.CurrentIndex(), 4) << "Return went to Next, not to the focused Add File";
+    EXPECT_EQ(prompter_->fileRequests.size(), 1u);
+    Cancel(s);
+  });
+}
+
+TEST_F(WizardTest, TheSummarySaysWhyFinishIsClosedAndWhereToGo) {
+  prompter_->dialogs.push_back([](QDialog& d) {
+    faxtest::Click(d.findChild<QPushButton*>("nextButton"));
+    return d.result();
+  });
+  Run(0, [](CFxWizSheet& s) {
+    Next(s);
+    Next(s);  // no number: the warning's Next goes on
+    faxtest::Click(s.Two()->CoverBox());
+    Next(s);
+    Next(s);
+    ASSERT_EQ(s.CurrentIndex(), 4);
+    EXPECT_FALSE(s.IsFinishEnabled());
+    QString hint = s.Four()->FinishHint()->text();
+    EXPECT_FALSE(hint.contains("click Finish")) << hint.toStdString();
+    EXPECT_TRUE(hint.contains("number") && hint.contains("Back")) << hint.toStdString();
+    faxtest::SaveScreenshot(&s, "fax-wizard-summary-no-number");
+    for (auto line : {pagewing::CPageFour::kTo, pagewing::CPageFour::kNumber,
+                      pagewing::CPageFour::kSubject, pagewing::CPageFour::kAttachments}) {
+      QAccessibleInterface* value =
+          QAccessible::queryAccessibleInterface(s.Four()->SummaryLabel(line));
+      EXPECT_EQ(value->text(QAccessible::Name), "none") << "an empty value is read as empty";
+    }
+    Back(s);
+    Back(s);
+    Back(s);
+    QTest::keyClicks(s.One()->NumberEdit(), "555-0100");
+    Next(s);
+    Next(s);
+    Next(s);
+    EXPECT_EQ(s.Four()->FinishHint()->text(), "To send your fax, click Finish.");
+    EXPECT_TRUE(s.IsFinishEnabled());
+    Cancel(s);
+  });
+}
+
+TEST_F(WizardTest, ATypedNumberOverTheLimitIsRefusedWithItsLength) {
+  const std::string longNumber(200, '5');
+  Run(0, [&](CFxWizSheet& s) {
+    TypeRecipient(s, "Ann", "");
+    QApplication::clipboard()->setText(QString::fromStdString(longNumber));
+    s.One()->NumberEdit()->setFocus();
+    faxtest::Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(s.One()->NumberEdit()->text().size(), 200) << "nothing is cut without a word";
+    Next(s);
+    EXPECT_EQ(s.CurrentIndex(), 1);
+    ASSERT_EQ(prompter_->messages.size(), 1u);
+    EXPECT_NE(prompter_->messages[0].text.find("200 characters"), std::string::npos);
+    EXPECT_NE(prompter_->messages[0].text.find("78"), std::string::npos);
+    s.One()->NumberEdit()->setText(QString(78, '5'));
+    Next(s);
+    EXPECT_EQ(s.CurrentIndex(), 2) << "78 characters are fine";
+    Cancel(s);
+  });
+  // The fax program keeps the same limit.
+  CDispatchDriver fax(CreateAutomationObject(kSendFaxProgId));
+  EXPECT_EQ(fax.Call(kMemberRecipientNumber, {longNumber}).Short(), 1);
+  EXPECT_NE(fax.Call(kMemberReport).Text().find("at most 78"), std::string::npos);
+}
+
+TEST_F(WizardTest, AScheduleInThePastIsRefusedAndNeverChanged) {
+  struct Case {
+    const char* date;
+    const char* time;
+  } cases[] = {{"1970-01-01", "12:00:00"}, {"2001-05-06", "08:00:00"}};
+  for (const Case& c : cases) {
+    prompter_->dialogs.push_back([this, c](QDialog& d) {
+      SCOPED_TRACE(c.date);
+      auto& delivery = dynamic_cast<pagewing::CDeliveryDialog&>(d);
+      faxtest::Click(delivery.OptionButton(1));
+      delivery.TimeControl()->setText(c.time);
+      delivery.DateControl()->setText(c.date);
+      size_t before = prompter_->messages.size();
+      faxtest::Click(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+      EXPECT_TRUE(d.isVisible()) << "refused";
+      EXPECT_EQ(prompter_->messages.size(), before + 1);
+      EXPECT_NE(prompter_->messages.back().text.find(c.date), std::string::npos)
+          << "the message names the date as typed: " << prompter_->messages.back().text;
+      EXPECT_EQ(delivery.DateControl()->text().toStdString(), c.date) << "the date is not changed";
+      return static_cast<int>(QDialog::Rejected);
+    });
+  }
+  Run(0, [&](CFxWizSheet& s) {
+    TypeRecipient(s, "Ann", "555-0100");
+    Next(s);
+    faxtest::Click(s.Two()->CoverBox());
+    Next(s);
+    for (size_t i = 0; i < std::size(cases); ++i) faxtest::Click(s.Three()->DeliveryButton());
+    EXPECT_EQ(s.Three()->DeliveryMode(), pagewing::kSendNow);
+    Cancel(s);
+  });
+  EXPECT_EQ(prompter_->unexpectedDialogs, 0);
+}
+
+TEST_F(WizardTest, TheAttachmentDialogOffersEveryFileFirst) {
+  Run(0, [](CFxWizSheet& s) {
+    TypeRecipient(s, "Ann", "555-0100");
+    Next(s);
+    faxtest::Click(s.Two()->CoverBox());
+    Next(s);
+    faxtest::Click(s.Three()->AddButton());
+    EXPECT_EQ(s.Three()->RemoveButton()->text(), "&Remove") << "no trailing blank";
+    Cancel(s);
+  });
+  ASSERT_EQ(prompter_->fileRequests.size(), 1u);
+  QStringList kinds = QString::fromStdString(prompter_->fileRequests[0].filter).split('|');
+  ASSERT_GE(kinds.size(), 10);
+  EXPECT_EQ(kinds[0], "All Files (*)");
+  EXPECT_EQ(kinds[1], "*");
+  QString all = kinds.join('|');
+  for (const char* pattern : {"*.pdf", "*.ps", "*.tif", "*.txt"})
+    EXPECT_TRUE(all.contains(pattern)) << pattern;
+}
+
+TEST_F(WizardTest, ThePhonebookListAndTheNumberFieldReadAlike) {
+  CDialingLocation home;
+  home.name = "Home";
+  home.countryCode = "1";
+  home.areaCode = "617";
+  home.internationalPrefix = "011";
+  home.Save();
+  fx_.Phonebook().AddPerson(fx_.Folder(), "Cy", "44", "20", "7946 0958");
+  Run(0, [](CFxWizSheet& s) {
+    Next(s);
+    QTableWidget* grid = s.One()->Grid();
+    int numberColumn = -1;
+    for (int c = 0; c < grid->columnCount(); ++c)
+      if (grid->horizontalHeaderItem(c)->text() == "Fax Number") numberColumn = c;
+    ASSERT_GE(numberColumn, 0);
+    faxtest::ClickRow(grid, 0);
+    EXPECT_EQ(grid->item(0, numberColumn)->text(), s.One()->NumberEdit()->text());
+    auto* folders = s.One()->findChild<QComboBox*>("phonebookFolders");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(folders)->text(QAccessible::Name), "Phonebook:")
+        << "named by its label, not by its content";
+    Cancel(s);
+  });
+}
+
+TEST_F(WizardTest, ThePreviewShowsTheFilledCoverAndTheFirstPagesBeforeTheFaxGoes) {
+  std::string notes = fx_.MakeFile("notes.txt", "Figures for the first quarter\n");
+  std::string chart = fx_.Dir() + "/chart.png";
+  QImage picture(60, 40, QImage::Format_RGB32);
+  picture.fill(Qt::darkBlue);
+  ASSERT_TRUE(picture.save(QString::fromStdString(chart)));
+  std::string pdf = fx_.Dir() + "/letter.pdf";
+  {
+    QPdfWriter writer(QString::fromStdString(pdf));
+    QPainter painter(&writer);
+    painter.drawText(200, 200, "A letter");
+  }
+  std::string postscript = fx_.MakeFile("drawing.ps", "%!PS-Adobe-3.0\nshowpage\n");
+  prompter_->files.push_back({notes, chart, pdf, postscript});
+  for (int answer : {QDialog::Rejected, QDialog::Accepted}) {
+    prompter_->dialogs.push_back([answer](QDialog& d) -> int {
+      auto& preview = dynamic_cast<CFaxPreview&>(d);
+      struct Expected {
+        const char* caption;
+        bool drawn;
+      } expected[] = {{"Cover page", true},
+                      {"notes.txt: first page", true},
+                      {"chart.png: first page", true},
+                      {CanDrawPdf() ? "letter.pdf: first page" : "letter.pdf", CanDrawPdf()},
+                      {"drawing.ps", false}};
+      const std::vector<PreviewPage>& pages = preview.Pages();
+      EXPECT_EQ(pages.size(), std::size(expected));
+      if (pages.size() != std::size(expected)) return answer;
+      for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i].caption.toStdString(), expected[i].caption);
+        EXPECT_EQ(pages[i].drawn, expected[i].drawn) << expected[i].caption;
+        EXPECT_EQ(pages[i].image.size(), PreviewPageSize());
+      }
+      for (const char* value : {"Ann Smith", "555-0100", "Plans", "See the figures.", "Facsimile"})
+        EXPECT_TRUE(pages[0].text.contains(value)) << value;
+      EXPECT_EQ(faxtest::MnemonicClashes(&d).join("; ").toStdString(), "");
+      EXPECT_EQ(faxtest::UnnamedControls(&d).join("; ").toStdString(), "");
+      EXPECT_EQ(faxtest::ButtonsWithoutMnemonic(&d).join("; ").toStdString(), "");
+      faxtest::SaveScreenshot(&d, "fax-preview");
+      return answer;
+    });
+  }
+  int result = Run(0, [this](CFxWizSheet& s) {
+    TypeRecipient(s, "Ann Smith", "555-0100");
+    Next(s);
+    QTest::keyClicks(s.Two()->SubjectEdit(), "Plans");
+    faxtest::Click(s.Two()->CoverBox());
+    s.Two()->CoverCombo()->setCurrentIndex(1);
+    QTest::keyClicks(s.Two()->MessageEdit(), "See the figures.");
+    Next(s);
+    faxtest::Click(s.Three()->AddButton());
+    Next(s);
+    faxtest::Click(s.Four()->PreviewBox());
+    Finish(s);
+    ASSERT_TRUE(s.isVisible()) << "Cancel in the preview keeps the wizard";
+    EXPECT_EQ(s.CurrentIndex(), 4);
+    EXPECT_TRUE(fx_.Recorder().sent.empty());
+    EXPECT_TRUE(prompter_->messages.empty()) << "holding the fax back is no error";
+    Finish(s);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(prompter_->dialogs.empty()) << "the preview came twice";
+  ASSERT_EQ(fx_.Recorder().sent.size(), 1u);
+  EXPECT_TRUE(fx_.Recorder().sent[0].preview);
+  EXPECT_EQ(fx_.Recorder().sent[0].attachments.size(), 4u);
+}

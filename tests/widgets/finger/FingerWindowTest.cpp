@@ -319,20 +319,22 @@ TEST_F(FingerWindowTest, AnOpenedSiteClosesWithoutAQuestionAndDialogsFitTheWindo
   WaitForAnswer();
 
   // The sheets open no larger than the window they belong to, down to their least size.
-  frame_->resize(540, 380);
+  frame_->resize(400, 300);
   testing_support::RunLoopFor(std::chrono::milliseconds(10));
   for (int id : {cmd::kProperties, cmd::kOptions}) {
     QSize shown;
+    QSize least;
     QTimer::singleShot(50, [&] {
       if (QWidget* modal = QApplication::activeModalWidget()) {
         shown = modal->size();
+        least = modal->minimumSizeHint();
         modal->close();
       }
     });
     frame_->CommandSink()->SendCommand(id);
-    EXPECT_TRUE(shown.isValid()) << id;
-    EXPECT_LE(shown.width(), frame_->width()) << id;
-    EXPECT_LE(shown.height(), frame_->height()) << id;
+    ASSERT_TRUE(shown.isValid()) << id;
+    EXPECT_LE(shown.width(), std::max(frame_->width(), least.width())) << id;
+    EXPECT_LE(shown.height(), std::max(frame_->height(), least.height())) << id;
   }
 
   ASSERT_TRUE(Doc().Close());

@@ -17,7 +17,10 @@
 #include "tests/support/LoopHelpers.h"
 #include "tests/unit/framework/TempSettings.h"
 
+#include <QAccessible>
+#include <QDate>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QTest>
 
@@ -76,10 +79,13 @@ class ExplorerTest : public testing::Test {
     ASSERT_NE(app.Frame(), nullptr);
     app.SetDocPrompter(&prompter);
     app.Frame()->resize(960, 640);
+    // Refresh is offered as soon as the listing is asked for, and a loaded machine may
+    // deliver the listing in several pieces: only an idle engine means the folder is in.
     ASSERT_TRUE(testing_support::RunLoopUntil([this] {
       std::vector<std::string> names = Names(app);
       return std::find(names.begin(), names.end(), "readme.txt") != names.end() &&
-             app.Commands().QueryCommand(kViewRefresh).enabled;
+             app.Commands().QueryCommand(kViewRefresh).enabled &&
+             app.Document()->Engine().Current() == nullptr;
     })) << "the folder was never listed";
   }
 
@@ -98,6 +104,11 @@ TEST_F(ExplorerTest, TheWindowListsTheFolderOfTheAddressAndFollowsItsState) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
   EXPECT_NE(app.Log()->Lines().LineCount(), 0u) << "the session log shows the login";
+  // A screen reader reads the log's text, where every error goes.
+  QAccessibleInterface* log = QAccessible::queryAccessibleInterface(app.Log());
+  ASSERT_TRUE(log && log->textInterface());
+  const QString logText = log->textInterface()->text(0, log->textInterface()->characterCount());
+  EXPECT_TRUE(logText.contains(QStringLiteral("230"))) << "the login's reply is heard";
   // Idle and listed: Refresh and Close are offered, Stop is not; with no file selected
   // Retrieve stays grey.
   EXPECT_TRUE(app.Commands().QueryCommand(kFileClose).enabled);
@@ -131,7 +142,14 @@ TEST_F(ExplorerTest, TheWindowListsTheFolderOfTheAddressAndFollowsItsState) {
 
 TEST(ProgramWindows, AboutTipAndCustomisePage) {
   TempSettings settings;
-  CAboutBox about({"Orbelink FTP", "app/ftp", true, "Nov 25 1995", "14:22:52"});
+  CAboutBox about({"Orbelink FTP", "app/ftp", true, "", ""});
+  // This build's version and day, not a stamp of long ago.
+  const auto* product = about.findChild<QLabel*>(QStringLiteral("productText"));
+  const auto* stamp = about.findChild<QLabel*>(QStringLiteral("buildStamp"));
+  ASSERT_TRUE(product && stamp);
+  EXPECT_TRUE(product->text().contains(QStringLiteral("Version " VELMORA_PROJECT_VERSION))) << product->text().toStdString();
+  EXPECT_TRUE(stamp->text().startsWith(QStringLiteral("Built ") + QDate::currentDate().toString(Qt::ISODate).left(3)))
+      << stamp->text().toStdString();
   about.show();
   testing_support::RunLoopFor(std::chrono::milliseconds(30));
   Save(about, QStringLiteral("about-box"));

@@ -114,7 +114,7 @@ TEST(FilePromptPlan, FiltersTitleAndProposedName) {
   EXPECT_EQ(save.proposedName, "alpha.ftp") << "the folder part is dropped";
   EXPECT_EQ(save.startFolder, "/home/u/Sites");
   EXPECT_EQ(save.defaultExtension, "ftp");
-  EXPECT_EQ(QtNameFilter(save.filters[0]), "Sites (*.ftp) (*.ftp *.FTP)");
+  EXPECT_EQ(QtNameFilter(save.filters[0]), "Sites (*.ftp *.FTP)");
 
   FilePromptPlan open = PlanFilePrompt("", FilePromptKind::kOpen, true, sites);
   EXPECT_EQ(open.title, "Open");

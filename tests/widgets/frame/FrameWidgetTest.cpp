@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitterHandle>
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -362,6 +363,11 @@ TEST(TipDialog, OkRemembersTheTipAndTheCheckBoxCancelNothing) {
   {
     CTipDialog dialog(TipSource{10, {}, {}}, texts, "Orbelink FTP");
     EXPECT_EQ(dialog.TipText()->text(), QStringLiteral("second"));
+    // A screen reader hears the tip, not only that there is one.
+    QAccessibleInterface* tip = QAccessible::queryAccessibleInterface(dialog.TipText());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->text(QAccessible::Name), QStringLiteral("Tip"));
+    EXPECT_EQ(tip->text(QAccessible::Description), QStringLiteral("second"));
     EXPECT_TRUE(dialog.ShowAtStartup()->isChecked());
     QTest::mouseClick(dialog.PreviousButton(), Qt::LeftButton);
     QTest::mouseClick(dialog.PreviousButton(), Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "tests/unit/framework/TempSettings.h"
 
 #include <QFileInfo>
+#include <QAccessible>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -63,6 +64,7 @@ TEST_F(SummaryWndTest, ShowsEachFileWithItsFolderSizeAndMarks) {
   window_->AddEntry(dir_.filePath("gone.zip").toStdString(), CheckResult::Clean, false);
 
   EXPECT_TRUE(window_->isVisible()) << "the first entry shows the window";
+  EXPECT_TRUE(window_->testAttribute(Qt::WA_ShowWithoutActivating)) << "without taking the keyboard";
   ASSERT_EQ(window_->EntryCount(), 3);
   EXPECT_EQ(Text(0, 0), "report.txt");
   EXPECT_EQ(Text(0, 1), dir_.path());
@@ -73,6 +75,13 @@ TEST_F(SummaryWndTest, ShowsEachFileWithItsFolderSizeAndMarks) {
   EXPECT_FALSE(flagged.data(Qt::DecorationRole).value<QIcon>().isNull());
   EXPECT_FALSE(flagged.data(Qt::ToolTipRole).toString().isEmpty());
   testing_support::SaveScreenshot(*window_, "transfer-history");
+
+  // A window of its own to a screen reader, named by its title, with the list inside.
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window_.get());
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::Window);
+  EXPECT_EQ(face->text(QAccessible::Name), window_->windowTitle());
+  EXPECT_GT(face->childCount(), 0);
 }
 
 TEST_F(SummaryWndTest, EnterOpensTheSelectedFiles) {

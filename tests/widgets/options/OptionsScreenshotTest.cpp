@@ -4,10 +4,12 @@
 #include "ftp/app/optionsui/ColourPalette.h"
 #include "ftp/app/optionsui/NewSiteDialog.h"
 #include "ftp/app/optionsui/OptionsSheet.h"
+#include "ftp/app/optionsui/SiteFieldsForm.h"
 #include "ftp/app/optionsui/SiteGeneralPage.h"
 #include "tests/support/Screenshot.h"
 #include "tests/widgets/options/OptionsRig.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -50,6 +52,13 @@ TEST(OptionsScreenshotTest, SitePropertiesAndNewSite) {
   CNewSiteDialog dialog(fresh, StoredRecentSites(*rig.protector), nullptr);
   dialog.show();
   testing_support::SaveScreenshot(dialog, "new-ftp-site");
+  // The Login group's fields start where the Site group's do.
+  {
+    CSiteFieldsForm* form = dialog.Form();
+    const int siteX = form->FolderEdit()->mapTo(form, QPoint()).x();
+    EXPECT_EQ(form->UserEdit()->mapTo(form, QPoint()).x(), siteX);
+    EXPECT_EQ(form->PasswordEdit()->mapTo(form, QPoint()).x(), siteX);
+  }
 }
 
 }  // namespace

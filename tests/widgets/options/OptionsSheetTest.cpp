@@ -12,6 +12,8 @@
 #include "ftp/app/optionsui/OptionsSheet.h"
 #include "ftp/app/optionsui/SiteGeneralPage.h"
 #include "ftp/app/optionsui/TransfersPage.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestVirusDatabase.h"
 #include "tests/widgets/options/OptionsRig.h"
 
 #include <QCheckBox>
@@ -447,6 +449,27 @@ void ExpectNamedControls(QWidget& window) {
       EXPECT_FALSE(control->accessibleName().isEmpty())
           << window.windowTitle().toStdString() << ": a button without text";
     }
+  }
+}
+
+// The virus check says under its box when no signatures can be found, and only then.
+TEST_F(SheetFixture, TheVirusCheckSaysWhenNoDatabaseIsFound) {
+  const std::string database = rig.settings.Folder() + "/virusdb";
+  std::filesystem::create_directories(database);
+  CSettingsKey general(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral);
+  general.SetString("VirusDatabaseFolder", database);
+  for (const bool withSignatures : {false, true}) {
+    SCOPED_TRACE(withSignatures ? "with signatures" : "an empty folder");
+    if (withSignatures) testing_support::WriteTestVirusDatabase(database);
+    Open();
+    Show(sheet->Transfers());
+    QLabel* note = sheet->Transfers()->NoDatabaseNote();
+    EXPECT_EQ(note->isVisible(), !withSignatures);
+    EXPECT_TRUE(note->text().contains(QString::fromStdString(database)));
+    QCheckBox* box = sheet->Transfers()->CheckBox(CTransfersPage::kVirusCheck);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("every downloaded file"))) << "the box says what it checks";
+    EXPECT_EQ(box->accessibleDescription().isEmpty(), withSignatures) << "a screen reader hears the note too";
+    if (!withSignatures) testing_support::SaveScreenshot(*sheet, "options-transfers-no-virus-database");
   }
 }
 

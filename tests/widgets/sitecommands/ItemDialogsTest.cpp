@@ -3,10 +3,13 @@
 // entries.
 
 #include "ftp/app/sitecommands/ItemDialogs.h"
+#include "ftp/app/sitecommands/TextFileWindow.h"
+#include "framework/textview/TextView.h"
 
 #include "tests/support/Screenshot.h"
 #include "tests/unit/framework/TempSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +19,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -98,6 +103,13 @@ TEST(ItemPropertiesSheet, ThePermissionsPageSendsItsDigitsOnlyWhenChanged) {
   }
   EXPECT_EQ(page.Box(6)->accessibleName(), "Others Read");
   testing_support::SaveScreenshot(sheet, "file-properties-permissions");
+  // Each group is reached from the keyboard: Alt+G and Alt+O go to its first box.
+  sheet.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), page.Box(3));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), page.Box(6));
 
   // Apply without a change sends nothing.
   sheet.ApplyButton()->setEnabled(true);
@@ -128,6 +140,33 @@ TEST(RecentTextDialog, OffersTheRecentEntriesAndGivesTheTrimmedText) {
   CRecentTextDialog command("System Command", "Please enter the command you want to send to the host.", {"HELP"});
   command.show();
   testing_support::SaveScreenshot(command, "system-command-dialog");
+}
+
+// With no viewer set, View Text File shows the file in the suite's own window.
+TEST(TextFileWindow, ShowsTheFileAndClosesForGood) {
+  TempSettings settings;
+  const std::string path = settings.Folder() + "/readme.txt";
+  {
+    std::ofstream out(path);
+    out << "Velmora suite\r\nsecond line\n";
+  }
+  CTextWindowOpener opener(nullptr);
+  ASSERT_TRUE(opener.OpenAsText(path));
+  CTextFileWindow* window = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* shown = dynamic_cast<CTextFileWindow*>(top)) window = shown;
+  }
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "readme.txt - Orbelink FTP");
+  ASSERT_GE(window->View()->Lines().LineCount(), 2u);
+  EXPECT_EQ(window->View()->Lines().LineText(0), "Velmora suite");
+  EXPECT_EQ(window->View()->Lines().LineText(1), "second line");
+  testing_support::SaveScreenshot(*window, "text-file-window");
+  window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  EXPECT_FALSE(opener.OpenAsText(settings.Folder() + "/missing.txt")) << "an unreadable file is reported";
 }
 
 }  // namespace

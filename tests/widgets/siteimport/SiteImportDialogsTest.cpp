@@ -2,6 +2,7 @@
 #include "ftp/app/siteimportui/SiteExportDialog.h"
 #include "ftp/app/siteimportui/SiteImportDialog.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WhatsThisWalker.h"
 #include "tests/unit/siteimport/ImportRig.h"
 
 #include <QCheckBox>
@@ -71,6 +72,7 @@ TEST(SiteImportDialog, TheTickedSitesAreMadeAndTheRestAreNot) {
   EXPECT_NE(dialog.Details()->text().indexOf("Work/Customers/Legacy.ftp"), -1);
   EXPECT_NE(dialog.Details()->text().indexOf("the account"), -1);
   testing_support::SaveScreenshot(dialog, "site-import");
+  EXPECT_EQ(testing_support::ControlsWithoutWhatsThis(&dialog), QStringList());
 
   Row(sites, "Guarded")->setCheckState(0, Qt::Unchecked);
   QTest::mouseClick(dialog.ImportButton(), Qt::LeftButton);
@@ -124,6 +126,7 @@ TEST(SiteExportDialog, PasswordsGoAlongOnlyWhenTickedAndAfterTheWarning) {
       QTest::mouseClick(dialog.PasswordsBox(), Qt::LeftButton, {}, QPoint(4, dialog.PasswordsBox()->height() / 2));
       EXPECT_TRUE(dialog.PasswordWarning()->isVisible());
       testing_support::SaveScreenshot(dialog, "site-export");
+      EXPECT_EQ(testing_support::ControlsWithoutWhatsThis(&dialog), QStringList());
     }
     dialog.FileEdit()->setText(target);
     prompter.replaceAnswer = true;

@@ -5,6 +5,8 @@
 #include "tests/support/Screenshot.h"
 #include "tests/unit/framework/TempSettings.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -62,6 +64,30 @@ TEST_F(SiteTransferDialogTest, ShowsTheFileWhereItGoesAndHowFarItIs) {
 
   dialog_.EndOfCommand();
   EXPECT_FALSE(dialog_.isVisible());
+}
+
+// A screen reader hears each field's value with what the field is.
+TEST_F(SiteTransferDialogTest, EveryValueIsExposedToScreenReaders) {
+  StartMidTransfer();
+  EXPECT_FALSE(dialog_.FileNameText().isEmpty() || dialog_.DoneText().isEmpty());
+  struct Case {
+    QString field;
+    QString value;
+  };
+  const Case cases[] = {{"File name", dialog_.FileNameText()},
+                        {"Folder", dialog_.FromToText()},
+                        {"Transferred", dialog_.DoneText()},
+                        {"Time remaining", dialog_.TimeRemainingText()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field.toStdString());
+    QAccessibleInterface* found = nullptr;
+    for (QLabel* label : dialog_.findChildren<QLabel*>()) {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
+      if (face && face->text(QAccessible::Name).startsWith(c.field)) found = face;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->text(QAccessible::Name), c.value.isEmpty() ? c.field : c.field + ": " + c.value);
+  }
 }
 
 TEST_F(SiteTransferDialogTest, TheFirstCancelAbortsTheFileTheSecondAsksAboutTheSession) {

@@ -194,6 +194,8 @@ TEST_F(TransferWindowTest, RetrievesEveryFileAnnouncesEachAndClosesAfterTheLast)
   WriteWhole(server.Root() + "/big.bin", first);
   WriteWhole(server.Root() + "/small.txt", second);
 
+  // The check is off: an unchecked file is announced as nothing found.
+  CSettingsKey(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral).SetDword("ScanFiles", 0);
   CTransferWindowList list(Services(nullptr));
   int lastClosed = 0;
   list.SetLastClosed([&] { ++lastClosed; });
@@ -231,7 +233,7 @@ TEST_F(TransferWindowTest, AQuietWindowShowsBareNamesAndAnnouncesNothing) {
   EXPECT_THAT(requester_.notices, IsEmpty());
 }
 
-TEST_F(TransferWindowTest, AProgramIsCheckedWithCancelHeldAndTheWindowWaitsForTheCheck) {
+TEST_F(TransferWindowTest, EveryFileIsCheckedWithCancelHeldAndTheWindowWaitsForTheCheck) {
   PyftpdlibServer server;
   if (!server.Start()) GTEST_SKIP() << server.Error();
   WriteWhole(server.Root() + "/setup.EXE", "MZ program");
@@ -242,7 +244,7 @@ TEST_F(TransferWindowTest, AProgramIsCheckedWithCancelHeldAndTheWindowWaitsForTh
                                        LocalNames({"setup.EXE", "readme.txt"})));
   ASSERT_TRUE(testing_support::RunLoopUntil([&] { return scanner.pending != nullptr; }))
       << LogText(window);
-  EXPECT_EQ(scanner.scanned, std::vector<std::string>{Local("setup.EXE")}) << "a text file is not checked";
+  EXPECT_EQ(scanner.scanned, std::vector<std::string>{Local("setup.EXE")}) << "one check at a time";
   EXPECT_TRUE(window.IsScanning());
   EXPECT_FALSE(window.CancelButton()->isEnabled());
   QTest::keyClick(&window, Qt::Key_Escape);
@@ -253,6 +255,9 @@ TEST_F(TransferWindowTest, AProgramIsCheckedWithCancelHeldAndTheWindowWaitsForTh
   EXPECT_THAT(requester_.notices, IsEmpty()) << "no file is announced before its check";
 
   scanner.Finish(platform::ScanVerdict::Found);
+  ASSERT_TRUE(testing_support::RunLoopUntil([&] { return scanner.pending != nullptr; }));
+  EXPECT_EQ(scanner.scanned.back(), Local("readme.txt")) << "a text file is checked too";
+  scanner.Finish(platform::ScanVerdict::Clean);
   EXPECT_FALSE(window.IsScanning());
   ASSERT_TRUE(testing_support::RunLoopUntil([&] { return requester_.notices.size() == 2; }));
   EXPECT_EQ(requester_.notices[0].checkResult, CheckResult::Found);
@@ -292,8 +297,13 @@ TEST_F(TransferWindowTest, ClamAvFlagsATestVirusAndWhatCannotBeCheckedIsNeverCle
     for (const TransferNotice& notice : requester_.notices) results.push_back(notice.checkResult);
     EXPECT_EQ(results, c.expected);
     EXPECT_TRUE(testing_support::RunLoopUntil([&] { return list.Count() == 0; }));
-    ASSERT_EQ(boxes.texts.size(), c.expected.size() - (c.expected[1] == CheckResult::Clean ? 1 : 0));
-    EXPECT_THAT(boxes.texts[0], HasSubstr(Local("eicar.com")));
+    // A find is told in a box; files that could not be examined only in the log and the
+    // requester's history, so that a missing database does not stop the user at every file.
+    const bool found = c.expected[0] == CheckResult::Found;
+    ASSERT_EQ(boxes.texts.size(), found ? 1u : 0u);
+    if (found) {
+      EXPECT_THAT(boxes.texts[0], HasSubstr(Local("eicar.com")));
+    }
     DeleteLaterObjects();
     EXPECT_EQ(CountVisibleBoxes(), boxes.texts.size()) << "the warnings outlive the window";
     CloseWarnings();
@@ -310,7 +320,8 @@ TEST_F(TransferWindowTest, AFailureBeforeTheFirstTransferIsShownAndHoldsTheWindo
   QMessageBox* box = nullptr;
   ASSERT_TRUE(testing_support::RunLoopUntil([&] { return (box = OpenBox(window)) != nullptr; }))
       << LogText(window);
-  EXPECT_EQ(box->text(), "An error occured while trying to retrieve the file from 127.0.0.1");
+  EXPECT_EQ(box->text().toStdString(),
+            "An error occurred while trying to retrieve the file from 127.0.0.1, port " + std::to_string(server.Port()));
   EXPECT_EQ(window.CancelButton()->text(), "Close");
   EXPECT_EQ(window.StatusText(), "Error");
   box->accept();
@@ -344,18 +355,42 @@ TEST_F(TransferWindowTest, ACloseAskedForWhileTheErrorBoxIsOpenFollowsWhenItClos
   EXPECT_FALSE(std::filesystem::exists(Local("a.bin")));
 }
 
-TEST_F(TransferWindowTest, AFailureAfterTheFirstTransferStartedShowsNoBox) {
-  ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + Passive() +
-                           Script{Expect("RETR a.bin"), Reply("150 here (10 bytes)"), SendData("12345"),
-                                  CloseData(), Reply("426 Connection closed; transfer aborted."),
-                                  WaitForClose()});
-  CTransferWindowList list(Services(nullptr));
-  ShownBoxes boxes;
-  list.Start(Request(server.Port(), false, CNameList::Of({"a.bin"}),
-             LocalNames({"a.bin"})));
-  ASSERT_TRUE(testing_support::RunLoopUntil([&] { return list.Count() == 0; }));
-  EXPECT_THAT(boxes.texts, IsEmpty());
-  EXPECT_THAT(requester_.notices, IsEmpty());
+// A file that does not arrive, whether refused, cut off or lost with the server, is shown
+// as a failure, and the window stays until the user closes it.
+TEST_F(TransferWindowTest, AFileThatDoesNotArriveIsShownAndTheWindowWaitsForTheUser) {
+  const struct {
+    const char* name;
+    Script ending;
+  } cases[] = {
+      {"the server gives up", {Reply("150 here (10 bytes)"), SendData("12345"), CloseData(),
+                               Reply("426 Connection closed; transfer aborted."), WaitForClose()}},
+      {"the server dies", {Reply("150 here (10 bytes)"), SendData("12345"), Pause(100ms), Reset()}},
+      {"the file is not there", {Reply("550 a.bin: No such file or directory."), WaitForClose()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFtpServer server(Login() + Script{Expect("TYPE I"), Reply("200 ok")} + Passive() +
+                             Script{Expect("RETR a.bin")} + c.ending);
+    CTransferWindowList list(Services(nullptr));
+    CTransferWindow& window =
+        list.Start(Request(server.Port(), false, CNameList::Of({"a.bin"}), LocalNames({"a.bin"})));
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(testing_support::RunLoopUntil([&] { return (box = OpenBox(window)) != nullptr; }))
+        << LogText(window);
+    EXPECT_EQ(box->text().toStdString(), "a.bin could not be retrieved from 127.0.0.1.\nThe log in this window says why.");
+    EXPECT_TRUE(window.Failed());
+    EXPECT_EQ(window.CancelButton()->text(), "Close");
+    box->accept();
+    testing_support::RunLoopFor(200ms);
+    EXPECT_EQ(list.Count(), 1u) << "the window stays until the user closes it";
+    if (std::string(c.name) == "the server dies") testing_support::SaveScreenshot(window, "transfer-window-file-lost");
+    EXPECT_FALSE(list.AnyFailed());
+    QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_TRUE(list.AnyFailed());
+    EXPECT_THAT(requester_.notices, IsEmpty());
+    DeleteLaterObjects();
+  }
 }
 
 TEST_F(TransferWindowTest, CancelInMidTransferClosesAtOnce) {

@@ -3,6 +3,7 @@
 #include "framework/listctrl/BaseListCtrl.h"
 #include "framework/textview/FindDialog.h"
 #include "ftp/app/commands/CommandIds.h"
+#include "ftp/app/views/DetailsColumns.h"
 #include "ftp/app/views/FileRowModel.h"
 #include "tests/fixtures/RealFtpServers.h"
 #include "tests/support/LoopHelpers.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
 
@@ -102,7 +104,7 @@ TEST_F(ViewsTest, StartFolderIsListedFoldersFirstThenFilesByName) {
   EXPECT_THAT(rig->RowNames(), ElementsAre("docs", "pub", "Alpha.png", "readme.txt", "zeta.bin"));
   const QAbstractItemModel* rows = rig->list->RowModel();
   EXPECT_EQ(rows->index(0, 2).data().toString(), "Folder");
-  EXPECT_EQ(rows->index(3, 1).data().toString().toStdString(), "1KB");
+  EXPECT_EQ(rows->index(3, 1).data().toString().toStdString(), "10 bytes") << "under a kilobyte, the exact count";
   EXPECT_TRUE(rows->index(1, 1).data().toString().isEmpty()) << "folders show no size";
   EXPECT_FALSE(rows->index(3, 3).data().toString().isEmpty()) << "the listing's date";
   // The tree: the host, the top folder (selected, open picture) and its two folders.
@@ -419,6 +421,73 @@ TEST(ListTypeTest, ClosingInSmallIconsStoresOneInTheLowBits) {
     view.OnCommand(ftpcmd::kViewSmallIcons);
   }
   EXPECT_EQ(EncodeListType(ReadListType()) & 0x3, 1u);
+}
+
+// Keys a person without a mouse relies on: Tab into the list selects the item with the
+// focus frame so that Return opens it, and Shift+F10 or the Menu key opens the popup.
+TEST_F(ViewsTest, TabSelectsTheFocusedItemAndTheKeyboardOpensThePopup) {
+  DList& tree = *rig->tree->Tree();
+  QAbstractItemView* view = rig->ActiveView();
+  tree.setFocus();
+  QTest::keyClick(&tree, Qt::Key_Tab);
+  ASSERT_EQ(rig->window.focusWidget(), view);
+  EXPECT_THAT(Selected(), ElementsAre("docs")) << "the first item is selected, not only framed";
+
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_F10, Qt::ShiftModifier},
+                                                            {Qt::Key_Menu, Qt::NoModifier}};
+  for (const auto& [key, modifiers] : keys) {
+    SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+    rig->prompter.ShowMenu(nullptr, {});
+    QTest::keyClick(view, key, modifiers);
+    ASSERT_NE(rig->prompter.Menu(), nullptr);
+    EXPECT_EQ(rig->prompter.Menu()->accessibleName(), "Files") << "the popup of the selected item";
+  }
+
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_TRUE(rig->WaitShown("/docs")) << "Return opens what Tab reached";
+}
+
+// Details columns fit what they show and the name takes the rest of the pane.
+TEST_F(ViewsTest, DetailsColumnsFitTheirContentsAndTheNameTakesTheRest) {
+  rig->window.resize(900, 400);
+  rig->window.show();
+  testing_support::RunLoopFor(std::chrono::milliseconds(50));
+  QTreeView* details = rig->list->ListCtrl()->DetailsView();
+  QHeaderView* header = details->header();
+  const int others = header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3);
+  EXPECT_EQ(header->sectionSize(0) + others, header->width()) << "the name column takes the rest";
+  EXPECT_GT(header->sectionSize(0), header->sectionSize(2));
+  const QAbstractItemModel* rows = rig->list->RowModel();
+  for (int column = 1; column < 4; ++column) {
+    int widest = header->sectionSizeHint(column);
+    for (int row = 0; row < rows->rowCount(); ++row) {
+      // The list draws text with 10 pixels of margins.
+      widest = std::max(widest, details->fontMetrics().horizontalAdvance(rows->index(row, column).data().toString()) + 10);
+    }
+    EXPECT_GE(header->sectionSize(column), widest) << "column " << column << " is cut";
+  }
+}
+
+// A width the user gives a column is kept for the next window; until then they fit.
+TEST(DetailsColumns, AWidthTheUserGaveIsKept) {
+  TempSettings settings;
+  QStandardItemModel rows(2, 4);
+  rows.setItem(0, 2, new QStandardItem(QStringLiteral("A rather long type description")));
+  {
+    QTreeView view;
+    view.setModel(&rows);
+    CDetailsColumns columns(&view, nullptr);
+    columns.FitToContents();
+    EXPECT_FALSE(columns.UserSized());
+    EXPECT_GE(view.header()->sectionSize(2), view.fontMetrics().horizontalAdvance(rows.item(0, 2)->text()));
+    view.header()->resizeSection(2, 230);
+    columns.Save();
+  }
+  QTreeView view;
+  view.setModel(&rows);
+  CDetailsColumns columns(&view, nullptr);
+  columns.FitToContents();
+  EXPECT_EQ(view.header()->sectionSize(2), 230);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,6 +83,23 @@ TEST(ConnectWizardTest, DirectoryPathPicksTheListedSiteAndBackRetracesIt) {
   EXPECT_EQ(result.site.hostName, "ftp.ebi.ac.uk");
   EXPECT_EQ(result.site.initialFolder, "pub/");
   EXPECT_TRUE(result.site.anonymous);
+}
+
+// Alt+N is Next on every page: the second page's choice of the list has a key of its own.
+TEST(ConnectWizardTest, AltNReachesNextOnTheSecondPage) {
+  WizardRig rig;
+  rig.wizard.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.wizard));
+  rig.Next();
+  ASSERT_EQ(rig.Page(), kKnowAddress);
+  // A key pressed with Alt clicks its button once the pressed look has been shown.
+  auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier); };
+  press(Qt::Key_Y);
+  EXPECT_TRUE(testing_support::RunLoopUntil([&] { return rig.wizard.KnowAddress()->YesButton()->isChecked(); }));
+  press(Qt::Key_O);
+  EXPECT_TRUE(testing_support::RunLoopUntil([&] { return rig.wizard.KnowAddress()->NoButton()->isChecked(); }));
+  press(Qt::Key_N);
+  EXPECT_TRUE(testing_support::RunLoopUntil([&] { return rig.Page() == kTopic; }));
 }
 
 TEST(ConnectWizardTest, DoubleClickOnATopicPressesNext) {
