@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
   bench::HarnessOptions options;
   if (!bench::ParseHarnessOptions(argc, argv, 2, SIZE_MAX,
                                   "usage: ftp-get [-v] [-r] [--connections N] [--active] [--ascii] "
-                                  "[--tls[=required|implicit]] [--features] [--timeout=SECONDS] [--trust=SHA256] "
-                                  "URL... DEST",
+                                  "[--tls[=required|implicit]] [--features] [--timeout=SECONDS] [--hostkey=SHA256:...] "
+                                  "[--identity FILE] [--trust=SHA256] URL... DEST",
                                   options)) {
     return 2;
   }

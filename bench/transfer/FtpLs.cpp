@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   bench::HarnessOptions options;
   if (!bench::ParseHarnessOptions(argc, argv, 1, 1,
-                                  "usage: ftp-ls [-v] [--active] [--tls[=required|implicit]] [--features] "
+                                  "usage: ftp-ls [-v] [--active] [--tls[=required|implicit]] [--features] [--hostkey=SHA256:...] [--identity FILE] "
                                   "[--trust=SHA256] URL",
                                   options)) {
     return 2;

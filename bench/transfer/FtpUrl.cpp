@@ -34,21 +34,26 @@ std::optional<std::string> Unescape(std::string_view text) {
 }  // namespace
 
 bool SameSite(const FtpUrl& a, const FtpUrl& b) {
-  return a.user == b.user && a.password == b.password && a.host == b.host && a.port == b.port;
+  return a.user == b.user && a.password == b.password && a.host == b.host && a.port == b.port &&
+         a.sftp == b.sftp;
 }
 
 std::optional<FtpUrl> ParseFtpUrl(std::string_view text, std::string& error, UrlTarget target) {
   constexpr std::string_view kScheme = "ftp://";
-  if (text.substr(0, kScheme.size()) != kScheme) {
-    error = "not an ftp:// address";
+  constexpr std::string_view kSftpScheme = "sftp://";
+  const bool sftp = text.substr(0, kSftpScheme.size()) == kSftpScheme;
+  if (!sftp && text.substr(0, kScheme.size()) != kScheme) {
+    error = "not an ftp:// or sftp:// address";
     return std::nullopt;
   }
-  text.remove_prefix(kScheme.size());
+  text.remove_prefix(sftp ? kSftpScheme.size() : kScheme.size());
   size_t slash = text.find('/');
   std::string_view authority = text.substr(0, slash);
   std::string_view path = slash == std::string_view::npos ? "" : text.substr(slash + 1);
 
   FtpUrl url;
+  url.sftp = sftp;
+  if (sftp) url.port = 22;
   size_t at = authority.rfind('@');
   if (at != std::string_view::npos) {
     std::string_view credentials = authority.substr(0, at);

@@ -1,7 +1,8 @@
 #pragma once
 // The few address forms the command-line harnesses take:
 // ftp://[user[:password]@]host[:port]/path, with %XX escapes in user, password and path; an
-// IPv6 host stands in brackets: ftp://[::1]:2121/path.
+// IPv6 host stands in brackets: ftp://[::1]:2121/path. sftp:// the same, for SFTP over SSH
+// (port 22); its path starts in the login folder, or at the root after a second slash.
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,7 @@ struct FtpUrl {
   std::string host;
   uint16_t port = 21;
   bool portGiven = false;  // the address named the port
+  bool sftp = false;       // sftp://
   std::string path;      // as the server is asked for it: no leading "/" unless given twice
 };
 

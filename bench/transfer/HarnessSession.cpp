@@ -1,6 +1,7 @@
 #include "bench/transfer/HarnessSession.h"
 
 #include "bench/session/TerminalText.h"
+#include "ftp/engine/sftp/SftpRequests.h"
 #include "ftp/engine/site/HostType.h"
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "platform/loop/MessageLoop.h"
@@ -68,6 +69,12 @@ bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOp
       options.features = true;
     } else if (switches && argument.rfind("--trust=", 0) == 0) {
       options.trustedFingerprint = argument.substr(8);
+    } else if (switches && argument.rfind("--hostkey=", 0) == 0) {
+      options.hostKey = argument.substr(10);
+    } else if (switches && argument == "--identity" && i + 1 < argc) {
+      options.identity = argv[++i];
+    } else if (switches && argument.rfind("--identity=", 0) == 0) {
+      options.identity = argument.substr(11);
     } else if (switches && argument.rfind("--timeout=", 0) == 0) {
       const std::string seconds = argument.substr(10);
       if (seconds.empty() || seconds.size() > 6 || seconds.find_first_not_of("0123456789") != std::string::npos) {
@@ -90,7 +97,7 @@ bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOp
 }
 
 CHarnessSession::CHarnessSession(const FtpUrl& url, const HarnessOptions& options)
-    : verbose_(options.verbose), trustedFingerprint_(options.trustedFingerprint) {
+    : verbose_(options.verbose), trustedFingerprint_(options.trustedFingerprint), hostKey_(options.hostKey) {
   site_.hostName = url.host;
   // Implicit TLS has a port of its own.
   site_.port = options.tls == TlsMode::Implicit && !url.portGiven ? 990 : url.port;
@@ -103,11 +110,16 @@ CHarnessSession::CHarnessSession(const FtpUrl& url, const HarnessOptions& option
   site_.confirmOverwrite = false;
   site_.tlsMode = options.tls;
   site_.askFeatures = options.features;
+  if (url.sftp) {
+    site_.tlsMode = TlsMode::Sftp;
+    site_.identityFile = options.identity;
+  }
   site_.idleTimeoutSeconds = options.idleTimeoutSeconds;
   engine_.SetOwner(this);
   engine_.SetCertificatePrompter(this);
   engine_.SetLogSink(this);
   transfer::InstallListCommand(engine_);
+  CSftpRequests::Install(engine_);
   SetSocketErrorPrompter(this);
 }
 
@@ -183,6 +195,13 @@ RetryChoice CHarnessSession::AskRetry(const std::string& caption, const std::str
   errorLine_ = EscapeForTerminal(text);
   lost_ = true;
   return RetryChoice::Cancel;
+}
+
+TrustChoice CHarnessSession::AskHostKey(const HostKeyPrompt& prompt) {
+  if (!prompt.changed && !hostKey_.empty() && prompt.fingerprint == hostKey_) return TrustChoice::ThisTime;
+  std::cerr << "host key " << prompt.keyType << " " << prompt.fingerprint << " is not trusted"
+            << (prompt.changed ? " (another key is on file for this host)" : " (give it with --hostkey)") << "\n";
+  return TrustChoice::Refuse;
 }
 
 TrustChoice CHarnessSession::AskTrust(const CertificatePrompt& prompt) {

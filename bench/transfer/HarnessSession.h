@@ -27,6 +27,10 @@ struct HarnessOptions {
   bool features = false;
   // The SHA-256 fingerprint of a certificate to accept although it does not verify.
   std::string trustedFingerprint;
+  // For sftp:// addresses: the "SHA256:..." fingerprint of a host key to accept although
+  // known_hosts does not hold it, and a private key file to log in with.
+  std::string hostKey;
+  std::string identity;
   // Seconds a silent server is waited for (connect, greeting, reply, handshake, data); 0: for ever.
   int idleTimeoutSeconds = SiteSettings{}.idleTimeoutSeconds;
   // --connections N: a transfer job over N connections of its own (0: not asked for).
@@ -37,9 +41,9 @@ struct HarnessOptions {
 };
 
 // Reads [-v] [-r] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--trust=SHA256]
-// [--timeout=SECONDS] [--connections N] and the operands; false (usage printed) when there are
-// fewer than `minOperands` or more
-// than `maxOperands` of them.
+// [--timeout=SECONDS] [--hostkey=SHA256:...] [--identity FILE] [--connections N] and the
+// operands; false (usage printed) when there are fewer than `minOperands` or more than
+// `maxOperands` of them.
 bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOperands, const char* usage,
                          HarnessOptions& options);
 
@@ -94,11 +98,15 @@ class CHarnessSession final : public CEngineOwner,
   // CCertificatePrompter: a certificate that did not verify is accepted only when its
   // fingerprint was given with --trust.
   TrustChoice AskTrust(const CertificatePrompt& prompt) override;
+  // An SSH host key known_hosts does not hold is accepted, for this run only, when its
+  // fingerprint was given with --hostkey; a changed one never is.
+  TrustChoice AskHostKey(const HostKeyPrompt& prompt) override;
 
  private:
   SiteSettings site_;
   bool verbose_;
   std::string trustedFingerprint_;
+  std::string hostKey_;
   EngineStatus status_ = EngineStatus::Disconnected;
   ::LogCategory category_ = ::LogCategory::Info;
   std::string errorLine_;

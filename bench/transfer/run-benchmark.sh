@@ -7,6 +7,8 @@
 # curl --ssl-reqd. The folder rounds retrieve the small files as one folder with 4
 # connections against lftp's mirror --parallel=4 and with 1 against its plain mirror, and a
 # tree of 100 folders of 20 files each with 4 connections against mirror --parallel=4.
+# A fourth puts our SFTP beside OpenSSH's sftp -b against one sshd: the big
+# file retrieved and sent, and the small files retrieved in one session (get -r).
 # Usage: bench/transfer/run-benchmark.sh [SIZE_MIB] [ROUNDS] [SMALL_FILES]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -30,8 +32,9 @@ else
 fi
 server_pid=
 tls_server_pid=
+ssh_server_pid=
 cleanup() {
-  for pid in $server_pid $tls_server_pid; do
+  for pid in $server_pid $tls_server_pid $ssh_server_pid; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
@@ -121,6 +124,44 @@ tls_url="ftp://127.0.0.1:$tls_port"
 # The harness reads remembered certificates from a settings store of its own.
 export VELMORA_REGISTRY="$work/registry.db"
 
+# The SSH server: OpenSSH's internal-sftp for the user running the benchmark, by key, its
+# sessions starting in the site folder.
+ssh_user=$(id -un)
+ssh-keygen -q -t ed25519 -N '' -C '' -f "$work/ssh_host_key"
+ssh-keygen -q -t ed25519 -N '' -C '' -f "$work/id_ed25519"
+cp "$work/id_ed25519.pub" "$work/authorized_keys"
+ssh_port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+cat >"$work/sshd_config" <<CONF
+Port $ssh_port
+ListenAddress 127.0.0.1
+HostKey $work/ssh_host_key
+PidFile none
+UsePAM no
+StrictModes no
+AuthorizedKeysFile $work/authorized_keys
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+PermitRootLogin prohibit-password
+Subsystem sftp internal-sftp
+ForceCommand internal-sftp -d $site
+CONF
+[ "$(id -u)" -ne 0 ] || mkdir -p -m 0755 /run/sshd
+/usr/sbin/sshd -D -e -f "$work/sshd_config" >"$work/sshd.out" 2>&1 &
+ssh_server_pid=$!
+for _ in $(seq 50); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$ssh_port") 2>/dev/null && break
+  sleep 0.1
+done
+echo "[127.0.0.1]:$ssh_port $(cut -d' ' -f1,2 "$work/ssh_host_key.pub")" >"$work/known_hosts"
+host_key=$(ssh-keygen -l -E sha256 -f "$work/ssh_host_key.pub" | awk '{print $2}')
+sftp_url="sftp://$ssh_user@127.0.0.1:$ssh_port"
+ours_ssh=(--hostkey="$host_key" --identity "$work/id_ed25519")
+openssh_sftp=(sftp -q -P "$ssh_port" -i "$work/id_ed25519" -o "UserKnownHostsFile=$work/known_hosts"
+              -o StrictHostKeyChecking=yes -o BatchMode=yes)
+printf 'get big.bin %s/down/big.bin\n' "$work" >"$work/sftp-get"
+printf 'put %s/big.bin incoming/big.bin\n' "$site" >"$work/sftp-put"
+printf 'get -r small %s/down\n' "$work" >"$work/sftp-many"
+
 # Runs the command `rounds` times and prints the best wall-clock seconds and the largest
 # peak resident size in KiB.
 best_of() {
@@ -153,12 +194,21 @@ run put-lftp lftp -c "open -p $port 127.0.0.1; set ftp:passive-mode on; put $sit
 run tls-ours "$build/bench/transfer/ftp-get" --tls=required "--trust=$fingerprint" "$tls_url/big.bin" "$work/down/big.bin"
 run tls-curl curl -s -k --ssl-reqd -o "$work/down/big.bin" "$tls_url/big.bin"
 
+run sget-ours "$build/bench/transfer/ftp-get" "${ours_ssh[@]}" "$sftp_url/big.bin" "$work/down/big.bin"
+run sget-openssh "${openssh_sftp[@]}" -b "$work/sftp-get" "$ssh_user@127.0.0.1"
+run sput-ours "$build/bench/transfer/ftp-put" "${ours_ssh[@]}" "$site/big.bin" "$sftp_url/incoming/big.bin"
+run sput-openssh "${openssh_sftp[@]}" -b "$work/sftp-put" "$ssh_user@127.0.0.1"
+
 # The small files, each named by its own address, for ours and curl.
 small_urls=()
 for name in $(cd "$site/small" && ls); do small_urls+=("$url/small/$name"); done
 run many-ours "$build/bench/transfer/ftp-get" "${small_urls[@]}" "$work/down"
 run many-lftp lftp -c "open -p $port 127.0.0.1; set ftp:passive-mode on; mirror --parallel=1 small $work/down"
 run many-curl curl -s --ftp-pasv --remote-name-all --output-dir "$work/down" "${small_urls[@]}"
+small_sftp_urls=()
+for name in $(cd "$site/small" && ls); do small_sftp_urls+=("$sftp_url/small/$name"); done
+run smany-ours "$build/bench/transfer/ftp-get" "${ours_ssh[@]}" "${small_sftp_urls[@]}" "$work/down"
+run smany-openssh "${openssh_sftp[@]}" -b "$work/sftp-many" "$ssh_user@127.0.0.1"
 
 # Whole folders: ours as one job over N connections, lftp's mirror with as many transfers.
 run folder4-ours "$build/bench/transfer/ftp-get" -r --connections 4 "$url/small" "$work/down"
@@ -198,6 +248,23 @@ ratio=$(awk "BEGIN{printf \"%.0f\", 100 * ${seconds[many-lftp]} / ${seconds[many
 echo "${small_files} small files: ours takes $(awk "BEGIN{printf \"%.0f\", 100 * ${seconds[many-ours]} / ${seconds[many-lftp]}}") % of lftp's mirror time (${ratio} % of its speed)"
 ratio=$(awk "BEGIN{printf \"%.0f\", 100 * ${seconds[tls-curl]} / ${seconds[tls-ours]}}")
 echo "RETR over TLS: ours reaches ${ratio} % of curl's throughput"
+echo
+printf '%-10s %-8s %10s %12s %14s\n' operation tool seconds "MiB/s" "peak RSS KiB"
+for op in sget sput; do
+  for tool in ours openssh; do
+    key=$op-$tool
+    printf '%-10s %-8s %10s %12s %14s\n' "$([ $op = sget ] && echo "SFTP get" || echo "SFTP put")" "$tool" \
+      "${seconds[$key]}" "$(throughput "${seconds[$key]}")" "${memory[$key]}"
+  done
+done
+for tool in ours openssh; do
+  key=smany-$tool
+  printf '%-10s %-8s %10s %12s %14s\n' "${small_files} get" "$tool" "${seconds[$key]}" \
+    "$(awk "BEGIN{printf \"%.0f\", $small_files / ${seconds[$key]}}") f/s" "${memory[$key]}"
+done
+for op in sget sput smany; do
+  echo "SFTP $op: ours takes $(awk "BEGIN{printf \"%.2f\", ${seconds[$op-ours]} / ${seconds[$op-openssh]}}")x the time of OpenSSH's sftp"
+done
 
 echo
 printf '%-28s %10s %10s %8s %6s\n' round ours lftp ratio goal

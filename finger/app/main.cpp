@@ -2,6 +2,7 @@
 #include "finger/app/FingerApp.h"
 #include "finger/images/FingerImages.h"
 #include "finger/window/MainFrame.h"
+#include "framework/gui/ApplicationAccessible.h"
 #include "framework/net/SocketErrorPrompter.h"
 #include "framework/ping/StartPing.h"
 #include "framework/prompt/QtSocketErrorPrompter.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("finger"));
   QApplication::setWindowIcon(finger::FingerIcon());
+  framework::InstallApplicationAccessible();
 
   finger::CFingerApp app;
   MessageBoxPrompter prompter;

@@ -72,7 +72,8 @@ CMainFrame::Questions DefaultQuestions() {
   };
   questions.openPath = [](QWidget* parent) {
     std::string path;
-    CQtFileNamePrompter(parent, SiteBookFolder()).PromptFileName(path, FilePromptKind::kOpen, true, SiteFileType());
+    CQtFileNamePrompter(parent, SiteBookFolder(), RecordPickedSite)
+        .PromptFileName(path, FilePromptKind::kOpen, true, SiteFileType());
     return path;
   };
   questions.savePath = [](QWidget* parent, const std::string& proposal) {
@@ -126,6 +127,8 @@ CMainFrame::CMainFrame(CBaseApp& app, QWidget* parent)
   setWindowIcon(FingerIcon());
   setAcceptDrops(true);
   CScrollWnd* output = view_->Output();
+  output->setWhatsThis(tr("The host's answer. Click an underlined user name to finger that user; "
+                          "addresses of other sites open in the program that handles them."));
   output->SetHandlerLookup(&handlers_);
   output->SetPingStarter([](QWidget* parent, const std::string& host) { framework::StartPing(parent, host, false); });
   doc_->SetListener(this);
@@ -231,7 +234,8 @@ bool CMainFrame::OnUpdateCommand(int id, CommandUi& ui) {
       ui.enabled = !ui.removed && doc_->IsOpen();
       return true;
     case cmd::kUpgrade:
-      ui.enabled = !UpgradeProgram().empty();
+      // Without the upgrade program the command says why rather than staying grey.
+      ui.enabled = true;
       return true;
     case cmd::kNew:
     case cmd::kOpen:
@@ -324,7 +328,9 @@ bool CMainFrame::OnCommand(int id) {
         ShowError(error);
       });
       return true;
-    case cmd::kUpgrade: StartUpgrade(launcher_); return true;
+    case cmd::kUpgrade:
+      StartUpgrade(launcher_, [this](const std::string& why) { ShowError(why); });
+      return true;
     case cmd::kOptions: ShowOptions(); return true;
     case cmd::kUseWizard: ToggleWizardSetting(); return true;
     case cmd::kTipOfTheDay: App().ShowTip(); return true;

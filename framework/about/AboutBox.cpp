@@ -53,6 +53,7 @@ CAboutBox::CAboutBox(const AboutInfo& info, QWidget* parent)
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
+  buttons->button(QDialogButtonBox::Ok)->setWhatsThis(QStringLiteral("Closes this window."));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
   auto* grid = new QGridLayout(this);

@@ -88,5 +88,6 @@ bool CQtFileNamePrompter::PromptFileName(std::string& fileName, FilePromptKind k
                    [&chosen](const QString& file) { chosen = file.toStdString(); });
   bool ok = RunModalDialog(dialog) == QDialog::Accepted && !chosen.empty();
   fileName = ok ? chosen : std::string();
+  if (ok && open && opened_) opened_(fileName);
   return ok;
 }

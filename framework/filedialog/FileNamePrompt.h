@@ -3,6 +3,7 @@
 // worked out without a window; CQtFileNamePrompter shows it in a file dialog that also
 // offers the site book's folder in its side bar.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,12 +55,15 @@ class CFileNamePrompter {
 class CQtFileNamePrompter : public CFileNamePrompter {
  public:
   // `bookFolder`: the site book's folder, offered in the side bar when it exists.
-  explicit CQtFileNamePrompter(QWidget* parent, std::string bookFolder = {})
-      : parent_(parent), bookFolder_(std::move(bookFolder)) {}
+  // `opened`: told the file chosen in an open dialog (the site book records those it holds).
+  explicit CQtFileNamePrompter(QWidget* parent, std::string bookFolder = {},
+                               std::function<void(const std::string&)> opened = {})
+      : parent_(parent), bookFolder_(std::move(bookFolder)), opened_(std::move(opened)) {}
   bool PromptFileName(std::string& fileName, FilePromptKind kind, bool open,
                       const DocumentFileType& type) override;
 
  private:
   QWidget* parent_;
   std::string bookFolder_;
+  std::function<void(const std::string&)> opened_;
 };

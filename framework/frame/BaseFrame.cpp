@@ -60,6 +60,8 @@ CSettingsKey SettingsSection() {
 CBaseFrame::CBaseFrame(CBaseApp& app, QWidget* parent)
     : QMainWindow(parent), app_(app), statusBar_(new CWSStatusBar(this)) {
   setStatusBar(statusBar_);
+  statusBar_->setWhatsThis(tr("Tells what the program is doing, with the progress of a listing "
+                              "or transfer. Esc stops what is going on."));
   statusBar_->SetStatus(std::string(), 0, 0, kStartAnimation, 0);
   statusBar_->SetAVIOverlayIcon(SuiteImage("app/overlay"));
   setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);

@@ -10,17 +10,21 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDrag>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <mutex>
@@ -118,6 +122,16 @@ CSummaryWnd::CSummaryWnd(QWidget* mainWindow, CShellOpener& opener, CHistoryProm
   list_->AddColumn(Q(LoadResText(60)), 180);
   // Only the Rename command starts editing a name.
   list_->DetailsView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Entries are dragged out as their files, to a file manager or another program.
+  list_->DetailsView()->setDragEnabled(true);
+  list_->IconView()->setDragEnabled(true);
+  list_->SetDragStarter([this] {
+    if (QMimeData* data = DragDataOfSelection()) {
+      auto* drag = new QDrag(this);
+      drag->setMimeData(data);
+      drag->exec(Qt::CopyAction);
+    }
+  });
 
   list_->DetailsView()->installEventFilter(this);
   connect(list_->DetailsView(), &QAbstractItemView::doubleClicked, this, [this] { OpenSelected(); });
@@ -244,6 +258,18 @@ void CSummaryWnd::RunCommand(Command command) {
       break;
     }
   }
+}
+
+QMimeData* CSummaryWnd::DragDataOfSelection() const {
+  QList<QUrl> files;
+  for (int entry : SelectedEntries()) {
+    const QString path = Q(EntryPath(entry));
+    if (QFileInfo::exists(path)) files << QUrl::fromLocalFile(path);
+  }
+  if (files.isEmpty()) return nullptr;
+  auto* data = new QMimeData;
+  data->setUrls(files);
+  return data;
 }
 
 void CSummaryWnd::OpenSelected() {

@@ -1,7 +1,8 @@
 #pragma once
 // The transfer history: one window per program listing every file transferred since the
 // program started, with its type, size and time, marked when the transfer failed or the
-// virus check flagged the file. Files can be opened, moved to the trash and renamed here.
+// virus check flagged the file. Files can be opened, moved to the trash and renamed here,
+// and dragged out to a file manager.
 
 #include "framework/gui/FileTypeCache.h"
 #include "framework/history/TransferReceiver.h"
@@ -15,6 +16,7 @@
 namespace framework {
 class CBaseListCtrl;
 }
+class QMimeData;
 
 // The questions and messages of the history window.
 class CHistoryPrompter {
@@ -41,6 +43,9 @@ class CSummaryWnd final : public QWidget, public CTransferHistory {
   framework::CBaseListCtrl* List() const { return list_; }
   int EntryCount() const;
   std::string EntryPath(int entry) const;
+  // What dragging the selected entries out carries: their files as text/uri-list (those
+  // that are still there); null when none is.
+  QMimeData* DragDataOfSelection() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -12,7 +12,7 @@
 namespace framework {
 
 struct ResolvedHost {
-  in_addr_t address = 0;  // network byte order
+  platform::IpAddress address;
   std::string officialName;
 };
 
@@ -21,7 +21,7 @@ class CEchoSource {
   virtual ~CEchoSource() = default;
   virtual std::optional<ResolvedHost> LookUp(const std::string& name) = 0;
   // One echo request and its reply; nothing on timeout or when no echo can be sent.
-  virtual std::optional<platform::EchoReply> Echo(in_addr_t address,
+  virtual std::optional<platform::EchoReply> Echo(const platform::IpAddress& address,
                                                   std::chrono::milliseconds timeout) = 0;
 };
 

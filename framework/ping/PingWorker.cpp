@@ -6,13 +6,14 @@
 
 namespace framework {
 
-std::optional<in_addr_t> NumericAddress(const std::string& host) {
+std::optional<platform::IpAddress> NumericAddress(const std::string& host) {
+  if (host.find(':') != std::string::npos) return platform::IpAddress::Parse(host);
   const bool numeric = std::all_of(host.begin(), host.end(),
                                    [](char ch) { return (ch >= '0' && ch <= '9') || ch == '.'; });
   if (!numeric) return std::nullopt;
   const in_addr_t address = inet_addr(host.c_str());
   if (address == INADDR_NONE) return std::nullopt;
-  return address;
+  return platform::IpAddress(address);
 }
 
 namespace {
@@ -28,7 +29,7 @@ class Worker {
     shared_->SignalReady();
     shared_->WaitForStart();
     for (;;) {
-      if (const std::optional<in_addr_t> address = Resolve()) Ping(*address);
+      if (const std::optional<platform::IpAddress> address = Resolve()) Ping(*address);
       if (!shared_->run || !shared_->restart) return;
       shared_->restart = false;
     }
@@ -43,10 +44,10 @@ class Worker {
 
   // The address to ping, or nothing when the host is unknown (the worker then waits for
   // another host or for the end).
-  std::optional<in_addr_t> Resolve() {
+  std::optional<platform::IpAddress> Resolve() {
     generation_ = shared_->generation;
     const std::string host = shared_->Host();
-    if (const std::optional<in_addr_t> address = NumericAddress(host)) {
+    if (const std::optional<platform::IpAddress> address = NumericAddress(host)) {
       Show(PingState::NumericAddress);
       return address;
     }
@@ -62,7 +63,7 @@ class Worker {
     return std::nullopt;
   }
 
-  void Ping(in_addr_t address) {
+  void Ping(const platform::IpAddress& address) {
     while (Wanted()) {
       const auto deadline = std::chrono::steady_clock::now() + timing_.interval;
       const std::optional<platform::EchoReply> reply = source_->Echo(address, timing_.timeout);

@@ -32,7 +32,7 @@ void RunPingWorker(std::shared_ptr<CPingShared> shared, std::shared_ptr<CEchoSou
                    PingEventSink show, PingTiming timing = {});
 
 // A host written only with digits and full stops that converts to an address other than
-// all ones; such a host needs no lookup.
-std::optional<in_addr_t> NumericAddress(const std::string& host);
+// all ones, or an IPv6 address; such a host needs no lookup.
+std::optional<platform::IpAddress> NumericAddress(const std::string& host);
 
 }  // namespace framework

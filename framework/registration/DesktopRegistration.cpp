@@ -49,6 +49,12 @@ void RunTool(const char* tool, const std::string& folder, bool wait) {
 std::string DesktopFile(const ProgramIdentity& identity) { return identity.desktopId + ".desktop"; }
 std::string SchemeType(const ProgramIdentity& identity) { return "x-scheme-handler/" + identity.scheme; }
 
+std::string OtherSchemeTypes(const ProgramIdentity& identity) {
+  std::string types;
+  for (const std::string& scheme : identity.otherSchemes) types += "x-scheme-handler/" + scheme + ";";
+  return types;
+}
+
 // mimeapps.list as lines, with the default of a type read and set within its section.
 class MimeAppsList {
  public:
@@ -145,7 +151,7 @@ std::string DesktopEntryText(const ProgramIdentity& identity) {
          "Icon=" + identity.desktopId + "\n"
          "Terminal=false\n"
          "Categories=" + identity.categories + "\n"
-         "MimeType=" + identity.mimeType + ";" + SchemeType(identity) + ";\n";
+         "MimeType=" + identity.mimeType + ";" + SchemeType(identity) + ";" + OtherSchemeTypes(identity) + "\n";
 }
 
 std::string MimePackageText(const ProgramIdentity& identity) {
@@ -175,6 +181,10 @@ DesktopRegistrationResult RegisterDesktop(const ProgramIdentity& identity, const
   list.SetDefault(identity.mimeType, DesktopFile(identity));
   if (takeScheme || list.DefaultOf(SchemeType(identity)).empty()) {
     list.SetDefault(SchemeType(identity), DesktopFile(identity));
+  }
+  for (const std::string& scheme : identity.otherSchemes) {
+    const std::string type = "x-scheme-handler/" + scheme;
+    if (list.DefaultOf(type).empty()) list.SetDefault(type, DesktopFile(identity));
   }
   const bool defaultsChanged = WriteIfChanged(paths.configHome, "mimeapps.list", list.Text());
 

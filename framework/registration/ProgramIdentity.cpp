@@ -16,6 +16,7 @@ ProgramIdentity FtpProgramIdentity(const std::string& executable) {
   identity.comment = "Browse FTP sites like folders and transfer files";
   identity.mimeType = "application/x-velmora-ftp-site";
   identity.scheme = "ftp";
+  identity.otherSchemes = {"sftp"};
   identity.categories = "Network;FileTransfer;";
   return identity;
 }

@@ -3,6 +3,7 @@
 // type, the addresses it opens, and where its executable lives.
 
 #include <string>
+#include <vector>
 
 struct ProgramIdentity {
   std::string classId;        // "{11E633E0-8FA8-11CE-A78E-0000C08EBD97}"
@@ -20,6 +21,8 @@ struct ProgramIdentity {
   std::string comment;
   std::string mimeType;       // "application/x-velmora-ftp-site"
   std::string scheme;         // "ftp": the entry also handles x-scheme-handler/<scheme>
+  // More schemes the entry handles ("sftp"); it becomes their default only where none is.
+  std::vector<std::string> otherSchemes;
   std::string categories;     // "Network;FileTransfer;"
 };
 

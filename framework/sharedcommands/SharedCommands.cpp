@@ -11,9 +11,14 @@ std::string UpgradeProgram() {
   return QStandardPaths::findExecutable(QStringLiteral("orbelift")).toStdString();
 }
 
-bool StartUpgrade(platform::ProcessLauncher& launcher) {
+bool StartUpgrade(platform::ProcessLauncher& launcher,
+                  const std::function<void(const std::string&)>& tell) {
   const std::string program = UpgradeProgram();
-  return !program.empty() && launcher.StartDetached(program, {});
+  if (program.empty()) {
+    if (tell) tell(kNoUpgradeProgramText);
+    return false;
+  }
+  return launcher.StartDetached(program, {});
 }
 
 bool OpenDownloadFolder() {

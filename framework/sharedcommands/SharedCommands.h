@@ -4,14 +4,18 @@
 
 #include "platform/process/ProcessLauncher.h"
 
+#include <functional>
 #include <string>
 
-// The upgrade program found on PATH ("orbelift"); empty when none is installed, in which
-// case the Upgrade command is disabled and says why.
+// The upgrade program found on PATH ("orbelift"); empty when none is installed.
 std::string UpgradeProgram();
 inline constexpr const char* kNoUpgradeProgramText =
     "No upgrade program is installed: get new versions of the suite from your distribution.";
-bool StartUpgrade(platform::ProcessLauncher& launcher);
+// Starts the upgrade program. Where none is installed the command stays available and
+// `tell` is given kNoUpgradeProgramText, so that the user learns why nothing starts; a
+// program that fails to start is not reported.
+bool StartUpgrade(platform::ProcessLauncher& launcher,
+                  const std::function<void(const std::string&)>& tell = {});
 
 // The download folder of the shared settings, made when missing and shown by the desktop's
 // file manager; false when it cannot be made or shown.

@@ -77,6 +77,10 @@ bool RecordInBook(const std::string& path) {
   return true;
 }
 
+bool RecordPickedSite(const std::string& path) {
+  return IsInsideFolder(path, SiteBookFolder()) && RecordInBook(path);
+}
+
 void AppendToBookList(const std::string& line) {
   std::string text;
   for (char c : line) {

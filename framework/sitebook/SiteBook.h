@@ -27,6 +27,9 @@ bool AnnounceSavedSite(const std::string& path, const COleBaseDoc& document,
 
 // A path the file dialog reports for the book: the line "path".
 bool RecordInBook(const std::string& path);
+// A site the user opened from the file dialog: recorded with RecordInBook when it lies in
+// the book's folder, so that the book learns which of its sites are in use.
+bool RecordPickedSite(const std::string& path);
 
 // Appends the line (its line end written as CR LF) and broadcasts the update message, also
 // when nothing could be written.

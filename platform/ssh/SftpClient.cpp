@@ -4,6 +4,7 @@
 #include <libssh/sftp.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -122,16 +123,14 @@ bool SftpClient::Connect(const SshConnectOptions& options, HostKeyInfo& key, std
   // ~/.ssh/config is not read: the site's own fields say where to go and as whom.
   const int noConfig = 0;
   ssh_options_set(session_, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
-  if (!options.knownHostsPath.empty()) {
-    ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, options.knownHostsPath.c_str());
-    // A chosen file stands alone: the system-wide one would answer for hosts it never saw.
-    ssh_options_set(session_, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
-  }
+  if (!options.knownHostsPath.empty()) ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, options.knownHostsPath.c_str());
+  if (options.onlyThisKnownHostsFile) ssh_options_set(session_, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
   if (ssh_connect(session_) != SSH_OK) {
     error = ssh_get_error(session_);
     Disconnect();
     return false;
   }
+  NoteSocket(ssh_get_fd(session_));
   ssh_key serverKey = nullptr;
   if (ssh_get_server_publickey(session_, &serverKey) != SSH_OK) {
     error = ssh_get_error(session_);
@@ -175,7 +174,22 @@ bool SftpClient::TrustHostKey(std::string& error) {
   return false;
 }
 
+void SftpClient::NoteSocket(int fd) {
+  std::lock_guard lock(socketMutex_);
+  socket_ = fd;
+  if (interrupted_ && socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
+}
+
+void SftpClient::Interrupt() {
+  std::lock_guard lock(socketMutex_);
+  interrupted_ = true;
+  if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
+}
+
 void SftpClient::Disconnect() {
+  // The socket is forgotten before libssh closes it, so Interrupt never reaches a number
+  // the system has given to something else meanwhile.
+  NoteSocket(-1);
   if (sftp_ != nullptr) {
     sftp_free(sftp_);
     sftp_ = nullptr;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ class SftpClient {
   bool TrustHostKey(std::string& error);
   void Disconnect();
   bool IsConnected() const;
+  // Callable from any thread: cuts the connection under whatever call the worker is in, so
+  // that it returns at once with an error.
+  void Interrupt();
 
   // Asks the server which methods it offers (the "none" method).
   AuthMethods OfferedMethods();
@@ -60,7 +64,7 @@ class SftpClient {
   struct TransferControl {
     std::atomic<bool> cancel{false};
     std::atomic<int64_t> moved{0};  // bytes of this transfer so far, the offset included
-    int64_t remoteSize = -1;        // a download's size on the server, once known
+    std::atomic<int64_t> remoteSize{-1};  // a download's size on the server, once known
   };
   // Reads the remote file from `offset` on with many requests in flight.
   SftpStatus Download(const std::string& remotePath, int64_t offset, const PieceSink& sink,
@@ -72,7 +76,13 @@ class SftpClient {
  private:
   SftpStatus StatusOf(const char* what, const std::string& path) const;
 
+  // Records the connection's socket once it is up, for Interrupt.
+  void NoteSocket(int fd);
+
   ssh_session_struct* session_ = nullptr;
+  std::mutex socketMutex_;
+  int socket_ = -1;
+  bool interrupted_ = false;
   sftp_session_struct* sftp_ = nullptr;
   std::string user_;
 };

@@ -5,7 +5,8 @@
 // thread, not even the key exchange.
 //
 // Destroying the session never waits either: jobs not yet started are dropped, results
-// still on the way are not delivered, and the worker disconnects and ends by itself.
+// still on the way are not delivered, the connection is cut under the job that runs, and
+// the worker ends by itself. The program's exit waits a moment for workers still ending.
 
 #include "platform/loop/MessageLoop.h"
 #include "platform/ssh/SftpClient.h"

@@ -26,6 +26,8 @@ struct SshConnectOptions {
   uint16_t port = 22;
   std::string user;
   std::string knownHostsPath;  // empty: ~/.ssh/known_hosts
+  // Without the system-wide file (/etc/ssh/ssh_known_hosts): a file of its own for tests.
+  bool onlyThisKnownHostsFile = false;
   int timeoutSeconds = 30;
 };
 

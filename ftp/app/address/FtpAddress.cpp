@@ -85,7 +85,12 @@ AddressKind SplitAddress(std::string_view text, AddressFields& fields) {
   AddressFields result = fields;
   std::string_view rest = text;
   if (!rest.empty() && rest.back() == '>') rest.remove_suffix(1);
-  if (const std::size_t scheme = rest.find("://"); scheme != npos) rest.remove_prefix(scheme + 3);
+  if (const std::size_t scheme = rest.find("://"); scheme != npos) {
+    result.sftp = scheme == 4 && StartsWithNoCase(rest, "sftp");
+    // SSH has a port of its own; an ftp:// address keeps what the caller put there.
+    if (result.sftp) result.port = 22;
+    rest.remove_prefix(scheme + 3);
+  }
   if (!TakeLogin(rest, result)) return AddressKind::NotAddress;
   const std::string_view hostPart = rest;
 

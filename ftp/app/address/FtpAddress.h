@@ -1,6 +1,7 @@
 #pragma once
-// ftp:// addresses of sites, folders and single files: splitting one into the fields of a
-// site, deciding what opening it means, and building the address of a site's current folder.
+// ftp:// and sftp:// addresses of sites, folders and single files: splitting one into the
+// fields of a site, deciding what opening it means, and building the address of a site's
+// current folder.
 
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ struct AddressFields {
   std::string folder;  // relative to the login folder, each segment followed by "/"
   char typeLetter = '\0';
   std::string fileName;
+  bool sftp = false;  // an sftp:// address: the site speaks SFTP over SSH (port 22)
 };
 
 // Splits `text` into `fields`. On NotAddress the fields are left exactly as they were.
@@ -51,6 +53,7 @@ struct AddressOpenPlan {
   TransferMode transferMode = TransferMode::Binary;
   std::string remoteName;
   std::string localPath;
+  bool sftp = false;  // from an sftp:// address
 };
 
 // `downloadPathSetting` is the DownloadPath the document would otherwise use. Text that is
@@ -66,6 +69,7 @@ struct SiteLocation {
   std::string user;
   std::string currentFolder;  // as the server writes it; empty when unknown
   char pathSeparator = '/';   // of the server's host type
+  bool sftp = false;          // sftp:// instead of ftp://
 };
 
 // "ftp://[user:@]host[:port]/folder;type=d", an IPv6 host in brackets. The password never

@@ -36,6 +36,7 @@ AddressOpenPlan PlanOpenFromAddress(std::string_view text, std::string_view down
 
   plan.host = fields.host;
   plan.port = fields.port;
+  plan.sftp = fields.sftp;
   plan.anonymous = fields.anonymous;
   plan.user = UrlUnescape(fields.user);
   plan.password = UrlUnescape(fields.password);

@@ -4,13 +4,16 @@
 namespace ftp {
 
 std::string BuildSiteAddress(const SiteLocation& site) {
-  std::string address = "ftp://";
+  std::string address = site.sftp ? "sftp://" : "ftp://";
   if (!site.anonymous) address += UrlEscape(site.user) + ":@";
   // An IPv6 address goes in brackets, so that its colons do not read as the port's.
   const bool ipv6 = site.host.find(':') != std::string::npos &&
                     site.host.find_first_not_of("0123456789abcdefABCDEF:.") == std::string::npos;
   address += ipv6 ? "[" + site.host + "]" : UrlEscape(site.host);
-  if (site.port != 21) address += ':' + std::to_string(site.port);
+  if (site.port != (site.sftp ? 22 : 21)) address += ':' + std::to_string(site.port);
+  // SFTP folders are absolute paths, which an address writes after a second slash; a path
+  // after one slash starts in the login folder.
+  if (site.sftp && !site.currentFolder.empty() && site.currentFolder.front() == '/') address += '/';
 
   const char separator = site.pathSeparator;
   std::string_view folder = site.currentFolder;

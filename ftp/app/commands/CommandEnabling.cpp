@@ -123,7 +123,8 @@ std::optional<CommandUi> EnableCommand(int id, const FtpCommandState& s) {
     case kStop:
       return Enabled(s.engineBusy);
     case kSetupUpgrade:
-      return Enabled(s.upgradeAvailable);
+      // Without the upgrade program the command says why rather than staying grey.
+      return Enabled(true);
     case kUseConnectWizard:
       return Enabled(true, s.wizardOn);
     default:

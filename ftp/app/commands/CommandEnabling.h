@@ -33,7 +33,6 @@ struct FtpCommandState {
   bool dragInProgress = false;
 
   bool mailAvailable = false;     // a mail program can send the site
-  bool upgradeAvailable = false;  // the suite's upgrade program is installed
   bool inPlace = false;        // active inside another program (never on this platform)
 
   bool toolbarsVisible = true;

@@ -8,6 +8,7 @@
 #include "ftp/engine/security/SiteSecurityStore.h"
 #include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpCommand.h"
+#include "ftp/engine/sftp/SftpRequests.h"
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/secrets/PasswordProtector.h"
@@ -128,6 +129,7 @@ CFtpDoc::CFtpDoc(platform::CPasswordProtector& protector)
   engine_->SetFolderHooks(folderHooks_.get());
   engine_->SetTlsMemory(&tlsMemory_);
   transfer::InstallListCommand(*engine_);
+  CSftpRequests::Install(*engine_);
 }
 
 CFtpDoc::~CFtpDoc() {
@@ -328,6 +330,8 @@ bool CFtpDoc::OpenAddress(std::string_view address, const std::optional<std::str
   site_.initialFolder = plan.initialFolder;
   if (newSite) ApplyNewSiteSecurity(site_);
   LoadSiteSecurity(site_);
+  // An sftp:// address says how to speak to the site, whatever was chosen for it before.
+  if (plan.sftp) site_.tlsMode = TlsMode::Sftp;
   if (plan.target == ftp::OpenTarget::File) return RetrieveSingleFile(plan);
   MakeParser();
   SetPathName({});
@@ -362,7 +366,9 @@ void CFtpDoc::StartConnection(bool clearViews, bool keepRetryCount) {
 void CFtpDoc::ResetSession(bool resetSettings) {
   engine_->Disconnect(true);
   engine_->Reset(true);
-  // The engine dropped its commands without a word: nothing they carried comes back.
+  // The engine dropped its commands without a word, the goodbye among them, whose start
+  // said busy: nothing they carried comes back, and the indicator says what is left.
+  Status(EngineStatus::Disconnected, 1);
   outcomes_.clear();
   model_->Contexts().ReleaseAll();
   SetStatusProgress(0, 0);
@@ -418,6 +424,7 @@ std::string CFtpDoc::GetAddress() const {
   location.user = site_.userName;
   location.currentFolder = engine_->CurrentFolder().value_or(std::string());
   location.pathSeparator = model_->Parser().PathSeparator();
+  location.sftp = site_.tlsMode == TlsMode::Sftp;
   return ftp::BuildSiteAddress(location);
 }
 

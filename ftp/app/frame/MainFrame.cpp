@@ -9,6 +9,7 @@
 #include "ftp/app/log/MainCommLog.h"
 #include "resources/images/SuiteImages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -51,6 +52,17 @@ bool CMainFrame::CreateClient(QWidget* tree, QWidget* list, MainCommLog* log) {
   tree_ = tree;
   list_ = list;
   log_ = log;
+  tree->setWhatsThis(tr("The site's folders. Choose one to list what it holds on the right; "
+                        "F6 moves to the next pane."));
+  list->setWhatsThis(tr("The files and folders of the chosen folder. Double-click a file to "
+                        "retrieve it, a folder to open it; drag files out to retrieve them and in "
+                        "to send them. A right click offers the commands for the selection."));
+  log->setWhatsThis(tr("The session log: what the program sends to the server and what the "
+                       "server answers. A reply starting with 5 says why the server refused."));
+  // The views inside the panes answer What's This as their pane does.
+  for (QWidget* pane : {tree, list}) {
+    for (QAbstractItemView* view : pane->findChildren<QAbstractItemView*>()) view->setWhatsThis(pane->whatsThis());
+  }
   mainSplit_->addWidget(viewBase_);
   mainSplit_->addWidget(log);
   viewBase_->addWidget(tree);

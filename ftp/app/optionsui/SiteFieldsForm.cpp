@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace ftp_options {
@@ -25,6 +26,7 @@ namespace {
 constexpr int kHostTypeCount = 5;
 constexpr int kPlainPort = 21;
 constexpr int kImplicitTlsPort = 990;
+constexpr int kSftpPort = 22;
 
 }  // namespace
 
@@ -97,9 +99,13 @@ CSiteFieldsForm::CSiteFieldsForm(Kind kind, QWidget* parent) : QWidget(parent), 
     auto* securityLayout = new QVBoxLayout(securityGroup);
     auto* securityForm = new QFormLayout;
     security_ = new QComboBox(securityGroup);
-    // In the order of TlsMode, whose numbers the settings store keeps.
-    security_->addItems({tr("Plain FTP"), tr("TLS if the server offers it"), tr("TLS required"),
-                         tr("Implicit TLS (port 990)")});
+    // Each entry carries the TlsMode number the settings store keeps; SFTP, the newest,
+    // stands before implicit TLS so the FTP entries keep their places.
+    const std::pair<QString, TlsMode> modes[] = {
+        {tr("Plain FTP"), TlsMode::Plain},        {tr("TLS if the server offers it"), TlsMode::IfOffered},
+        {tr("TLS required"), TlsMode::Required},  {tr("SFTP (SSH)"), TlsMode::Sftp},
+        {tr("Implicit TLS (port 990)"), TlsMode::Implicit}};
+    for (const auto& [text, mode] : modes) security_->addItem(text, static_cast<int>(mode));
     addRow(securityForm, tr("&Security:"), security_, nullptr);
     securityLayout->addLayout(securityForm);
     machineListings_ = new QCheckBox(tr("Use machine-readable &listings (MLSD) when offered"), securityGroup);
@@ -137,7 +143,8 @@ CSiteFieldsForm::CSiteFieldsForm(Kind kind, QWidget* parent) : QWidget(parent), 
     framework::ContextHelp::SetHelp({
         {security_, tr("Whether the login and the transfers are protected by TLS. \"TLS if the server "
                        "offers it\" goes on in the clear with a server that has no TLS; implicit TLS "
-                       "is for servers that speak TLS from the start, usually on port 990.")},
+                       "is for servers that speak TLS from the start, usually on port 990. \"SFTP (SSH)\" speaks "
+                       "SFTP to an SSH server instead of FTP, usually on port 22.")},
         {machineListings_, tr("Reads folders from the server's standard listing format where it has "
                               "one, with exact sizes and times.")},
     });
@@ -186,7 +193,7 @@ void CSiteFieldsForm::Show(const SiteSettings& site) {
   remember_->setChecked(site.rememberPassword);
   if (description_) description_->setText(QString::fromStdString(site.siteDescription));
   if (security_) {
-    security_->setCurrentIndex(static_cast<int>(site.tlsMode));
+    security_->setCurrentIndex(std::max(0, security_->findData(static_cast<int>(site.tlsMode))));
     // Machine listings come from the feature list, which a site from before never asks for.
     machineListings_->setChecked(site.askFeatures && site.machineListings);
   }
@@ -224,10 +231,14 @@ void CSiteFieldsForm::LoginTyped() {
 }
 
 void CSiteFieldsForm::SecurityPicked(int index) {
-  // Implicit TLS has a port of its own; the usual one follows the choice while it is unchanged.
-  const bool implicit = index == static_cast<int>(TlsMode::Implicit);
-  if (implicit && port_->value() == kPlainPort) port_->setValue(kImplicitTlsPort);
-  if (!implicit && port_->value() == kImplicitTlsPort) port_->setValue(kPlainPort);
+  // Implicit TLS and SFTP have ports of their own; the usual one follows the choice while it
+  // is one of the usual ones.
+  const int mode = security_->itemData(index).toInt();
+  const int usual = mode == static_cast<int>(TlsMode::Implicit) ? kImplicitTlsPort
+                    : mode == static_cast<int>(TlsMode::Sftp)   ? kSftpPort
+                                                                : kPlainPort;
+  const int port = port_->value();
+  if (port == kPlainPort || port == kImplicitTlsPort || port == kSftpPort) port_->setValue(usual);
   NoteChange();
 }
 
@@ -242,7 +253,7 @@ void CSiteFieldsForm::TakeBack(SiteSettings& site) const {
   site.siteDescription = description_ ? description_->text().toStdString()
                                       : DescriptionFromHost(site.hostName);
   if (security_) {
-    site.tlsMode = static_cast<TlsMode>(security_->currentIndex());
+    site.tlsMode = static_cast<TlsMode>(security_->currentData().toInt());
     site.machineListings = machineListings_->isChecked();
     if (site.machineListings) site.askFeatures = true;
   }

@@ -370,7 +370,7 @@ bool CFtpApp::CreateMainWindow(bool startHidden) {
   viewsListener_ = std::make_unique<CFolderViewsListener>(*tree_, *list_);
   viewEvents_ = std::make_unique<ViewEvents>(*viewsListener_, *doc_);
   documentEvents_ = std::make_unique<DocumentEvents>(*this);
-  files_ = std::make_unique<CQtFileNamePrompter>(&frame, SiteBookFolder());
+  files_ = std::make_unique<CQtFileNamePrompter>(&frame, SiteBookFolder(), RecordPickedSite);
   docPrompter_ = std::make_unique<CQtFtpDocPrompter>(&frame, SiteFileType(*doc_), *files_,
                                                      platform::CPasswordProtector::Default());
   loginPrompter_.SetParent(&frame);
@@ -501,7 +501,6 @@ FtpCommandState CFtpApp::Snapshot() const {
   s.toolbarsVisible = frame_->Toolbars().AreBarsVisible();
   s.statusBarVisible = !frame_->statusBar()->isHidden();
   s.wizardOn = GetProfileInt("Settings", "Wizard", 0) != 0;
-  s.upgradeAvailable = !UpgradeProgram().empty();
   s.viewMode = static_cast<int>(list_->ViewMode());
   s.autoArrange = list_->AutoArrange();
   s.transferType = doc.Site().transferType == TransferType::Ascii ? 0 : 1;
@@ -532,9 +531,8 @@ bool CFtpApp::OnCommand(int id) {
       OpenDownloadFolder();
       return true;
     case kSetupUpgrade: {
-      // The upgrade program failing to start is not reported.
       platform::DetachedProcessLauncher launcher;
-      StartUpgrade(launcher);
+      StartUpgrade(launcher, [this](const std::string& why) { docPrompter_->ShowError(why); });
       return true;
     }
     default: return false;

@@ -1,5 +1,6 @@
 // The ftp program: ftp [switches] [site file | address], or ftp -import FILE
 
+#include "framework/gui/ApplicationAccessible.h"
 #include "ftp/app/program/FtpApp.h"
 #include "ftp/app/siteimport/ImportCommand.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   }
   QApplication qt(argc, argv);
   NameTheProgram();
+  framework::InstallApplicationAccessible();
   CFtpApp app;
   return RunApplication(app, argc, argv);
 }

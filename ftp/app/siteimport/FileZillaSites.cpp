@@ -148,9 +148,13 @@ std::optional<ImportedSite> MakeSite(const ServerFields& fields, const std::vect
     return std::nullopt;
   }
   if (logon == kAccount || !fields.Get("Account").isEmpty()) site.notKept.push_back("the account");
-  if (logon == kKey || !fields.Get("Keyfile").isEmpty()) {
-    site.notKept.push_back("the key file " + fields.Get("Keyfile").toStdString() +
-                           " (keys are taken from the SSH agent and ~/.ssh)");
+  if (const QString keyFile = fields.Get("Keyfile"); !keyFile.isEmpty()) {
+    if (site.protocol == Protocol::Sftp && keyFile.startsWith(QLatin1Char('/')) &&
+        !keyFile.contains(QLatin1Char('\n')) && !keyFile.contains(QLatin1Char('\r'))) {
+      site.keyFile = keyFile.toStdString();
+    } else {
+      site.notKept.push_back("the key file " + keyFile.left(200).toStdString());
+    }
   }
   if (logon > kKey) site.notKept.push_back("its logon type (the password is asked at login)");
 
@@ -287,6 +291,7 @@ std::string WriteFileZillaSites(const std::vector<ImportedSite>& sites, bool wit
     field("Protocol", std::to_string(ProtocolNumber(site.protocol)));
     field("Type", std::to_string(ServerTypeNumber(site.hostType)));
     const bool passwordGoes = withPasswords && site.password && !site.anonymous;
+    const bool keyLogin = site.protocol == Protocol::Sftp && !site.keyFile.empty();
     if (!site.anonymous) field("User", site.user);
     if (passwordGoes) {
       xml.writeStartElement(QStringLiteral("Pass"));
@@ -294,7 +299,9 @@ std::string WriteFileZillaSites(const std::vector<ImportedSite>& sites, bool wit
       xml.writeCharacters(QString::fromLatin1(QByteArray::fromStdString(*site.password).toBase64()));
       xml.writeEndElement();
     }
-    field("Logontype", std::to_string(site.anonymous ? kAnonymous : passwordGoes ? kNormal : kAsk));
+    field("Logontype",
+          std::to_string(site.anonymous ? kAnonymous : keyLogin ? kKey : passwordGoes ? kNormal : kAsk));
+    if (keyLogin) field("Keyfile", site.keyFile);
     field("PasvMode", !site.passive ? "MODE_DEFAULT" : *site.passive ? "MODE_PASSIVE" : "MODE_ACTIVE");
     field("EncodingType", "Auto");
     field("BypassProxy", "0");

@@ -26,10 +26,6 @@ int RunImportCommand(const std::string& path, std::FILE* out, std::FILE* err) {
   bool allMade = true;
   for (const ImportedSite& site : read.sites) {
     const SitePlan plan = maker.Plan(site);
-    if (!plan.possible) {
-      std::fprintf(err, "ftp: \"%s\" was skipped: %s.\n", site.name.c_str(), plan.notes.back().c_str());
-      continue;
-    }
     const MadeSite made = maker.Make(site, [](const std::string&) { return ExistingFile::KeepBoth; });
     if (!made.ok) {
       allMade = false;

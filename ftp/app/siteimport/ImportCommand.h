@@ -12,8 +12,8 @@ namespace siteimport {
 std::optional<std::string> ImportRequest(int argc, char** argv);
 
 // Imports the sites of `path` into the book (or ~/Sites), never replacing a file; what cannot
-// be had goes to `err`. The exit status: 0 when the file was read and every site this program
-// can open was made, 1 otherwise.
+// be had goes to `err`. The exit status: 0 when the file was read and each of its sites was
+// made, 1 otherwise.
 int RunImportCommand(const std::string& path, std::FILE* out, std::FILE* err);
 
 }  // namespace siteimport

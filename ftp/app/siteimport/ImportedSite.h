@@ -30,6 +30,7 @@ struct ImportedSite {
   HostType hostType = HostType::AutoDetect;
   std::optional<bool> passive;  // passive data connections; unset: the new-site default
   std::string remoteFolder;
+  std::string keyFile;  // an SSH key file of the login, where the other client names one
   std::string comment;
   std::vector<std::string> notKept;  // what the other client had that this one cannot keep
 };

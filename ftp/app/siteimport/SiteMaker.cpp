@@ -26,7 +26,8 @@ TlsMode TlsModeOf(Protocol protocol) {
     case Protocol::PlainFtp: return TlsMode::Plain;
     case Protocol::ExplicitTls: return TlsMode::Required;
     case Protocol::ImplicitTls: return TlsMode::Implicit;
-    case Protocol::Ftp: case Protocol::Sftp: return TlsMode::IfOffered;
+    case Protocol::Sftp: return TlsMode::Sftp;
+    case Protocol::Ftp: return TlsMode::IfOffered;
   }
   return TlsMode::IfOffered;
 }
@@ -37,6 +38,7 @@ Protocol ProtocolOf(TlsMode mode) {
     case TlsMode::IfOffered: return Protocol::Ftp;
     case TlsMode::Required: return Protocol::ExplicitTls;
     case TlsMode::Implicit: return Protocol::ImplicitTls;
+    case TlsMode::Sftp: return Protocol::Sftp;
   }
   return Protocol::Ftp;
 }
@@ -85,10 +87,6 @@ SitePlan CSiteMaker::Plan(const ImportedSite& site) const {
   SitePlan plan;
   plan.relativePath = JoinRelative(site.folders, SafeSiteName(site.name) + kSiteExtension);
   plan.notes = site.notKept;
-  if (site.protocol == Protocol::Sftp) {
-    plan.possible = false;
-    plan.notes.push_back("SFTP sites cannot be opened by this version");
-  }
   return plan;
 }
 
@@ -106,6 +104,7 @@ SiteSettings CSiteMaker::SettingsFor(const ImportedSite& site) const {
   settings.siteDescription = site.comment;
   settings.tlsMode = TlsModeOf(site.protocol);
   if (site.passive) settings.passiveMode = *site.passive;
+  settings.identityFile = site.protocol == Protocol::Sftp ? site.keyFile : std::string();
   return settings;
 }
 
@@ -113,10 +112,6 @@ MadeSite CSiteMaker::Make(const ImportedSite& site,
                           const std::function<ExistingFile(const std::string& path)>& onExisting) {
   MadeSite made;
   const SitePlan plan = Plan(site);
-  if (!plan.possible) {
-    made.error = "it cannot be made here";
-    return made;
-  }
   const QFileInfo planned(QDir(QString::fromStdString(bookFolder_)).filePath(QString::fromStdString(plan.relativePath)));
   if (!QDir().mkpath(planned.absolutePath())) {
     made.error = "the folder " + planned.absolutePath().toStdString() + " cannot be made";
@@ -207,6 +202,7 @@ std::vector<ImportedSite> CSiteMaker::ReadBook(std::vector<std::string>& message
     if (settings.rememberPassword && !settings.password.empty()) site.password = settings.password;
     site.hostType = settings.hostType;
     site.passive = settings.passiveMode;
+    site.keyFile = settings.identityFile;
     site.remoteFolder = settings.initialFolder;
     site.comment = settings.siteDescription;
     sites.push_back(std::move(site));

@@ -17,7 +17,6 @@ namespace siteimport {
 
 // What importing one site will make: the file inside the book and what will be lost.
 struct SitePlan {
-  bool possible = true;
   std::string relativePath;  // "Folder/Name.ftp"
   std::vector<std::string> notes;
 };

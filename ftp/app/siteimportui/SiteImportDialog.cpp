@@ -121,16 +121,12 @@ void CSiteImportDialog::ShowFile(const std::string& path) {
     row->setText(kSiteColumn, Text(site.name));
     row->setText(kKindColumn, Text(ProtocolName(site.protocol)));
     row->setText(kAddressColumn, Address(site));
-    row->setText(kFileColumn, plan.possible ? Text(plan.relativePath) : QString());
+    row->setText(kFileColumn, Text(plan.relativePath));
     QStringList notes;
     for (const std::string& note : plan.notes) notes << Text(note);
     row->setText(kNotKeptColumn, notes.join(QStringLiteral("; ")));
     row->setToolTip(kNotKeptColumn, notes.join(QStringLiteral("\n")));
-    if (plan.possible) {
-      row->setCheckState(kSiteColumn, Qt::Checked);
-    } else {
-      row->setFlags(row->flags() & ~Qt::ItemIsEnabled);
-    }
+    row->setCheckState(kSiteColumn, Qt::Checked);
   }
   if (sites_->topLevelItemCount() > 0) sites_->setCurrentItem(sites_->topLevelItem(0));
   ShowDetails();
@@ -150,8 +146,7 @@ void CSiteImportDialog::ShowDetails() {
   }
   const ImportedSite& site = read_.sites[std::size_t(row)];
   const SitePlan plan = maker_.Plan(site);
-  QString text = plan.possible ? tr("\"%1\" becomes %2.").arg(Text(site.name), Text(plan.relativePath))
-                               : tr("\"%1\" cannot be imported.").arg(Text(site.name));
+  QString text = tr("\"%1\" becomes %2.").arg(Text(site.name), Text(plan.relativePath));
   QStringList notes;
   for (const std::string& note : plan.notes) notes << Text(note);
   if (!notes.isEmpty()) text += " " + tr("Not kept: %1.").arg(notes.join(QStringLiteral("; ")));

@@ -1,5 +1,5 @@
 #pragma once
-// The certificate question as a modal dialog over the window that has the focus.
+// The certificate and host key questions as modal dialogs over the window that has the focus.
 
 #include "ftp/engine/security/CertificatePrompter.h"
 
@@ -12,6 +12,7 @@ class CQtCertificatePrompter final : public CCertificatePrompter {
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   TrustChoice AskTrust(const CertificatePrompt& prompt) override;
+  TrustChoice AskHostKey(const HostKeyPrompt& prompt) override;
 
  private:
   QWidget* parent_;

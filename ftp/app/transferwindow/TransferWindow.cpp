@@ -5,6 +5,7 @@
 #include "framework/text/ResText.h"
 #include "ftp/app/log/MainCommLog.h"
 #include "ftp/engine/transfer/ImageFeedHook.h"
+#include "ftp/engine/sftp/SftpRequests.h"
 #include "ftp/engine/transfer/TransferRequests.h"
 #include "platform/virusscan/VirusScanner.h"
 
@@ -71,6 +72,7 @@ CTransferWindow::CTransferWindow(const SiteSettings& site, bool quiet,
   engine_.SetLogSink(log_);
   engine_.SetPrompter(services_.loginPrompter);
   engine_.SetCertificatePrompter(services_.certificatePrompter);
+  CSftpRequests::Install(engine_);
   engine_.SetTlsMemory(&tlsMemory_);
 }
 

@@ -38,6 +38,7 @@ WizardResult ResultFromAnswers(const WizardAnswers& answers, const SiteSettings&
   SiteSettings site = fresh;
   site.hostName = fields.host;
   site.port = fields.port;
+  if (fields.sftp) site.tlsMode = TlsMode::Sftp;
   site.initialFolder = UrlUnescape(fields.folder);
   site.anonymous = true;
   if (answers.knowsAddress && !answers.anonymous) {

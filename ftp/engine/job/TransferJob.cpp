@@ -354,7 +354,8 @@ void CTransferJob::TaskEnded(CJobConnection& connection, JobTask task, TaskResul
     return;
   }
   TaskDone(task, result);
-  Report(false);
+  // Every finished file is shown: the count of files done moves with it.
+  Report(true);
   ScheduleDispatch();
 }
 

@@ -18,8 +18,20 @@ struct CertificatePrompt {
   platform::CertificateInfo certificate;
 };
 
+// An SSH server's host key that the known_hosts file does not vouch for.
+struct HostKeyPrompt {
+  std::string host;
+  uint16_t port = 0;
+  std::string keyType;      // "ED25519", "RSA", "ECDSA"
+  std::string fingerprint;  // "SHA256:..."
+  // The file holds another key for this host: the answer is only read as Refuse.
+  bool changed = false;
+};
+
 class CCertificatePrompter {
  public:
   virtual ~CCertificatePrompter() = default;
   virtual TrustChoice AskTrust(const CertificatePrompt& prompt) = 0;
+  // Nobody to ask refuses.
+  virtual TrustChoice AskHostKey(const HostKeyPrompt&) { return TrustChoice::Refuse; }
 };

@@ -15,6 +15,7 @@ using platform::SettingsRoot;
 constexpr const char* kTls = "TLS";
 constexpr const char* kFeatures = "Features";
 constexpr const char* kMachineListings = "MachineListings";
+constexpr const char* kIdentityFile = "IdentityFile";
 constexpr const char* kPassive = "Passive";
 constexpr const char* kSpokeTls = "SpokeTls";
 
@@ -48,8 +49,10 @@ void LoadSiteSecurity(SiteSettings& site) {
   const std::string path = OptionsPath(site);
   if (const auto mode = ReadNumber(path, kTls)) {
     // A number from a newer program is read as the strictest mode rather than as plain.
-    site.tlsMode = *mode <= uint32_t(TlsMode::Implicit) ? TlsMode(*mode) : TlsMode::Required;
+    site.tlsMode = *mode <= uint32_t(TlsMode::Sftp) ? TlsMode(*mode) : TlsMode::Required;
   }
+  const auto identity = platform::DefaultSettingsStore().GetValue(SettingsRoot::CurrentUser, path, kIdentityFile);
+  if (identity && identity->type == platform::ValueType::Text) site.identityFile = identity->bytes;
   if (const auto features = ReadNumber(path, kFeatures)) site.askFeatures = *features != 0;
   if (const auto listings = ReadNumber(path, kMachineListings)) site.machineListings = *listings != 0;
   if (const auto passive = ReadNumber(path, kPassive)) site.passiveMode = *passive != 0;
@@ -62,6 +65,13 @@ void SaveSiteSecurity(const SiteSettings& site) {
   WriteNumber(path, kTls, uint32_t(site.tlsMode));
   WriteNumber(path, kFeatures, site.askFeatures ? 1 : 0);
   WriteNumber(path, kMachineListings, site.machineListings ? 1 : 0);
+  if (site.identityFile.empty()) {
+    platform::DefaultSettingsStore().DeleteValue(SettingsRoot::CurrentUser, path, kIdentityFile);
+  } else {
+    platform::SettingsValue identity;
+    identity.bytes = site.identityFile;
+    platform::DefaultSettingsStore().SetValue(SettingsRoot::CurrentUser, path, kIdentityFile, identity);
+  }
   WriteNumber(path, kPassive, site.passiveMode ? 1 : 0);
   transaction.Commit();
 }

@@ -6,8 +6,8 @@
 
 #include "ftp/engine/site/SiteSettings.h"
 
-// Fills tlsMode, askFeatures, machineListings and passiveMode from the store; a site without an entry
-// keeps what the record has.
+// Fills tlsMode, askFeatures, machineListings, passiveMode and identityFile from the store; a
+// site without an entry keeps what the record has.
 void LoadSiteSecurity(SiteSettings& site);
 void SaveSiteSecurity(const SiteSettings& site);
 // The defaults of a new site: TLS if the server offers it, FEAT, MLSD where offered, passive

@@ -4,6 +4,7 @@
 #include "ftp/engine/session/EngineSocket.h"
 #include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpCommand.h"
+#include "ftp/engine/session/RequestSet.h"
 #include "ftp/engine/security/CertificateTrust.h"
 #include "platform/tls/TlsChannel.h"
 #include "ftp/engine/session/commands/CwdCommand.h"
@@ -66,6 +67,12 @@ void CFtpEngine::SetCertificatePrompter(CCertificatePrompter* prompter) { certif
 void CFtpEngine::SetPrompter(CLoginPrompter* prompter) { prompter_ = prompter; }
 void CFtpEngine::SetFolderHooks(CFolderHooks* hooks) { folderHooks_ = hooks; }
 void CFtpEngine::SetListCommandMaker(ListCommandMaker maker) { listCommandMaker_ = std::move(maker); }
+void CFtpEngine::SetOtherProtocol(std::unique_ptr<CRequestSet> requests) { otherProtocol_ = std::move(requests); }
+
+CRequestSet* CFtpEngine::OtherProtocol() const {
+  const SiteSettings* site = owner_ != nullptr ? owner_->GetSite() : nullptr;
+  return otherProtocol_ && site != nullptr && otherProtocol_->Serves(*site) ? otherProtocol_.get() : nullptr;
+}
 
 CFtpCommand* CFtpEngine::Current() const { return waiting_.empty() ? nullptr : waiting_.front().get(); }
 CFtpCommand* CFtpEngine::Head() const { return head_.get(); }
@@ -87,6 +94,7 @@ std::unique_ptr<CFtpCommand> CFtpEngine::MakeCwd(const std::string& folder, int3
 
 int CFtpEngine::OpenSite(bool withSystemQuery, bool withFolderQuery, int32_t cookie) {
   EntryGuard guard(*this);
+  if (CRequestSet* other = OtherProtocol()) return other->OpenSite(*this, withFolderQuery, cookie);
   std::vector<std::unique_ptr<CFtpCommand>> group;
   group.push_back(std::make_unique<CLoginCommand>(*this));
   if (withSystemQuery) group.push_back(std::make_unique<CSystCommand>(*this));
@@ -98,6 +106,7 @@ int CFtpEngine::OpenSite(bool withSystemQuery, bool withFolderQuery, int32_t coo
 
 int CFtpEngine::Disconnect(bool exclusive) {
   EntryGuard guard(*this);
+  if (CRequestSet* other = OtherProtocol()) return other->Disconnect(*this, exclusive);
   if (!connected_) return 1;
   std::vector<std::unique_ptr<CFtpCommand>> group;
   group.push_back(std::make_unique<CQuitCommand>(*this));
@@ -106,6 +115,7 @@ int CFtpEngine::Disconnect(bool exclusive) {
 
 int CFtpEngine::ListFolder(const std::optional<std::string>& folder, int32_t cookie) {
   EntryGuard guard(*this);
+  if (CRequestSet* other = OtherProtocol()) return other->ListFolder(*this, folder, cookie);
   if (!listCommandMaker_) return 0;
   std::vector<std::unique_ptr<CFtpCommand>> group;
   if (folder) {
@@ -118,6 +128,7 @@ int CFtpEngine::ListFolder(const std::optional<std::string>& folder, int32_t coo
 
 int CFtpEngine::ChangeFolder(const std::optional<std::string>& folder) {
   EntryGuard guard(*this);
+  if (CRequestSet* other = OtherProtocol()) return folder ? other->ChangeFolder(*this, *folder) : 0;
   if (!folder) return 0;
   std::vector<std::unique_ptr<CFtpCommand>> group;
   group.push_back(MakeCwd(*folder, kNoCookie));
@@ -128,6 +139,7 @@ int CFtpEngine::ChangeFolder(const std::optional<std::string>& folder) {
 int CFtpEngine::MakeFolders(const CNameList& names, const std::optional<std::string>& folder,
                             bool refresh, int32_t cookie) {
   EntryGuard guard(*this);
+  if (CRequestSet* other = OtherProtocol()) return other->MakeFolders(*this, names, folder, refresh, cookie);
   if (refresh && !listCommandMaker_) return 0;
   std::vector<std::unique_ptr<CFtpCommand>> group;
   if (folder && !IsCurrentFolder(*folder)) group.push_back(MakeCwd(*folder, kNoCookie));
@@ -147,6 +159,7 @@ int CFtpEngine::MakeFolder(const std::string& name, bool refresh, int32_t cookie
 int CFtpEngine::Delete(const CNameList& names, const std::optional<std::string>& folder, bool refresh,
                        int32_t cookie) {
   EntryGuard guard(*this);
+  if (CRequestSet* other = OtherProtocol()) return other->Delete(*this, names, folder, refresh, cookie);
   if (refresh && !listCommandMaker_) return 0;
   std::vector<std::unique_ptr<CFtpCommand>> group;
   if (folder && !IsCurrentFolder(*folder)) group.push_back(MakeCwd(*folder, kNoCookie));
@@ -158,6 +171,7 @@ int CFtpEngine::Delete(const CNameList& names, const std::optional<std::string>&
 int CFtpEngine::RemoveFolders(const CNameList& names, const std::optional<std::string>& folder,
                               bool refresh, int32_t cookie) {
   EntryGuard guard(*this);
+  if (CRequestSet* other = OtherProtocol()) return other->RemoveFolders(*this, names, folder, refresh, cookie);
   if (refresh && !listCommandMaker_) return 0;
   std::vector<std::unique_ptr<CFtpCommand>> group;
   group.push_back(std::make_unique<CRmdCommand>(*this, names, refresh ? kNoCookie : cookie));
@@ -171,6 +185,7 @@ int CFtpEngine::RemoveFolders(const CNameList& names, const std::optional<std::s
 
 int CFtpEngine::SiteCommand(const std::string& text, bool multiReply, int32_t cookie) {
   EntryGuard guard(*this);
+  if (CRequestSet* other = OtherProtocol()) return other->SiteCommand(*this, text, cookie);
   std::vector<std::unique_ptr<CFtpCommand>> group;
   group.push_back(std::make_unique<CSiteCommand>(*this, text, multiReply, cookie));
   return QueueGroup(QueueKind::Keep, std::move(group));
@@ -285,6 +300,7 @@ void CFtpEngine::CancelLast() {
 
 void CFtpEngine::Reset(bool recreateIdle) {
   EntryGuard guard(*this);
+  if (otherProtocol_) otherProtocol_->Reset();
   watchdog_.Rest();
   stopTimer_.Stop();
   DeleteDataConnection();
@@ -412,6 +428,7 @@ void CFtpEngine::EndSession(EngineNotice::Kind kind, const std::string& why) {
   EntryGuard guard(*this);
   sink_->LogCategory(LogCategory::Error);
   sink_->LogWrite(why + "\r\n");
+  if (otherProtocol_) otherProtocol_->Reset();
   DeleteDataConnection();
   DeleteListeningSocket();
   DeleteControlConnection();

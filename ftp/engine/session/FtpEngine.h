@@ -29,6 +29,7 @@ class CEngineSocket;
 class CFolderHooks;
 class CLoginPrompter;
 class CCertificatePrompter;
+class CRequestSet;
 class CTlsMemory;
 
 // How this login's connections are protected, and which extended data commands the server
@@ -68,6 +69,10 @@ class CFtpEngine {
   void SetCertificatePrompter(CCertificatePrompter* prompter);
   void SetFolderHooks(CFolderHooks* hooks);
   void SetListCommandMaker(ListCommandMaker maker);
+  // The requests for sites of another protocol; the engine owns them from here on.
+  void SetOtherProtocol(std::unique_ptr<CRequestSet> requests);
+  // Those requests when the owner's site is one of theirs, else null (plain FTP).
+  CRequestSet* OtherProtocol() const;
   // Which servers spoke TLS before (borrowed; none remembers nothing).
   void SetTlsMemory(CTlsMemory* memory) { tlsMemory_ = memory; }
   CTlsMemory* TlsMemory() const { return tlsMemory_; }
@@ -122,6 +127,9 @@ class CFtpEngine {
   void SetStopGrace(std::chrono::milliseconds grace) { stopGrace_ = grace; }
 
   // Reached by commands.
+  // A sign of life of the session while a command is under way (the sockets give theirs;
+  // commands that reach the server otherwise give their own).
+  void Touch();
   void OnCommandFinished(CFtpCommand& command);
   void ReportStatus(EngineStatus status, int flag = 0);
   // Sends one piece on the control connection; refuses a piece that carries CR, LF or NUL
@@ -175,6 +183,7 @@ class CFtpEngine {
   CLogSink& Log() const { return *sink_; }
   CEngineOwner* Owner() const { return owner_; }
   CLoginPrompter* Prompter() const { return prompter_; }
+  CCertificatePrompter* CertificatePrompter() const { return certificatePrompter_; }
   // What this login learned: the server's features and how its connections are protected.
   ServerFeatures& Features() { return features_; }
   const ServerFeatures& Features() const { return features_; }
@@ -209,8 +218,6 @@ class CFtpEngine {
   void FailEverything();
   void OnSilence();
   void OnStopOverdue(int32_t groupId);
-  // A sign of life of the session while a command is under way.
-  void Touch();
   // Ends every waiting group as failed, each command that carries a cookie telling its
   // owner so; for the groups behind a login that failed for good.
   void FailWaitingGroups();
@@ -241,6 +248,7 @@ class CFtpEngine {
   SessionSecurity security_;
   CFolderHooks* folderHooks_ = nullptr;
   ListCommandMaker listCommandMaker_;
+  std::unique_ptr<CRequestSet> otherProtocol_;
   // The command that finished last (or the idle one), then the waiting ones: the front of
   // waiting_ is the current command.
   std::unique_ptr<CFtpCommand> head_;

@@ -26,6 +26,7 @@ enum class TlsMode : int16_t {
   IfOffered = 1,  // AUTH TLS, going on in the clear when the server refuses it
   Required = 2,   // AUTH TLS, or no login at all
   Implicit = 3,   // TLS from the first byte (port 990)
+  Sftp = 4,       // not FTP at all: SFTP over SSH (port 22)
 };
 
 // The format parameter of an ASCII TYPE command.
@@ -91,6 +92,8 @@ struct SiteSettings {
   bool askFeatures = false;
   // MLSD listings where FEAT offers them; off keeps the host type's LIST parser.
   bool machineListings = true;
+  // For SFTP: a private key file to log in with before the usual ones; empty for those only.
+  std::string identityFile;
   std::array<uint32_t, kLogColourCount> logColours = {0xFFFFFF, 0xFF0000, 0x000000,
                                                       0x000000, 0x000000, 0x000000};
 

@@ -5,6 +5,7 @@
 #include "ftp/engine/site/SiteSettings.h"
 #include "ftp/engine/session/FolderHooks.h"
 #include "ftp/engine/session/FtpEngine.h"
+#include "ftp/engine/session/RequestSet.h"
 #include "ftp/engine/session/commands/CwdCommand.h"
 #include "ftp/engine/session/commands/MkdCommand.h"
 #include "ftp/engine/session/commands/PwdCommand.h"
@@ -72,6 +73,10 @@ int Retrieve(CFtpEngine& engine, RetrieveRequest request) {
       local.Store(i, DownloadPathFor(remote->name, downloadFolder).value_or(std::string()));
     }
   }
+  if (CRequestSet* other = engine.OtherProtocol()) {
+    request.localNames = std::move(local);
+    return other->Retrieve(engine, request);
+  }
   Group group;
   group.push_back(std::make_unique<CRetrCommand>(engine, std::move(request.remoteNames), std::move(local),
                                                  request.cookie, ResolveType(engine, request.type),
@@ -81,6 +86,7 @@ int Retrieve(CFtpEngine& engine, RetrieveRequest request) {
 
 int Store(CFtpEngine& engine, const CNameList& localPaths, const std::optional<std::string>& folder,
           bool refresh, int32_t cookie, int type) {
+  if (CRequestSet* other = engine.OtherProtocol()) return other->Store(engine, localPaths, folder, refresh, cookie);
   CNameList local;
   CNameList remote;
   for (size_t i : FilledIndices(localPaths)) {
@@ -104,6 +110,9 @@ int Store(CFtpEngine& engine, const CNameList& localPaths, const std::optional<s
 int StoreFolders(CFtpEngine& engine, const CNameList& localFolders,
                  const std::optional<std::string>& folder, bool refresh, char separator,
                  int32_t cookie) {
+  if (CRequestSet* other = engine.OtherProtocol()) {
+    return other->StoreFolders(engine, localFolders, folder, refresh, cookie);
+  }
   CNameList folderNames;
   CNameList local;
   CNameList remote;

@@ -46,6 +46,7 @@ class SshSessionTest : public ::testing::Test {
     options.port = server_.Port();
     options.user = server_.User();
     options.knownHostsPath = knownHosts_;
+    options.onlyThisKnownHostsFile = true;
     return options;
   }
 
@@ -267,7 +268,7 @@ TEST_F(SshSessionTest, DownloadsWholeAndFromAnOffset) {
       }, *control);
     });
     ASSERT_TRUE(status.ok) << status.message;
-    EXPECT_EQ(control->remoteSize, static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(control->remoteSize.load(), static_cast<int64_t>(bytes.size()));
     EXPECT_EQ(control->moved.load(), static_cast<int64_t>(bytes.size()));
     EXPECT_TRUE(arrived == bytes.substr(static_cast<size_t>(offset)));
   }

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnablingCase{"Stop when idle", kStop, ReadyHere(), false},
         EnablingCase{"Stop with a command running", kStop, Busy(OpenSite()), true},
         EnablingCase{"Tip of the Day always", kTipOfTheDay, NoSite(), true},
-        EnablingCase{"Upgrade without the upgrade program", kSetupUpgrade, NoSite(), false},
+        EnablingCase{"Upgrade without the upgrade program says why", kSetupUpgrade, NoSite(), true},
         EnablingCase{"About always", kAppAbout, NoSite(), true},
         EnablingCase{"a recent file", kFileMruFirst + 3, NoSite(), true}),
     [](const testing::TestParamInfo<EnablingCase>& info) {

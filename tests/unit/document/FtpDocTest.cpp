@@ -309,10 +309,15 @@ TEST_F(DocumentRules, CloseResetsToAnUntitledEmptySite) {
   prompter.newSite = "ftp.alpha.beta";
   ASSERT_TRUE(doc.NewSite());
   prompter.saveAnswer = CDocumentPrompter::SaveAnswer::No;
+  // The goodbye the close sends reports itself busy; the close drops it before it ends.
+  doc.Status(EngineStatus::Busy, 1);
   ASSERT_TRUE(doc.CloseSite());
   EXPECT_FALSE(doc.IsOpen());
   EXPECT_FALSE(doc.IsModified());
   EXPECT_EQ(doc.Title(), "FTP Site (not connected)");
+  EXPECT_EQ(doc.CurrentStatus(), EngineStatus::Disconnected);
+  ASSERT_FALSE(listener.statuses.empty());
+  EXPECT_EQ(listener.statuses.back().animation, static_cast<int>(EngineStatus::Disconnected));
 }
 
 TEST_F(DocumentRules, EngineStatusCodesAreAnimationIndexesAndKeepTheText) {

@@ -164,4 +164,26 @@ TEST_F(RegistrationTest, AChosenDefaultForTheSchemeSurvivesEveryStart) {
   EXPECT_NE(list.find("x-scheme-handler/ftp=velmora-ftp.desktop"), std::string::npos) << list;
 }
 
+TEST_F(RegistrationTest, TheSftpSchemeIsTakenOnlyWhereNothingHandlesIt) {
+  struct Case {
+    const char* before;
+    bool takeScheme;
+    const char* handler;
+  };
+  const Case cases[] = {
+      {"", false, "velmora-ftp.desktop"},
+      {"[Default Applications]\nx-scheme-handler/sftp=other-client.desktop\n", true, "other-client.desktop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    QDir().mkpath(QString::fromStdString(paths_.configHome));
+    WriteWhole(paths_.configHome + "/mimeapps.list", c.before);
+    RegisterDesktop(ftp_, paths_, c.takeScheme, true);
+    const std::string list = ReadWhole(paths_.configHome + "/mimeapps.list");
+    EXPECT_NE(list.find(std::string("x-scheme-handler/sftp=") + c.handler), std::string::npos) << list;
+    const std::string entry = ReadWhole(paths_.dataHome + "/applications/velmora-ftp.desktop");
+    EXPECT_NE(entry.find("x-scheme-handler/sftp;"), std::string::npos) << entry;
+  }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// Upgrade is there only with an upgrade program, which is started with an argument vector.
+// Upgrade starts the upgrade program with an argument vector, and says why where there is none.
 
 #include "framework/sharedcommands/SharedCommands.h"
 
@@ -26,14 +26,19 @@ TEST(SharedCommands, UpgradeStartsTheInstalledUpgradeProgramOnly) {
   setenv("PATH", bin.path().toUtf8().constData(), 1);
   RecordingLauncher launcher;
   EXPECT_EQ(UpgradeProgram(), "");
-  EXPECT_FALSE(StartUpgrade(launcher));
+  std::vector<std::string> told;
+  const auto tell = [&told](const std::string& why) { told.push_back(why); };
+  EXPECT_FALSE(StartUpgrade(launcher, tell));
+  EXPECT_EQ(told, std::vector<std::string>{kNoUpgradeProgramText});
+  EXPECT_TRUE(launcher.started.empty());
 
   const std::string program = bin.filePath("orbelift").toStdString();
   WriteWhole(program, "#!/bin/sh\n");
   QFile::setPermissions(QString::fromStdString(program), QFile::ReadOwner | QFile::ExeOwner);
   EXPECT_EQ(UpgradeProgram(), program);
-  EXPECT_TRUE(StartUpgrade(launcher));
+  EXPECT_TRUE(StartUpgrade(launcher, tell));
   EXPECT_EQ(launcher.started, std::vector<std::string>{program});
+  EXPECT_EQ(told.size(), 1u) << "nothing more to say once the program starts";
   setenv("PATH", oldPath.c_str(), 1);
 }
 

@@ -89,6 +89,12 @@ TEST_F(SiteBookTest, ASiteSavedIntoTheBookIsAppendedAndAnnounced) {
   EXPECT_EQ(heard_[0], kIncomingUpdateMessage);
 }
 
+TEST_F(SiteBookTest, ASitePickedToOpenIsRecordedOnlyWhenItIsInTheBook) {
+  EXPECT_TRUE(RecordPickedSite(book_ + "/Picked.ftp"));
+  EXPECT_FALSE(RecordPickedSite(dir_.filePath("Elsewhere.ftp").toStdString()));
+  EXPECT_EQ(ReadWhole(list_), book_ + "/Picked.ftp\r\n");
+}
+
 TEST_F(SiteBookTest, AFieldThatWouldBreakTheLineKeepsTheSiteOutOfTheBook) {
   std::string why;
   EXPECT_FALSE(AnnounceSavedSite(book_ + "/Demo.ftp", SiteDocument("two\tparts"), kClassId, &why));

@@ -27,6 +27,7 @@ struct ExpectedSite {
   const char* folder;
   HostType hostType;
   bool passive = true;  // new sites start passive; a site's own mode is kept
+  const char* keyFile = "";
 };
 
 void ExpectSites(ImportRig& rig, const std::vector<ExpectedSite>& expected) {
@@ -48,20 +49,15 @@ void ExpectSites(ImportRig& rig, const std::vector<ExpectedSite>& expected) {
     EXPECT_EQ(site.initialFolder, want.folder);
     EXPECT_EQ(site.hostType, want.hostType);
     EXPECT_EQ(site.passiveMode, want.passive);
+    EXPECT_EQ(site.identityFile, want.keyFile);
   }
 }
 
-std::vector<std::string> MakeAll(ImportRig& rig, const ImportResult& read) {
-  std::vector<std::string> refused;
+void MakeAll(ImportRig& rig, const ImportResult& read) {
   for (const ImportedSite& site : read.sites) {
-    if (!rig.maker.Plan(site).possible) {
-      refused.push_back(site.name);
-      continue;
-    }
     const MadeSite made = rig.Make(site);
     EXPECT_TRUE(made.ok) << site.name << ": " << made.error;
   }
-  return refused;
 }
 
 TEST(SiteImport, FileZillaSitesBecomeSiteFilesInTheirFolders) {
@@ -71,7 +67,7 @@ TEST(SiteImport, FileZillaSitesBecomeSiteFilesInTheirFolders) {
   // The WebDAV site cannot be had at all; the rest are listed.
   ASSERT_EQ(read.messages.size(), 1u);
   EXPECT_NE(read.messages[0].find("WebDAV"), std::string::npos) << read.messages[0];
-  EXPECT_EQ(MakeAll(rig, read), std::vector<std::string>{"Shell"});
+  MakeAll(rig, read);
   ExpectSites(rig, {
       {"Public mirror.ftp", "ftp.example.org", 21, TlsMode::IfOffered, true, "", nullptr, "/pub/linux",
        HostType::AutoDetect},
@@ -83,6 +79,8 @@ TEST(SiteImport, FileZillaSitesBecomeSiteFilesInTheirFolders) {
        HostType::WindowsNt, false},
       {"Guarded.ftp", "guarded.example.org", 21, TlsMode::IfOffered, false, "frank", nullptr, "",
        HostType::AutoDetect},
+      {"Shell.ftp", "shell.example.org", 2222, TlsMode::Sftp, false, "dave", nullptr, "", HostType::AutoDetect, true,
+       "/home/dave/.ssh/id_ed25519"},
   });
 }
 
@@ -98,7 +96,7 @@ TEST(SiteImport, WhatCannotBeKeptIsNamedForEachSite) {
     return false;
   };
   EXPECT_TRUE(mentions("Legacy", "account"));
-  EXPECT_TRUE(mentions("Shell", "key file /home/dave/.ssh/id_ed25519"));
+  EXPECT_TRUE(notes["Shell"].empty()) << "an SFTP site keeps its key file";
   EXPECT_TRUE(mentions("Guarded", "master password"));
   EXPECT_TRUE(notes["Public mirror"].empty());
 }
@@ -200,7 +198,7 @@ TEST(SiteImport, TheBookExportedAndImportedAgainGivesTheSameSites) {
   std::vector<std::string> messages;
   const std::vector<ImportedSite> book = rig.maker.ReadBook(messages);
   EXPECT_TRUE(messages.empty());
-  ASSERT_EQ(book.size(), 5u);
+  ASSERT_EQ(book.size(), 6u);
 
   for (const bool withPasswords : {true, false}) {
     SCOPED_TRACE(withPasswords);
@@ -225,6 +223,7 @@ TEST(SiteImport, TheBookExportedAndImportedAgainGivesTheSameSites) {
       EXPECT_EQ(is.remoteFolder, was.remoteFolder);
       EXPECT_EQ(is.hostType, was.hostType);
       EXPECT_EQ(is.passive, was.passive);
+      EXPECT_EQ(is.keyFile, was.keyFile);
     }
   }
 }

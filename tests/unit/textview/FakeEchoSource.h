@@ -19,7 +19,8 @@ class FakeEchoSource : public CEchoSource {
     if (it == names.end()) return std::nullopt;
     return it->second;
   }
-  std::optional<platform::EchoReply> Echo(in_addr_t address, std::chrono::milliseconds) override {
+  std::optional<platform::EchoReply> Echo(const platform::IpAddress& address,
+                                          std::chrono::milliseconds) override {
     std::unique_lock lock(mutex);
     ++echoes;
     held.notify_all();

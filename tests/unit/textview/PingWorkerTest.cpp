@@ -130,7 +130,11 @@ TEST_F(PingWorkerTest, ClosingDuringAnEchoShowsNothingMore) {
 }
 
 TEST_F(PingWorkerTest, NumericAddressRule) {
-  EXPECT_EQ(NumericAddress("127.0.0.1"), inet_addr("127.0.0.1"));
+  EXPECT_EQ(NumericAddress("127.0.0.1"), platform::IpAddress(inet_addr("127.0.0.1")));
+  ASSERT_TRUE(NumericAddress("::1"));
+  EXPECT_EQ(NumericAddress("::1")->family, AF_INET6);
+  EXPECT_EQ(NumericAddress("2001:db8::7")->ToString(), "2001:db8::7");
+  EXPECT_FALSE(NumericAddress("2001:db8::7::1"));
   EXPECT_FALSE(NumericAddress("255.255.255.255"));
   EXPECT_FALSE(NumericAddress("1.2.3.4.5"));
   EXPECT_FALSE(NumericAddress("localhost"));

@@ -52,6 +52,7 @@ TEST_F(FingerHelpTest, F1AndTheHelpMenuOpenTheFingerPages) {
   CMainFrame& frame = *app.Frame();
   frame.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  EXPECT_EQ(ControlsWithoutWhatsThis(&frame).join(", ").toStdString(), "");
   QTest::keyClick(&frame, Qt::Key_F1);
   ASSERT_NE(framework::OpenHelpWindow(), nullptr);
   EXPECT_EQ(framework::OpenHelpWindow()->CurrentTopic(), "finger.html");

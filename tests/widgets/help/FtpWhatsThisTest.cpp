@@ -151,6 +151,10 @@ TEST(FtpWhatsThis, EveryControlOfEveryDialogHasItsText) {
          framework::CFindDialog dialog(nullptr, framework::FindOptions{});
          return DialogMissing(dialog);
        }},
+      {"about", [&] {
+         CAboutBox dialog(AboutInfo{"Orbelink FTP", "app/ftp", true, "Nov 25 1995", "14:22:52"});
+         return DialogMissing(dialog);
+       }},
       {"tip of the day", [&] {
          CTipDialog dialog(TipSource{}, FtpProgramTexts(), "Orbelink FTP");
          return DialogMissing(dialog);

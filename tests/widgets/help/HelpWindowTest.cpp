@@ -14,6 +14,7 @@
 #include "ftp/app/wizard/ConnectWizard.h"
 #include "tests/support/LoopHelpers.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WhatsThisWalker.h"
 #include "tests/widgets/options/OptionsRig.h"
 
 #include <QDialogButtonBox>
@@ -56,6 +57,9 @@ TEST(HelpWindow, TheFtpWindowsKeysAndMenusOpenTheirPages) {
   CMainFrame& frame = *app.Frame();
   frame.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+  // Its panes and tool bar buttons tell what they are, too.
+  EXPECT_EQ(testing_support::ControlsWithoutWhatsThis(&frame).join(", ").toStdString(), "");
 
   QTest::keyClick(&frame, Qt::Key_F1);
   EXPECT_EQ(Shown(), "ftp.html");

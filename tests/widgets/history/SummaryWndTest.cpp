@@ -8,8 +8,9 @@
 #include "tests/unit/framework/RecordingOpener.h"
 #include "tests/unit/framework/TempSettings.h"
 
-#include <QFileInfo>
 #include <QAccessible>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -135,6 +136,31 @@ TEST_F(SummaryWndTest, DeleteAsksThenMovesTheFilesToTheTrash) {
   EXPECT_TRUE(QFileInfo::exists(dir_.filePath("data/Trash/info/b.txt.trashinfo")));
   EXPECT_EQ(window_->EntryCount(), 0);
   EXPECT_TRUE(prompter_.errors.empty());
+}
+
+TEST_F(SummaryWndTest, DraggedEntriesCarryTheirFilesAsUris) {
+  const std::string a = File("a file.txt", "a");
+  const std::string gone = File("gone.txt", "g");
+  const std::string b = File("b.txt", "b");
+  window_->AddEntry(a, CheckResult::Clean, true);
+  window_->AddEntry(gone, CheckResult::Clean, true);
+  window_->AddEntry(b, CheckResult::Clean, true);
+  QFile::remove(QString::fromStdString(gone));
+  EXPECT_EQ(window_->DragDataOfSelection(), nullptr) << "nothing selected, nothing dragged";
+
+  window_->List()->SelectionModel()->select(
+      QItemSelection(window_->List()->Model()->index(0, 0), window_->List()->Model()->index(2, 4)),
+      QItemSelectionModel::Select);
+  std::unique_ptr<QMimeData> data(window_->DragDataOfSelection());
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat("text/uri-list"));
+  // A file that has gone is left out; a space in a name is escaped as file URIs want.
+  std::vector<QString> uris;
+  for (const QUrl& url : data->urls()) uris.push_back(url.toString(QUrl::FullyEncoded));
+  std::sort(uris.begin(), uris.end());
+  EXPECT_EQ(uris, (std::vector<QString>{QUrl::fromLocalFile(QString::fromStdString(a)).toString(QUrl::FullyEncoded),
+                                        QUrl::fromLocalFile(QString::fromStdString(b)).toString(QUrl::FullyEncoded)}));
+  EXPECT_TRUE(uris.front().contains("a%20file.txt"));
 }
 
 TEST_F(SummaryWndTest, ASettingsChangeDropsEntriesWhoseFileHasGone) {

@@ -59,8 +59,8 @@ TEST(SiteImportDialog, TheTickedSitesAreMadeAndTheRestAreNot) {
   ASSERT_EQ(sites->topLevelItemCount(), 6);
   QTreeWidgetItem* shell = Row(sites, "Shell");
   ASSERT_NE(shell, nullptr);
-  EXPECT_FALSE(shell->flags() & Qt::ItemIsEnabled) << "a site that cannot be opened here cannot be ticked";
-  EXPECT_NE(shell->text(4).indexOf("SFTP"), -1);
+  EXPECT_EQ(shell->checkState(0), Qt::Checked);
+  EXPECT_EQ(shell->text(1), "SFTP (SSH)");
   EXPECT_NE(Row(sites, "Legacy")->text(4).indexOf("account"), -1);
   EXPECT_EQ(Row(sites, "Files (explicit TLS)")->text(3), "Work/Files (explicit TLS).ftp");
   EXPECT_NE(dialog.Messages()->toPlainText().indexOf("WebDAV"), -1);
@@ -78,10 +78,10 @@ TEST(SiteImportDialog, TheTickedSitesAreMadeAndTheRestAreNot) {
   QTest::mouseClick(dialog.ImportButton(), Qt::LeftButton);
   ASSERT_EQ(prompter.reports.size(), 1u);
   EXPECT_FALSE(prompter.reports[0].second);
-  EXPECT_NE(prompter.reports[0].first.find("4 sites were made"), std::string::npos) << prompter.reports[0].first;
+  EXPECT_NE(prompter.reports[0].first.find("5 sites were made"), std::string::npos) << prompter.reports[0].first;
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   const auto opened = rig.Opened();
-  EXPECT_EQ(opened.size(), 4u);
+  EXPECT_EQ(opened.size(), 5u);
   EXPECT_EQ(opened.count("Guarded.ftp"), 0u);
 }
 

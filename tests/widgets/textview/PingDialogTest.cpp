@@ -33,6 +33,15 @@ TEST(PingDialogTest, PingsTheLoopbackAddress) {
   EXPECT_TRUE(dialog.Clip()->IsPlaying());
 }
 
+TEST(PingDialogTest, PingsTheIpv6LoopbackAddress) {
+  if (!platform::IcmpEchoSocket::Open(AF_INET6)) GTEST_SKIP() << "no ICMPv6 socket may be opened here";
+  CPingDialog dialog(nullptr, "::1", false);
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "Ping ::1");
+  ASSERT_TRUE(RunLoopUntil([&] { return dialog.LastTimeText().endsWith(" ms"); }));
+  EXPECT_EQ(dialog.StatusText(), ping_texts::Numeric());
+}
+
 class PingDialogEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -37,6 +37,8 @@ class CLoginPrompter {
   virtual bool AskPassword(PasswordPrompt& prompt) = 0;
   // "Login for %s."
   virtual bool AskLogin(LoginCredentials& credentials) = 0;
+  // The passphrase of an SSH key file; never kept. Nobody to ask gives none.
+  virtual bool AskPassphrase(const std::string& /*keyFile*/, std::string& /*passphrase*/) { return false; }
   // Whether to log in without TLS all the same; a prompter that cannot ask refuses.
   virtual bool AllowPlainLogin(const PlainLoginPrompt& prompt) {
     (void)prompt;
