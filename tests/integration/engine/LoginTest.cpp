@@ -14,6 +14,7 @@
 namespace {
 
 using namespace test_servers;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -488,6 +489,9 @@ TEST_F(Login, ARefusedConnectionFailsTheLoginWithAnErrorStatus) {
   EXPECT_EQ(LoginResult(), CommandState::Failed);
   EXPECT_EQ(owner.statuses.back().first, EngineStatus::Error);
   EXPECT_FALSE(engine.IsConnected());
+  // What was tried and why it failed stay in the log after the box.
+  EXPECT_THAT(log.LinesIn(LogCategory::Info), Contains("Connecting to 127.0.0.1, port: " + std::to_string(closedPort)));
+  EXPECT_THAT(log.LinesIn(LogCategory::Error), ElementsAre("The connection was refused."));
 }
 
 TEST_F(Login, OpeningTheSiteAgainEndsTheOldSessionFirst) {

@@ -4,6 +4,7 @@
 #include "ftp/engine/session/FtpEngine.h"
 #include "ftp/engine/security/TlsMemory.h"
 #include "ftp/engine/session/login/LoginPrompter.h"
+#include "framework/net/SocketErrors.h"
 
 #include <cctype>
 #include <string>
@@ -39,11 +40,11 @@ void CLoginCommand::Start() {
   if (Engine().IsConnected()) Engine().SetConnected(false, std::string(), false);
   CEngineSocket& control = Engine().NewControlConnection();
   control.Create(0, SocketType::Stream, SocketEvents::kRead | SocketEvents::kConnect | SocketEvents::kClose);
-  if (site_->useFirewall) {
-    control.Connect(site_->firewallHostName, static_cast<uint16_t>(site_->firewallPort));
-  } else {
-    control.Connect(site_->hostName, static_cast<uint16_t>(site_->port));
-  }
+  const std::string& host = site_->useFirewall ? site_->firewallHostName : site_->hostName;
+  const int port = site_->useFirewall ? site_->firewallPort : site_->port;
+  Engine().Log().LogCategory(LogCategory::Info);
+  Engine().Log().LogFormat("Connecting to %1, port: %2", {host, std::to_string(port)});
+  control.Connect(host, static_cast<uint16_t>(port));
 }
 
 void CLoginCommand::Retry() {
@@ -626,6 +627,11 @@ bool CLoginCommand::ReportLossAfterPrompt() {
 // ---- Socket events and cancelling ----
 
 void CLoginCommand::OnSocketError(CEngineSocket& socket, int code, SocketPhase phase, bool shown) {
+  // The box that told the user is gone once answered; the log keeps why the attempt failed.
+  if (&socket == Engine().ControlConnection() && phase == SocketPhase::Connect && IsRunning()) {
+    Engine().Log().LogCategory(LogCategory::Error);
+    Engine().Log().LogWrite(SocketErrorText(code) + "\r\n");
+  }
   if (!shown) return;  // the user chose Retry: the socket connects again by itself
   if (&socket != Engine().ControlConnection() || phase != SocketPhase::Connect || !IsRunning()) {
     CFtpCommand::OnSocketError(socket, code, phase, shown);
