@@ -180,7 +180,11 @@ TEST_F(DragDrop, AFolderDroppedOnATreeFolderArrivesThereWholeWithoutItsLinks) {
 
   const std::string there = server_.Root() + "/pub/incoming";
   ASSERT_TRUE(RunLoopUntil([&] {
-    return fs::exists(there + "/single.txt") && fs::exists(there + "/album/older/c.txt") && Idle();
+    // The folder goes over connections of its own: its files are whole once they read so.
+    return fs::exists(there + "/single.txt") && fs::exists(there + "/album/older/c.txt") &&
+           ReadWhole(there + "/single.txt") == "a file beside the folder\n" &&
+           ReadWhole(there + "/album/b.bin").size() == 4 && ReadWhole(there + "/album/a.txt") == "alpha\n" &&
+           ReadWhole(there + "/album/older/c.txt") == "sent with its folder\n" && Idle();
   }));
   EXPECT_EQ(ReadWhole(there + "/album/a.txt"), "alpha\n");
   EXPECT_EQ(ReadWhole(there + "/album/b.bin"), std::string("\x00\x01\x02\xff", 4));
