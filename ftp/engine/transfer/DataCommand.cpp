@@ -419,7 +419,7 @@ void CDataCommand::ReportTransferStart() {
   event.expectedSize = expectedSize_;
   event.cookie = Cookie();
   DescribeTransfer(event);
-  Engine().SetTransferTotal(0);
+  Engine().SetTransferTotal(BytesAlreadyThere());
   pacer_.Restart();
   if (CEngineOwner* owner = Engine().Owner()) owner->TransferEvent(event);
 }

@@ -64,6 +64,8 @@ class CDataCommand : public CFtpCommand {
   virtual void CloseTarget() {}
   // Index, names, direction and no-prompts of the current file, for TransferEvent.
   virtual void DescribeTransfer(TransferEventInfo& event) const { (void)event; }
+  // What of the current file is there before its data comes: the progress starts there.
+  virtual int64_t BytesAlreadyThere() const { return 0; }
   // Sends TYPE for the transfer type unless the session is in that type already; false
   // when nothing was sent.
   virtual bool SendType();

@@ -243,6 +243,8 @@ bool CRetrCommand::OpenTarget() {
       }
     }
     if (const auto listed = transfer::ListedSize(localNames_.Get(index_)->attached)) RaiseExpectedSize(*listed);
+    // A continued file is counted whole: the server's size, not only the rest it sends.
+    if (resumeOffset_ > 0) RaiseExpectedSize(remoteSize_);
     return true;
   }
   if (!target_.Open(LocalName(), Type() == TransferType::Ascii)) {
@@ -297,6 +299,7 @@ void CRetrCommand::OnDataReply(int code, std::string_view line) {
       // The server cannot go on from the offset: the whole file then.
       LogReplyError(line);
       resumeOffset_ = 0;
+      Engine().SetTransferTotal(0);
       if (!target_.Restart()) {
         FailTransfer();
         return;

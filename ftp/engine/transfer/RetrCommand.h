@@ -30,6 +30,7 @@ class CRetrCommand final : public CDataCommand {
   bool OpenTarget() override;
   void CloseTarget() override;
   void DescribeTransfer(TransferEventInfo& event) const override;
+  int64_t BytesAlreadyThere() const override { return resumeOffset_; }
   bool SendTransferCommand() override;
   void OnDataReply(int code, std::string_view line) override;
   void OnDataReadable() override;

@@ -180,6 +180,7 @@ TEST(ResumedRetrieve, ARetrieveCutOffAt60PercentGoesOnWithRestAndOnlyTheRestIsSe
   const timeval stamp[2] = {{1700000000, 0}, {1700000000, 0}};
   ASSERT_EQ(::utimes((server.Root() + "/big.bin").c_str(), stamp), 0);
   session.log.Clear();
+  session.owner.progress.clear();
   ASSERT_TRUE(session.Login(server.Port())) << session.log.Text();
   transfer::RetrieveRequest request;
   request.remoteNames.Append("big.bin");
@@ -189,7 +190,18 @@ TEST(ResumedRetrieve, ARetrieveCutOffAt60PercentGoesOnWithRestAndOnlyTheRestIsSe
 
   EXPECT_TRUE(ReadWhole(local) == content) << session.log.Text();
   EXPECT_FALSE(std::filesystem::exists(partial));
-  EXPECT_EQ(session.engine.TransferTotal(), static_cast<int64_t>(content.size() - cut));
+  // The progress counts the whole file: it starts at the part that was there and ends at
+  // the server's size, never going back.
+  const int64_t whole = static_cast<int64_t>(content.size());
+  ASSERT_FALSE(session.owner.progress.empty());
+  int64_t shown = static_cast<int64_t>(cut);
+  for (const transfer_tests::ProgressReport& report : session.owner.progress) {
+    EXPECT_EQ(report.expectedSize, whole);
+    EXPECT_GE(report.bytesSoFar, shown);
+    shown = report.bytesSoFar;
+  }
+  EXPECT_EQ(shown, whole);
+  EXPECT_EQ(session.engine.TransferTotal(), whole);
   const std::string log = session.log.Text();
   EXPECT_NE(log.find("REST " + std::to_string(cut)), std::string::npos) << log;
   // MDTM gave the file the server's time.
