@@ -1,11 +1,15 @@
-// ftp-get [-v] [--active] [--ascii] URL... DEST: retrieves files with the suite's FTP engine,
-// all in one session. With one URL, DEST is the local file, or a folder to put the file in
-// under its remote name; several URLs must name files of one site, and DEST is the folder
-// they go into. Two addresses whose files would get the same local name refuse the batch:
-// the second would silently replace the first.
+// ftp-get [-v] [-r] [--connections N] [--active] [--ascii] URL... DEST: retrieves files with
+// the suite's FTP engine, all in one session. With one URL, DEST is the local file, or a
+// folder to put the file in under its remote name; several URLs must name files of one site,
+// and DEST is the folder they go into. Two addresses whose files would get the same local
+// name refuse the batch: the second would silently replace the first. With -r the URLs name
+// folders, each retrieved into DEST with all it holds; --connections N moves the files over
+// N connections at once (the files of several URLs must then lie in one folder).
 
 #include "bench/session/TerminalText.h"
+#include "bench/transfer/HarnessJob.h"
 #include "bench/transfer/HarnessSession.h"
+#include "framework/text/PathHelpers.h"
 #include "ftp/engine/transfer/TransferRequests.h"
 
 #include <QCoreApplication>
@@ -18,8 +22,9 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   bench::HarnessOptions options;
   if (!bench::ParseHarnessOptions(argc, argv, 2, SIZE_MAX,
-                                  "usage: ftp-get [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--timeout=SECONDS] [--hostkey=SHA256:...] [--identity FILE] "
-                                  "[--trust=SHA256] URL... DEST",
+                                  "usage: ftp-get [-v] [-r] [--connections N] [--active] [--ascii] "
+                                  "[--tls[=required|implicit]] [--features] [--timeout=SECONDS] [--hostkey=SHA256:...] "
+                                  "[--identity FILE] [--trust=SHA256] URL... DEST",
                                   options)) {
     return 2;
   }
@@ -28,7 +33,8 @@ int main(int argc, char** argv) {
   std::vector<bench::FtpUrl> urls;
   for (const std::string& operand : options.operands) {
     std::string error;
-    const auto url = bench::ParseFtpUrl(operand, error);
+    const auto url = bench::ParseFtpUrl(operand, error,
+                                        options.recursive ? bench::UrlTarget::Folder : bench::UrlTarget::File);
     if (!url) {
       std::cerr << "ftp-get: " << error << "\n";
       return 2;
@@ -46,6 +52,32 @@ int main(int argc, char** argv) {
               << " is none\n";
     return 2;
   }
+  if (options.recursive || options.connections > 0) {
+    if (!intoFolder) {
+      std::cerr << "ftp-get: " << EscapeForTerminal(destination) << " is no folder\n";
+      return 2;
+    }
+    JobRequest request;
+    request.kind = JobKind::Retrieve;
+    request.localFolder = destination;
+    request.type = options.ascii ? 0 : 1;
+    request.connections = options.connections > 0 ? options.connections : 1;
+    for (const bench::FtpUrl& url : urls) {
+      std::string path = url.path;
+      while (options.recursive && path.size() > 1 && path.back() == '/') path.pop_back();
+      const FolderAndName parts = SplitFolderAndName(path);
+      const std::string folder = path.find('/') == std::string::npos ? std::string() : parts.folder;
+      if (&url != &urls.front() && folder != request.remoteFolder) {
+        std::cerr << "ftp-get: with --connections or -r the addresses name items of one folder\n";
+        return 2;
+      }
+      request.remoteFolder = folder;
+      request.remoteItems.push_back({parts.name, options.recursive, 0});
+    }
+    bench::CHarnessSession session(urls.front(), options);
+    return bench::RunHarnessJob(session, std::move(request), options.verbose);
+  }
+
   CNameList remoteNames;
   CNameList localNames;
   std::map<std::string, std::string> remoteOfLocal;

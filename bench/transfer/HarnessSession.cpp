@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <charconv>
 #include <cstring>
 #include <iostream>
 
@@ -31,6 +32,22 @@ bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOp
       switches = false;
     } else if (switches && argument == "-v") {
       options.verbose = true;
+    } else if (switches && argument == "-r") {
+      options.recursive = true;
+    } else if (switches && (argument == "--connections" || argument.rfind("--connections=", 0) == 0)) {
+      std::string count;
+      if (argument.size() > 13) {
+        count = argument.substr(14);
+      } else if (i + 1 < argc) {
+        count = argv[++i];
+      }
+      int value = 0;
+      const auto [end, failure] = std::from_chars(count.data(), count.data() + count.size(), value);
+      if (failure != std::errc() || end != count.data() + count.size() || value < 1 || value > 10) {
+        std::cerr << "--connections takes a number from 1 to 10\n" << usage << "\n";
+        return false;
+      }
+      options.connections = value;
     } else if (switches && argument == "--active") {
       options.active = true;
     } else if (switches && argument == "--ascii") {

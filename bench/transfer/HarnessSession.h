@@ -33,12 +33,17 @@ struct HarnessOptions {
   std::string identity;
   // Seconds a silent server is waited for (connect, greeting, reply, handshake, data); 0: for ever.
   int idleTimeoutSeconds = SiteSettings{}.idleTimeoutSeconds;
+  // --connections N: a transfer job over N connections of its own (0: not asked for).
+  int connections = 0;
+  // -r: the addresses name folders, retrieved with all they hold.
+  bool recursive = false;
   std::vector<std::string> operands;
 };
 
-// Reads [-v] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--trust=SHA256]
-// [--timeout=SECONDS] [--hostkey=SHA256:...] [--identity FILE] and the operands; false (usage
-// printed) when there are fewer than `minOperands` or more than `maxOperands` of them.
+// Reads [-v] [-r] [--active] [--ascii] [--tls[=required|implicit]] [--features] [--trust=SHA256]
+// [--timeout=SECONDS] [--hostkey=SHA256:...] [--identity FILE] [--connections N] and the
+// operands; false (usage printed) when there are fewer than `minOperands` or more than
+// `maxOperands` of them.
 bool ParseHarnessOptions(int argc, char** argv, size_t minOperands, size_t maxOperands, const char* usage,
                          HarnessOptions& options);
 

@@ -4,7 +4,10 @@
 # to curl. A second round retrieves a folder of many small files: ours in one session, lftp's
 # mirror (one connection, no parallel transfers) and one curl process given every address. A
 # third retrieves the big file over TLS (vsftpd with a certificate made for the run) beside
-# curl --ssl-reqd. A fourth puts our SFTP beside OpenSSH's sftp -b against one sshd: the big
+# curl --ssl-reqd. The folder rounds retrieve the small files as one folder with 4
+# connections against lftp's mirror --parallel=4 and with 1 against its plain mirror, and a
+# tree of 100 folders of 20 files each with 4 connections against mirror --parallel=4.
+# A fourth puts our SFTP beside OpenSSH's sftp -b against one sshd: the big
 # file retrieved and sent, and the small files retrieved in one session (get -r).
 # Usage: bench/transfer/run-benchmark.sh [SIZE_MIB] [ROUNDS] [SMALL_FILES]
 set -euo pipefail
@@ -41,7 +44,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 site="$work/site"
-mkdir -p "$site/incoming" "$site/small" "$work/down"
+mkdir -p "$site/incoming" "$site/small" "$site/tree" "$work/down"
 chmod 755 "$site"
 chown ftp "$site/incoming" 2>/dev/null || chmod 777 "$site/incoming"
 echo "benchmark: writing a ${size_mib} MiB file and ${small_files} files of ${small_size} bytes, all random"
@@ -53,7 +56,17 @@ for i in range(count):
     with open(os.path.join(folder, "f%04d.bin" % i), "wb") as f:
         f.write(os.urandom(size))
 PY
-chmod -R a+rX "$site/small"
+/usr/bin/python3 - "$site/tree" "$small_size" <<'PY'
+import os, sys
+root, size = sys.argv[1], int(sys.argv[2])
+for d in range(100):
+    folder = os.path.join(root, "d%03d" % d)
+    os.mkdir(folder)
+    for i in range(20):
+        with open(os.path.join(folder, "f%02d.bin" % i), "wb") as f:
+            f.write(os.urandom(size))
+PY
+chmod -R a+rX "$site/small" "$site/tree"
 
 port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 cat >"$work/vsftpd.conf" <<CONF
@@ -154,7 +167,7 @@ printf 'get -r small %s/down\n' "$work" >"$work/sftp-many"
 best_of() {
   local best= peak=0 t m
   for _ in $(seq "$rounds"); do
-    rm -f "$work/down/"* "$site/incoming/"*
+    rm -rf "$work/down/"* "$site/incoming/"*
     sync
     /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
       echo "benchmark: failed: $*" >&2; cat "$work/err" >&2; return 1; }
@@ -196,6 +209,14 @@ small_sftp_urls=()
 for name in $(cd "$site/small" && ls); do small_sftp_urls+=("$sftp_url/small/$name"); done
 run smany-ours "$build/bench/transfer/ftp-get" "${ours_ssh[@]}" "${small_sftp_urls[@]}" "$work/down"
 run smany-openssh "${openssh_sftp[@]}" -b "$work/sftp-many" "$ssh_user@127.0.0.1"
+
+# Whole folders: ours as one job over N connections, lftp's mirror with as many transfers.
+run folder4-ours "$build/bench/transfer/ftp-get" -r --connections 4 "$url/small" "$work/down"
+run folder4-lftp lftp -c "open -p $port 127.0.0.1; set ftp:passive-mode on; mirror --parallel=4 small $work/down/small"
+run folder1-ours "$build/bench/transfer/ftp-get" -r --connections 1 "$url/small" "$work/down"
+run folder1-lftp lftp -c "open -p $port 127.0.0.1; set ftp:passive-mode on; mirror small $work/down/small"
+run tree4-ours "$build/bench/transfer/ftp-get" -r --connections 4 "$url/tree" "$work/down"
+run tree4-lftp lftp -c "open -p $port 127.0.0.1; set ftp:passive-mode on; mirror --parallel=4 tree $work/down/tree"
 
 throughput() { awk "BEGIN{printf \"%.0f\", $size_mib / $1}"; }
 printf '\n%-10s %-6s %10s %12s %14s\n' operation tool seconds "MiB/s" "peak RSS KiB"
@@ -243,4 +264,13 @@ for tool in ours openssh; do
 done
 for op in sget sput smany; do
   echo "SFTP $op: ours takes $(awk "BEGIN{printf \"%.2f\", ${seconds[$op-ours]} / ${seconds[$op-openssh]}}")x the time of OpenSSH's sftp"
+done
+
+echo
+printf '%-28s %10s %10s %8s %6s\n' round ours lftp ratio goal
+for round in "folder4:${small_files} files, 4 connections:0.8" "folder1:${small_files} files, 1 connection:0.8" \
+             "tree4:100 x 20 files, 4 connections:1.0"; do
+  IFS=: read -r key label goal <<<"$round"
+  ratio=$(awk "BEGIN{printf \"%.2f\", ${seconds[$key-ours]} / ${seconds[$key-lftp]}}")
+  printf '%-28s %10s %10s %8s %6s\n' "$label" "${seconds[$key-ours]}" "${seconds[$key-lftp]}" "$ratio" "$goal"
 done

@@ -2,14 +2,11 @@
 
 #include "ftp/app/dragdrop/TransferWatch.h"
 #include "ftp/app/sitecommands/ItemCommands.h"
-#include "ftp/engine/session/LogSink.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -28,32 +25,8 @@ bool CanRead(const std::string& path) {
   return true;
 }
 
-std::string NameOf(const std::string& path) {
-  std::string trimmed = path;
-  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-  const std::size_t slash = trimmed.rfind('/');
-  return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
-
-// The entries of a dropped folder that the send leaves out: everything but its plain files.
-void NoteWhatStaysBehind(const std::string& folder, std::vector<std::string>& notes) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  std::vector<std::string> lines;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    const fs::file_status status = entry.symlink_status(error);
-    if (fs::is_regular_file(status)) continue;
-    const std::string name = NameOf(folder) + "/" + entry.path().filename().string();
-    const char* why = fs::is_directory(status) ? "a folder" : fs::is_symlink(status) ? "a link" : "not a plain file";
-    lines.push_back("Not sent (" + std::string(why) + "): " + name);
-  }
-  std::sort(lines.begin(), lines.end());
-  notes.insert(notes.end(), lines.begin(), lines.end());
-}
-
 struct ExaminedDrop {
   std::vector<std::string> sendable;  // readable plain files and folders that can be entered
-  std::vector<std::string> notSent;   // log lines for the entries of folders that stay behind
 };
 
 // Sorts the paths as a drop takes them; a path that is neither is skipped without a word.
@@ -61,8 +34,8 @@ ExaminedDrop ExamineDroppedPaths(const std::vector<std::string>& paths) {
   ExaminedDrop drop;
   for (const std::string& path : paths) {
     if (CanEnter(path)) {
+      // A folder goes whole; the send names each link and special file it leaves out.
       drop.sendable.push_back(path);
-      NoteWhatStaysBehind(path, drop.notSent);
     } else if (CanRead(path)) {
       drop.sendable.push_back(path);
     }
@@ -82,9 +55,5 @@ bool CLocalDrop::Send(const std::vector<std::string>& paths, const std::optional
   if (!CanSend()) return false;
   const ExaminedDrop drop = ExamineDroppedPaths(paths);
   if (drop.sendable.empty()) return false;
-  if (!items_.SendLocalItems(drop.sendable, refresh, folder, watch_.NewTag())) return false;
-  CLogSink& log = doc_.Engine().Log();
-  log.LogCategory(LogCategory::Info);
-  for (const std::string& line : drop.notSent) log.LogFormat("%s", {line});
-  return true;
+  return items_.SendLocalItems(drop.sendable, refresh, folder, watch_.NewTag());
 }

@@ -1,5 +1,8 @@
 #include "ftp/app/options/FtpOptions.h"
 
+#include "ftp/engine/job/JobTypes.h"
+
+#include <algorithm>
 #include "framework/archive/ArchiveCodec.h"
 #include "framework/settings/SettingsKey.h"
 #include "ftp/app/options/StoredColour.h"
@@ -120,6 +123,10 @@ void LoadOptions(SiteSettings& options, platform::CPasswordProtector& protector,
   }
   if (general.ValueExists("NotifyAfterEach")) options.groupTransfers = static_cast<int32_t>(general.GetDword("NotifyAfterEach"));
   if (general.ValueExists("DownloadPath")) options.downloadFolder = general.GetString("DownloadPath");
+  if (general.ValueExists("TransferConnections")) {
+    options.transferConnections = std::clamp<int32_t>(static_cast<int32_t>(general.GetDword("TransferConnections")), 1,
+                                                      kMaxJobConnections);
+  }
   for (const SharedFlag& flag : kSharedFlagsAfterDownloadPath) {
     if (general.ValueExists(flag.name)) options.*flag.field = general.GetDword(flag.name) != 0;
   }
@@ -153,6 +160,7 @@ void SaveOptions(const SiteSettings& options, platform::CPasswordProtector& prot
   for (const SharedFlag& flag : kSharedFlagsBeforeAfterEach) general.SetDword(flag.name, options.*flag.field ? 1 : 0);
   general.SetDword("NotifyAfterEach", static_cast<std::uint32_t>(options.groupTransfers));
   general.SetString("DownloadPath", options.downloadFolder);
+  general.SetDword("TransferConnections", static_cast<std::uint32_t>(options.transferConnections));
   for (const SharedFlag& flag : kSharedFlagsAfterDownloadPath) general.SetDword(flag.name, options.*flag.field ? 1 : 0);
   general.SetDword(kIdleTimeoutValue, static_cast<std::uint32_t>(std::max(options.idleTimeoutSeconds, 0)));
 }

@@ -3,6 +3,7 @@
 #include "framework/dialogs/DialogControls.h"
 #include "framework/settings/SettingsKey.h"
 #include "framework/text/PathHelpers.h"
+#include "ftp/engine/job/JobTypes.h"
 #include "ftp/app/options/FtpOptions.h"
 #include "platform/virusscan/VirusScanner.h"
 
@@ -78,6 +79,17 @@ CTransfersPage::CTransfersPage(SiteSettings& options, const OptionsServices& ser
   timeoutRow->addStretch(1);
   layout->addLayout(timeoutRow);
   connect(idleTimeout_, &QSpinBox::valueChanged, this, [this] { Changed(); });
+  auto* connectionsRow = new QHBoxLayout;
+  auto* connectionsLabel = new QLabel(tr("C&onnections per folder transfer:"), this);
+  connections_ = new QSpinBox(this);
+  connections_->setRange(1, kMaxJobConnections);
+  connectionsLabel->setBuddy(connections_);
+  framework::NameControl(connections_, tr("Connections per folder transfer"));
+  connectionsRow->addWidget(connectionsLabel);
+  connectionsRow->addWidget(connections_);
+  connectionsRow->addStretch(1);
+  layout->addLayout(connectionsRow);
+  connect(connections_, &QSpinBox::valueChanged, this, [this] { Changed(); });
   layout->addStretch(1);
 
   Help().SetHelp({
@@ -90,6 +102,7 @@ CTransfersPage::CTransfersPage(SiteSettings& options, const OptionsServices& ser
       {boxes_[kHistory], tr("Shows the transfer history when transfers have finished.")},
       {boxes_[kMinimise], tr("Starts transfer windows minimised.")},
       {boxes_[kConfirmName], tr("Asks for the local name of each file retrieved.")},
+      {connections_, tr("How many connections of their own whole folders are moved over at once.")},
       {idleTimeout_, tr("How long a connection, a reply or a transfer may stay silent before the command fails "
                         "and the connection is closed; 0 waits for ever.")},
   });
@@ -102,7 +115,9 @@ void CTransfersPage::OnInitPage() {
   filling_ = true;
   folder_->setText(QString::fromStdString(Options().downloadFolder));
   for (const BoxField& entry : kBoxFields) boxes_[entry.box]->setChecked(Options().*entry.field);
+  for (const BoxField& entry : kBoxFields) boxes_[entry.box]->setChecked(Options().*entry.field);
   idleTimeout_->setValue(Options().idleTimeoutSeconds);
+  connections_->setValue(Options().transferConnections);
   filling_ = false;
   const std::string database = VirusDatabaseFolder();
   const bool found = platform::VirusDatabaseFound(database);
@@ -135,6 +150,7 @@ void CTransfersPage::OnOK() {
   options.downloadFolder = folder_->text().toStdString();
   for (const BoxField& entry : kBoxFields) options.*entry.field = boxes_[entry.box]->isChecked();
   options.idleTimeoutSeconds = idleTimeout_->value();
+  options.transferConnections = connections_->value();
   SaveOptions();
   CSettingsKey general(CSettingsKey::Root::CurrentUser, CSettingsKey::kGeneral);
   general.SetString("DownloadPath", options.downloadFolder);

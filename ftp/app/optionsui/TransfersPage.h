@@ -24,6 +24,7 @@ class CTransfersPage : public COptionsPage {
   // Shown under the virus check while no signature database can be found.
   QLabel* NoDatabaseNote() const { return noDatabase_; }
   QSpinBox* IdleTimeout() const { return idleTimeout_; }
+  QSpinBox* Connections() const { return connections_; }
 
   // The browser's answer: a chosen folder goes into the field.
   void FolderChosen(const QString& folder);
@@ -40,6 +41,7 @@ class CTransfersPage : public COptionsPage {
   QCheckBox* boxes_[kBoxCount];
   QLabel* noDatabase_;
   QSpinBox* idleTimeout_;
+  QSpinBox* connections_;
 };
 
 }  // namespace ftp_options

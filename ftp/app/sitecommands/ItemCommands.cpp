@@ -4,6 +4,7 @@
 #include "framework/text/ResText.h"
 #include "ftp/app/itemcommands/ItemTexts.h"
 #include "ftp/app/options/RecentLists.h"
+#include "ftp/app/sitecommands/SiteJob.h"
 #include "ftp/app/transferui/SiteTransferDialog.h"
 #include "ftp/engine/transfer/TransferRequests.h"
 
@@ -45,6 +46,7 @@ CItemCommands::CItemCommands(CFtpDoc& doc, CItemPrompter& prompter) : doc_(doc),
 
 CItemCommands::~CItemCommands() {
   *alive_ = false;
+  job_.reset();
   if (!viewerFolder_.empty()) EmptyFolder(viewerFolder_, true, "*");
 }
 
@@ -126,14 +128,55 @@ bool CItemCommands::StartRetrieve(const std::vector<std::string>& names, int typ
   return true;
 }
 
+std::optional<JobRequest> CItemCommands::JobForSelection(JobKind kind, int type) const {
+  const CFolderModel& model = doc_.Model();
+  const std::optional<std::string> shown = model.Tree().FullPath(model.ShownFolder(), kTreePathLength + 1);
+  if (!shown) return std::nullopt;
+  JobRequest request;
+  request.kind = kind;
+  request.remoteFolder = *shown;
+  request.localFolder = doc_.Site().downloadFolder;
+  request.type = type;
+  request.connections = doc_.Site().transferConnections;
+  request.hostType = doc_.Site().hostType;
+  for (const FileRow& row : model.Files().Rows()) {
+    if (row.selected) request.remoteItems.push_back({row.name, row.IsFolder(), row.IsFolder() ? 0 : row.size});
+  }
+  return request;
+}
+
+bool CItemCommands::StartJob(JobRequest request) {
+  if (job_) return false;
+  std::weak_ptr<bool> alive = alive_;
+  job_ = std::make_unique<CSiteJob>(doc_, prompter_, dialog_, [this, alive] {
+    if (!alive.expired()) job_.reset();
+  });
+  if (dialog_) {
+    dialog_->SetNormalTitle(QString::fromStdString(ItemText(request.kind == JobKind::Send ? kSendingTitle : kReceivingTitle)));
+  }
+  job_->Start(std::move(request));
+  return true;
+}
+
+void CItemCommands::CancelJob() {
+  if (job_) job_->Cancel();
+}
+
 bool CItemCommands::Retrieve(bool otherType) {
   if (!ReadyHere()) return false;
   std::vector<std::string> files;
+  bool folders = false;
   for (const SelectedItem& item : SelectedItems()) {
     if (!item.folder) files.push_back(item.name);
+    folders |= item.folder;
   }
   const bool ascii = doc_.Site().transferType == TransferType::Ascii;
-  return StartRetrieve(files, ascii != otherType ? kAscii : kBinary, false);
+  const int type = ascii != otherType ? kAscii : kBinary;
+  if (folders) {
+    std::optional<JobRequest> request = JobForSelection(JobKind::Retrieve, type);
+    return request && StartJob(std::move(*request));
+  }
+  return StartRetrieve(files, type, false);
 }
 
 bool CItemCommands::ViewTextFile() {
@@ -157,6 +200,18 @@ bool CItemCommands::SendLocalItems(const std::vector<std::string>& paths, bool r
   std::vector<std::string> files;
   std::vector<std::string> folders;
   for (const std::string& path : paths) (IsLocalFolder(path) ? folders : files).push_back(path);
+  if (!folders.empty()) {
+    const std::optional<std::string> target = folder ? folder : doc_.Engine().CurrentFolder();
+    if (!target) return false;
+    JobRequest request;
+    request.kind = JobKind::Send;
+    request.remoteFolder = *target;
+    request.localPaths = paths;
+    request.type = transfer::kSiteDefaultType;
+    request.connections = doc_.Site().transferConnections;
+    request.hostType = doc_.Site().hostType;
+    return StartJob(std::move(request));
+  }
   bool sent = false;
   // Each group has its own context, so that each carries the dialog to its own end.
   auto takeContext = [&](const std::vector<std::string>& names, bool isFolders) -> TransferContext* {
@@ -206,6 +261,11 @@ bool CItemCommands::DeleteSelection() {
   for (const SelectedItem& item : SelectedItems()) (item.folder ? folders : files).push_back(item.name);
   const std::size_t total = folders.size() + files.size();
   if (total == 0) return false;
+  if (!folders.empty()) {
+    // The job lists the folders first, and its one question counts all that goes.
+    std::optional<JobRequest> request = JobForSelection(JobKind::Delete, kBinary);
+    return request && StartJob(std::move(*request));
+  }
   const std::string question = total < 2 ? ItemText(kConfirmRemoveOne)
                                          : FormatInserts(ItemText(kConfirmRemoveMany), {std::to_string(total)});
   if (!prompter_.AskYesNo(question)) return false;

@@ -6,12 +6,14 @@
 
 #include "ftp/app/document/FtpDoc.h"
 #include "ftp/app/sitecommands/ItemPrompter.h"
+#include "ftp/engine/job/JobTypes.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class CSiteJob;
 class CSiteTransferDialog;
 class CTransferPrompter;
 
@@ -28,17 +30,19 @@ class CItemCommands {
   void SetTransferPrompter(CTransferPrompter* prompter) { transferPrompter_ = prompter; }
 
   // Each answers whether a request went to the engine.
-  // Retrieve File in the site's transfer type, or Retrieve as in the other one.
+  // Retrieve File in the site's transfer type, or Retrieve as in the other one; a selection
+  // with folders is retrieved whole, over connections of its own.
   bool Retrieve(bool otherType);
   // Retrieves the selected file as text into a private folder and opens it in the viewer.
   bool ViewTextFile();
   // Asks for local files and sends them to the current folder.
   bool SendFiles();
-  // Sends local files and folders (each folder with the files directly inside it) to
-  // `folder`, or to the current folder; `callerValue` travels in each transfer context.
+  // Sends local files to `folder`, or to the current folder; `callerValue` travels in each
+  // transfer context. With folders among them everything goes as one job, folders whole.
   bool SendLocalItems(const std::vector<std::string>& paths, bool refresh,
                       const std::optional<std::string>& folder = std::nullopt, std::int64_t callerValue = 0);
-  // Delete in the file list: folders, then files, after the question.
+  // Delete in the file list: folders, then files, after the question. Folders go with all
+  // they hold, after one question that counts it all.
   bool DeleteSelection();
   // Delete on a folder of the tree.
   bool DeleteTreeFolder(NodeId folder);
@@ -51,6 +55,10 @@ class CItemCommands {
   // SITE CHMOD for every item with the new permissions, folders first. An item shows its
   // new permissions once the server agreed; any refusal lists the folder again.
   void ApplyPermissions(const std::vector<SelectedItem>& items, NodeId folder, const PermissionBits& bits);
+
+  // A job of the explorer window runs (one at a time).
+  bool JobRunning() const { return job_ != nullptr; }
+  void CancelJob();
 
   // The selection of the file list with the texts the properties show.
   std::vector<SelectedItem> SelectedItems() const;
@@ -66,12 +74,16 @@ class CItemCommands {
   // A refused request gives its refresh context back.
   bool KeepCookieIf(int32_t cookie, bool queued);
   bool StartRetrieve(const std::vector<std::string>& names, int type, bool forViewer);
+  // The shown folder and the selection as the start of a job of this kind.
+  std::optional<JobRequest> JobForSelection(JobKind kind, int type) const;
+  bool StartJob(JobRequest request);
 
   CFtpDoc& doc_;
   CItemPrompter& prompter_;
   CSiteTransferDialog* dialog_ = nullptr;
   CTransferPrompter* transferPrompter_ = nullptr;
   std::string viewerFolder_;
+  std::unique_ptr<CSiteJob> job_;
   // Outcome callbacks of SITE CHMOD come back after the commands may be gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

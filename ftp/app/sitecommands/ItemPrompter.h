@@ -4,6 +4,7 @@
 
 #include "ftp/app/itemcommands/ItemProperties.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,13 @@ struct PropertiesRequest {
   std::optional<PermissionBits> permissions;  // the permissions page, when there is one
   // Runs at each OK or Apply of a changed permissions page.
   std::function<void(const PermissionBits&)> applyPermissions;
+};
+
+// The answer to a file to be retrieved that exists here already.
+struct ConflictDecision {
+  enum Choice { Replace, Skip, Resume, Cancel };
+  Choice choice = Skip;
+  bool forAll = false;  // the same for every later conflict of the transfer
 };
 
 class CItemPrompter {
@@ -34,4 +42,9 @@ class CItemPrompter {
   virtual void ShowProperties(const PropertiesRequest& request) = 0;
   // A message with an exclamation icon.
   virtual void ShowWarning(const std::string& text) = 0;
+  // A file of a folder transfer exists here already; without an answer nothing is replaced.
+  virtual ConflictDecision AskConflict(const std::string& /*localPath*/, int64_t /*localSize*/,
+                                       int64_t /*remoteSize*/, bool /*canResume*/) {
+    return {};
+  }
 };

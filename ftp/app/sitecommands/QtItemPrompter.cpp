@@ -1,5 +1,7 @@
 #include "ftp/app/sitecommands/QtItemPrompter.h"
 
+#include "ftp/app/sitecommands/ConflictBox.h"
+
 #include "framework/help/HelpTopics.h"
 #include "ftp/app/document/FtpDocTexts.h"
 #include "ftp/app/itemcommands/ItemTexts.h"
@@ -21,6 +23,12 @@ const QString kCaption = QString::fromUtf8(ftp_doc_text::kProgramName.data(),
 bool CQtItemPrompter::AskYesNo(const std::string& question) {
   return QMessageBox::question(parent_, kCaption, Q(question), QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+ConflictDecision CQtItemPrompter::AskConflict(const std::string& localPath, int64_t localSize, int64_t remoteSize,
+                                              bool canResume) {
+  CConflictBox box(parent_, localPath, localSize, remoteSize, canResume);
+  return box.Ask();
 }
 
 std::optional<std::string> CQtItemPrompter::AskFolderName(const std::string& caption, const std::string& prompt,

@@ -22,6 +22,8 @@ class CQtItemPrompter final : public CItemPrompter, public CTransferReportPrompt
   std::vector<std::string> AskFilesToSend(const std::string& caption) override;
   void ShowProperties(const PropertiesRequest& request) override;
   void ShowWarning(const std::string& text) override;
+  ConflictDecision AskConflict(const std::string& localPath, int64_t localSize, int64_t remoteSize,
+                               bool canResume) override;
   void ShowWarning(const std::string& caption, const std::string& text) override;
   bool AskCancelSession(QWidget* parent) override;
 

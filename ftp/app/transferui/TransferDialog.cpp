@@ -97,6 +97,11 @@ void CTransferDialog::Report(int64_t expectedBytes, int64_t bytesSoFar) {
   ShowProgress();
 }
 
+void CTransferDialog::ShowJob(const QString& filesLine, const QString& currentFiles) {
+  fileName_->setText(currentFiles);
+  fromTo_->setText(filesLine);
+}
+
 void CTransferDialog::SetDone(int64_t done) {
   progress_.SetDone(done);
   ShowProgress();

@@ -29,6 +29,8 @@ class CTransferDialog : public QDialog {
   // The engine's report in bytes.
   void Report(int64_t expectedBytes, int64_t bytesSoFar);
   void SetDone(int64_t done);
+  // A job of many files: how far it is (files done of all) and the files moving now.
+  void ShowJob(const QString& filesLine, const QString& currentFiles);
   // The title outside the minimised state.
   void SetNormalTitle(const QString& title);
   // A virus check runs: the scanning picture, and Cancel cannot be pressed meanwhile.

@@ -143,7 +143,8 @@ int CFtpEngine::MakeFolders(const CNameList& names, const std::optional<std::str
   if (refresh && !listCommandMaker_) return 0;
   std::vector<std::unique_ptr<CFtpCommand>> group;
   if (folder && !IsCurrentFolder(*folder)) group.push_back(MakeCwd(*folder, kNoCookie));
-  group.push_back(std::make_unique<CMkdCommand>(*this, names));
+  // Without a listing after it, the command itself tells how it ended.
+  group.push_back(std::make_unique<CMkdCommand>(*this, names, refresh ? kNoCookie : cookie));
   if (refresh) {
     group.push_back(std::make_unique<CPwdCommand>(*this, cookie != kNoCookie, std::nullopt));
     group.push_back(listCommandMaker_(*this, cookie));
@@ -162,7 +163,7 @@ int CFtpEngine::Delete(const CNameList& names, const std::optional<std::string>&
   if (refresh && !listCommandMaker_) return 0;
   std::vector<std::unique_ptr<CFtpCommand>> group;
   if (folder && !IsCurrentFolder(*folder)) group.push_back(MakeCwd(*folder, kNoCookie));
-  group.push_back(std::make_unique<CDeleCommand>(*this, names));
+  group.push_back(std::make_unique<CDeleCommand>(*this, names, refresh ? kNoCookie : cookie));
   if (refresh) group.push_back(listCommandMaker_(*this, cookie));
   return QueueGroup(QueueKind::Keep, std::move(group));
 }
@@ -173,7 +174,7 @@ int CFtpEngine::RemoveFolders(const CNameList& names, const std::optional<std::s
   if (CRequestSet* other = OtherProtocol()) return other->RemoveFolders(*this, names, folder, refresh, cookie);
   if (refresh && !listCommandMaker_) return 0;
   std::vector<std::unique_ptr<CFtpCommand>> group;
-  group.push_back(std::make_unique<CRmdCommand>(*this, names));
+  group.push_back(std::make_unique<CRmdCommand>(*this, names, refresh ? kNoCookie : cookie));
   if (folder && !IsCurrentFolder(*folder)) {
     group.push_back(MakeCwd(*folder, kNoCookie));
     group.push_back(std::make_unique<CPwdCommand>(*this, true, *folder));
@@ -276,6 +277,22 @@ bool CFtpEngine::CancelGroup(int32_t groupId) {
   return true;
 }
 
+void CFtpEngine::DropFailedGroup(int32_t groupId, int32_t reportedCookie) {
+  // The commands behind the one that failed never run; a request whose cookie sat on one
+  // of them (the LIST after a refused CWD) still hears that it failed.
+  std::vector<int32_t> cookies;
+  for (const auto& command : waiting_) {
+    const int32_t cookie = command->Cookie();
+    if (command->GroupId() == groupId && command->State() == CommandState::Queued && IsReportableCookie(cookie) &&
+        cookie != reportedCookie && std::find(cookies.begin(), cookies.end(), cookie) == cookies.end()) {
+      cookies.push_back(cookie);
+    }
+  }
+  CancelGroup(groupId);
+  if (owner_ == nullptr) return;
+  for (int32_t cookie : cookies) owner_->CommandDone(true, cookie);
+}
+
 void CFtpEngine::CancelLast() {
   EntryGuard guard(*this);
   if (!waiting_.empty()) CancelGroup(waiting_.back()->GroupId());
@@ -350,7 +367,7 @@ void CFtpEngine::OnCommandFinished(CFtpCommand& command) {
   const int32_t groupId = command.GroupId();
   const bool failed = command.State() != CommandState::Succeeded;
   if (waiting_.empty() || waiting_.front()->GroupId() != groupId) --pendingGroups_;
-  if (failed) CancelGroup(groupId);
+  if (failed) DropFailedGroup(groupId, command.Cookie());
   // Without a session the groups behind a failed login cannot run: on a connection the
   // server did not let in they would at best fail with errors that hide the login's.
   if (failed && command.TypeId() == kTypeIdLogin) FailWaitingGroups();

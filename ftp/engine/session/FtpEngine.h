@@ -213,6 +213,7 @@ class CFtpEngine {
   using Queue = std::list<std::unique_ptr<CFtpCommand>>;
 
   void PurgeFor(QueueKind kind);
+  void DropFailedGroup(int32_t groupId, int32_t reportedCookie);
   // Fails the running command and every waiting group, starting nothing meanwhile.
   void FailEverything();
   void OnSilence();

@@ -54,6 +54,8 @@ struct SiteSettings {
 
   // FTP options, kept in the settings store.
   TransferType transferType = TransferType::Binary;
+  // The connections of their own that folder transfers open (1 to 10).
+  int32_t transferConnections = 2;
   AsciiFormat asciiFormat = AsciiFormat::None;
   int32_t loginRetries = 0;
   int32_t keyboardSelectDelayMs = 500;

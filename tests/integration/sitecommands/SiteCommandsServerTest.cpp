@@ -46,7 +46,7 @@ class SiteCommandsAgainstPyftpdlib : public ::testing::Test {
   test_servers::PyftpdlibServer server_;
 };
 
-TEST_F(SiteCommandsAgainstPyftpdlib, FilesComeAndGoByteForByteAndAFolderIsSentWithItsFiles) {
+TEST_F(SiteCommandsAgainstPyftpdlib, FilesComeAndGoByteForByteAndAFolderIsSentWhole) {
   WriteWhole(OnServer("notes.txt"), "first line\r\nsecond line\r\n");
   WriteWhole(OnServer("data.bin"), BinaryBytes(150000));
   fs::create_directories(OnServer("skipped"));
@@ -54,8 +54,8 @@ TEST_F(SiteCommandsAgainstPyftpdlib, FilesComeAndGoByteForByteAndAFolderIsSentWi
   ASSERT_TRUE(rig.Open(Address()));
   ASSERT_TRUE(rig.Shows("data.bin") && rig.Shows("skipped"));
 
-  // Folders in the selection are left out; the files come in the site's type, binary.
-  rig.Select({"notes.txt", "data.bin", "skipped"});
+  // The files come in the site's type, binary.
+  rig.Select({"notes.txt", "data.bin"});
   ASSERT_TRUE(rig.commands.Retrieve(false));
   ASSERT_TRUE(RunLoopUntil([&] { return rig.history.entries.size() == 2; })) << rig.log.Text();
   EXPECT_EQ(ReadWhole(rig.Download("notes.txt")), ReadWhole(OnServer("notes.txt")));
@@ -71,23 +71,57 @@ TEST_F(SiteCommandsAgainstPyftpdlib, FilesComeAndGoByteForByteAndAFolderIsSentWi
     return s.text.find(" bytes received") != std::string::npos;
   })) << "a listing's progress goes to the status message";
 
-  // A local folder goes with the files directly inside it, a file as itself.
+  // A local folder goes whole, its empty subfolder too; a file as itself.
   const std::string local = rig.doc.settings.Folder() + "/outgoing";
   fs::create_directories(local + "/bundle/deeper");
   WriteWhole(local + "/bundle/inside.bin", BinaryBytes(5000));
   WriteWhole(local + "/single.txt", "sent\n");
   rig.history.entries.clear();
-  rig.prompter.filesToSend = {local + "/bundle", local + "/single.txt"};
+  rig.prompter.filesToSend = {local + "/bundle"};
   ASSERT_TRUE(rig.commands.SendFiles());
-  ASSERT_TRUE(RunLoopUntil([&] { return rig.Idle() && rig.Shows("single.txt") && rig.Shows("bundle"); }))
+  ASSERT_TRUE(RunLoopUntil([&] { return !rig.commands.JobRunning() && rig.Idle() && rig.Shows("bundle"); }))
       << rig.log.Text();
   EXPECT_EQ(ReadWhole(OnServer("bundle/inside.bin")), ReadWhole(local + "/bundle/inside.bin"));
+  EXPECT_TRUE(fs::is_directory(OnServer("bundle/deeper")));
+  rig.prompter.filesToSend = {local + "/single.txt"};
+  ASSERT_TRUE(rig.commands.SendFiles());
+  ASSERT_TRUE(RunLoopUntil([&] { return rig.Idle() && rig.Shows("single.txt"); })) << rig.log.Text();
   EXPECT_EQ(ReadWhole(OnServer("single.txt")), "sent\n");
-  EXPECT_FALSE(fs::exists(OnServer("bundle/deeper"))) << "only the files directly inside are sent";
   // An upload is announced as one, and never scanned.
   const RecordingHistory::Entry* sent = rig.history.Find("single.txt");
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->check, CheckResult::Clean);
+}
+
+TEST_F(SiteCommandsAgainstPyftpdlib, AFolderTreeComesWholeAndExistingFilesAreAskedAbout) {
+  fs::create_directories(OnServer("tree/sub folder/deeper"));
+  fs::create_directories(OnServer("tree/empty"));
+  WriteWhole(OnServer("tree/top.txt"), "top\n");
+  WriteWhole(OnServer("tree/sub folder/data.bin"), BinaryBytes(70000));
+  WriteWhole(OnServer("tree/sub folder/deeper/last"), "last\n");
+  WriteWhole(OnServer("beside.txt"), "beside\n");
+  SiteRig rig;
+  rig.doc.doc.GetSite()->transferConnections = 3;
+  ASSERT_TRUE(rig.Open(Address()));
+
+  rig.Select({"tree", "beside.txt"});
+  ASSERT_TRUE(rig.commands.Retrieve(false));
+  ASSERT_TRUE(RunLoopUntil([&] { return !rig.commands.JobRunning() && rig.Idle(); })) << rig.log.Text();
+  EXPECT_EQ(ReadWhole(rig.Download("tree/sub folder/data.bin")), ReadWhole(OnServer("tree/sub folder/data.bin")));
+  EXPECT_EQ(ReadWhole(rig.Download("tree/sub folder/deeper/last")), "last\n");
+  EXPECT_EQ(ReadWhole(rig.Download("beside.txt")), "beside\n");
+  EXPECT_TRUE(fs::is_directory(rig.Download("tree/empty")));
+  EXPECT_TRUE(rig.dialog.isHidden());
+  EXPECT_TRUE(rig.prompter.conflicts.empty());
+
+  // Again, over a file changed here: asked about, and skipped for all, nothing is replaced.
+  WriteWhole(rig.Download("tree/top.txt"), "mine\n");
+  rig.prompter.conflictAnswer = {ConflictDecision::Skip, true};
+  rig.Select({"tree"});
+  ASSERT_TRUE(rig.commands.Retrieve(false));
+  ASSERT_TRUE(RunLoopUntil([&] { return !rig.commands.JobRunning() && rig.Idle(); })) << rig.log.Text();
+  EXPECT_EQ(rig.prompter.conflicts.size(), 1u) << "one answer for all";
+  EXPECT_EQ(ReadWhole(rig.Download("tree/top.txt")), "mine\n");
 }
 
 TEST_F(SiteCommandsAgainstPyftpdlib, RetrieveAsTakesTheOtherTransferType) {
@@ -116,27 +150,27 @@ TEST_F(SiteCommandsAgainstPyftpdlib, AFolderAndAFileGoInOneDeleteWithOneRefresh)
   SiteRig rig;
   ASSERT_TRUE(rig.Open(Address()));
 
-  // No: nothing happens.
+  // No: nothing goes. The question comes once the folders are listed, and counts it all.
   rig.Select({"old", "gone.txt"});
   rig.prompter.yesNo = {false};
-  EXPECT_FALSE(rig.commands.DeleteSelection());
+  ASSERT_TRUE(rig.commands.DeleteSelection());
+  ASSERT_TRUE(RunLoopUntil([&] { return !rig.commands.JobRunning(); }));
   ASSERT_EQ(rig.prompter.questions.size(), 1u);
-  EXPECT_EQ(rig.prompter.questions.back(), "Are you sure you want to remove these 2 items?");
+  EXPECT_EQ(rig.prompter.questions.back(), "Are you sure you want to remove 1 file and 1 folder?");
+  EXPECT_TRUE(fs::exists(OnServer("old")));
+  EXPECT_TRUE(fs::exists(OnServer("gone.txt")));
 
   const std::size_t logBefore = rig.log.Text().size();
   rig.prompter.yesNo = {true};
   ASSERT_TRUE(rig.commands.DeleteSelection());
-  ASSERT_TRUE(RunLoopUntil([&] { return rig.Idle() && !rig.Shows("gone.txt") && !rig.Shows("old"); }))
+  ASSERT_TRUE(RunLoopUntil([&] { return !rig.commands.JobRunning() && rig.Idle() && !rig.Shows("gone.txt") &&
+                                        !rig.Shows("old"); }))
       << rig.log.Text();
   EXPECT_FALSE(fs::exists(OnServer("old")));
   EXPECT_FALSE(fs::exists(OnServer("gone.txt")));
   EXPECT_TRUE(rig.Shows("kept.txt"));
+  // The job's own connections log only their errors; the main one lists once at the end.
   const std::string log = rig.log.Text().substr(logBefore);
-  const std::size_t rmd = log.find("RMD old");
-  const std::size_t dele = log.find("DELE gone.txt");
-  ASSERT_NE(rmd, std::string::npos) << log;
-  ASSERT_NE(dele, std::string::npos) << log;
-  EXPECT_LT(rmd, dele) << "folders go first";
   // A typed address is a new site, which lists with MLSD where the server offers it.
   std::size_t lists = 0;
   for (const char* command : {"\r\nLIST", "\r\nMLSD"}) {

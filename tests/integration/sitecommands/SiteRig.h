@@ -53,12 +53,18 @@ class ScriptedItemPrompter final : public CItemPrompter, public CTransferReportP
     ++cancelQuestions;
     return cancelSession;
   }
+  ConflictDecision AskConflict(const std::string& localPath, int64_t, int64_t, bool) override {
+    conflicts.push_back(localPath);
+    return conflictAnswer;
+  }
 
   std::deque<bool> yesNo;
   std::vector<std::string> questions, captions, recentShown, warnings, filesToSend;
   std::optional<std::string> folderName, systemCommand;
   std::vector<PropertiesRequest> properties;
   bool cancelSession = false;
+  std::vector<std::string> conflicts;
+  ConflictDecision conflictAnswer;
   int cancelQuestions = 0;
 };
 

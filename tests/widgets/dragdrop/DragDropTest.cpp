@@ -153,13 +153,13 @@ class DragDrop : public ::testing::Test {
   CFtpApp app_;
 };
 
-TEST_F(DragDrop, AFolderDroppedOnATreeFolderArrivesThereWithoutItsSubfoldersOrLinks) {
+TEST_F(DragDrop, AFolderDroppedOnATreeFolderArrivesThereWholeWithoutItsLinks) {
   StartAt("/pub");
   const std::string album = local_ + "/album";
   fs::create_directories(album + "/older");
   WriteWhole(album + "/a.txt", "alpha\n");
   WriteWhole(album + "/b.bin", std::string("\x00\x01\x02\xff", 4));
-  WriteWhole(album + "/older/c.txt", "not sent\n");
+  WriteWhole(album + "/older/c.txt", "sent with its folder\n");
   WriteWhole(local_ + "/secret.txt", "outside the folder\n");
   fs::create_symlink(local_ + "/secret.txt", album + "/link.txt");
   WriteWhole(local_ + "/single.txt", "a file beside the folder\n");
@@ -179,16 +179,21 @@ TEST_F(DragDrop, AFolderDroppedOnATreeFolderArrivesThereWithoutItsSubfoldersOrLi
   EXPECT_EQ(outcome.action, Qt::CopyAction);
 
   const std::string there = server_.Root() + "/pub/incoming";
-  ASSERT_TRUE(RunLoopUntil([&] { return fs::exists(there + "/single.txt") && fs::exists(there + "/album/b.bin") && Idle(); }));
+  ASSERT_TRUE(RunLoopUntil([&] {
+    // The folder goes over connections of its own: its files are whole once they read so.
+    return fs::exists(there + "/single.txt") && fs::exists(there + "/album/older/c.txt") &&
+           ReadWhole(there + "/single.txt") == "a file beside the folder\n" &&
+           ReadWhole(there + "/album/b.bin").size() == 4 && ReadWhole(there + "/album/a.txt") == "alpha\n" &&
+           ReadWhole(there + "/album/older/c.txt") == "sent with its folder\n" && Idle();
+  }));
   EXPECT_EQ(ReadWhole(there + "/album/a.txt"), "alpha\n");
   EXPECT_EQ(ReadWhole(there + "/album/b.bin"), std::string("\x00\x01\x02\xff", 4));
   EXPECT_EQ(ReadWhole(there + "/single.txt"), "a file beside the folder\n");
   EXPECT_FALSE(fs::exists(there + "/album/link.txt")) << "a link is not followed out of the folder";
-  EXPECT_FALSE(fs::exists(there + "/album/older"));
+  EXPECT_EQ(ReadWhole(there + "/album/older/c.txt"), "sent with its folder\n");
   EXPECT_TRUE(fs::exists(album + "/a.txt") && fs::exists(local_ + "/single.txt"));
   const std::string log = LogText();
-  EXPECT_NE(log.find("Not sent (a folder): album/older"), std::string::npos) << log;
-  EXPECT_NE(log.find("Not sent (a link): album/link.txt"), std::string::npos) << log;
+  EXPECT_NE(log.find("album/link.txt: a link, not sent"), std::string::npos) << log;
   EXPECT_EQ(Notices(), 0u) << "a send from a drop gives no finished-file notice";
 }
 

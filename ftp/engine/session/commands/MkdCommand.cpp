@@ -15,8 +15,8 @@ CNameList LastParts(const CNameList& names) {
 
 }  // namespace
 
-CMkdCommand::CMkdCommand(CFtpEngine& engine, const CNameList& names)
-    : CNameListCommand(engine, LastParts(names)) {}
+CMkdCommand::CMkdCommand(CFtpEngine& engine, const CNameList& names, int32_t cookie)
+    : CNameListCommand(engine, LastParts(names), cookie) {}
 
 void CMkdCommand::OnReply(int code, std::string_view line) {
   if (LogIfNotFinal(code, line)) return;

@@ -6,7 +6,7 @@
 class CMkdCommand final : public CNameListCommand {
  public:
   // Each name is cut to the part after its last backslash.
-  CMkdCommand(CFtpEngine& engine, const CNameList& names);
+  CMkdCommand(CFtpEngine& engine, const CNameList& names, int32_t cookie = kNoCookie);
 
   void OnReply(int code, std::string_view line) override;
 

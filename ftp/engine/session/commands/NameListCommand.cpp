@@ -2,7 +2,8 @@
 
 #include "ftp/engine/session/FtpEngine.h"
 
-CNameListCommand::CNameListCommand(CFtpEngine& engine, const CNameList& names) : CFtpCommand(engine) {
+CNameListCommand::CNameListCommand(CFtpEngine& engine, const CNameList& names, int32_t cookie)
+    : CFtpCommand(engine, cookie) {
   names_.CopyNames(names);
 }
 

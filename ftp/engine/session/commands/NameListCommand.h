@@ -7,7 +7,8 @@
 
 class CNameListCommand : public CFtpCommand {
  public:
-  CNameListCommand(CFtpEngine& engine, const CNameList& names);
+  // The cookie is reported when the command ends (for requests that list nothing after it).
+  CNameListCommand(CFtpEngine& engine, const CNameList& names, int32_t cookie = kNoCookie);
 
   void Start() override;
   void OnReply(int code, std::string_view line) override;
