@@ -66,7 +66,6 @@ void CSftpTransferCommand::StartFile() {
     const bool go = Prepare(offset);
     if (IsFinished() || IsDetached()) return;
     if (!go) continue;
-    offset_ = offset;
     const CNameList::Entry* local = localNames_.Get(index_);
     expected_ = transfer::ListedSize(local->attached).value_or(0);
     TransferEventInfo event;
@@ -99,7 +98,8 @@ void CSftpTransferCommand::ReportProgress() {
   if (moved != lastMoved_) Engine().Touch();
   lastMoved_ = moved;
   if (remoteSize > expected_) expected_ = remoteSize;
-  Engine().SetTransferTotal(control_->moved.load() - offset_);
+  // A continued file is counted whole, from the part that was there.
+  Engine().SetTransferTotal(moved);
   CEngineOwner* owner = Engine().Owner();
   if (owner == nullptr) return;
   if (owner->TransferProgress(expected_, Engine().TransferTotal(), Cookie(), LocalName(), RemoteName()) != 0) {

@@ -47,7 +47,6 @@ class CSftpTransferCommand : public CSftpCommand {
   CNameList localNames_;
   bool retrieving_;
   size_t index_ = 0;
-  int64_t offset_ = 0;
   int64_t expected_ = 0;
   int64_t lastMoved_ = -1;
   bool eventStarted_ = false;

@@ -243,7 +243,13 @@ TEST_F(SftpEngineTest, AStoppedOrCutOffRetrieveKeepsOnlyThePartialFileAndTheNext
   const auto kept = transfer::CLocalFileSink::PartialSize(session_.LocalPath("big.bin"));
   WriteFile(partial, std::string(static_cast<size_t>(kept), 'X'));
   session_.owner.onProgress = nullptr;
+  session_.owner.progress.clear();
   ASSERT_TRUE(session_.Succeeded(Retrieve("big.bin"), std::chrono::seconds(60))) << session_.log.Text();
+  // Its progress counts the whole file, from the part that was there.
+  ASSERT_FALSE(session_.owner.progress.empty());
+  EXPECT_GE(session_.owner.progress.front().bytesSoFar, kept);
+  EXPECT_EQ(session_.owner.progress.back().bytesSoFar, static_cast<int64_t>(bytes.size()));
+  EXPECT_EQ(session_.owner.progress.back().expectedSize, static_cast<int64_t>(bytes.size()));
   const std::string arrived = ReadFile(session_.LocalPath("big.bin"));
   ASSERT_EQ(arrived.size(), bytes.size());
   EXPECT_TRUE(arrived.substr(0, static_cast<size_t>(kept)) == std::string(static_cast<size_t>(kept), 'X'));
