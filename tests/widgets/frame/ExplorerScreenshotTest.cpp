@@ -80,13 +80,14 @@ class ExplorerTest : public testing::Test {
     app.SetDocPrompter(&prompter);
     app.Frame()->resize(960, 640);
     // Refresh is offered as soon as the listing is asked for, and a loaded machine may
-    // deliver the listing in several pieces: only an idle engine means the folder is in.
+    // deliver the listing in several pieces: only an idle engine means the folder is in, and
+    // the window hears of the idle state by a posted report, after which Stop goes grey.
     ASSERT_TRUE(testing_support::RunLoopUntil([this] {
       std::vector<std::string> names = Names(app);
       return std::find(names.begin(), names.end(), "readme.txt") != names.end() &&
              app.Commands().QueryCommand(kViewRefresh).enabled &&
-             app.Document()->Engine().Current() == nullptr;
-    })) << "the folder was never listed";
+             app.Document()->Engine().Current() == nullptr && !app.Commands().QueryCommand(kStop).enabled;
+    })) << "the folder was never listed, or the window never came to rest";
   }
 
   TempSettings settings;
