@@ -59,10 +59,13 @@ bool IsInsideFolder(const std::string& path, const std::string& folder) {
 
 bool AnnounceSavedSite(const std::string& path, const COleBaseDoc& document,
                        const std::string& classId, std::string* skipped) {
+  return AnnounceSite(path, document.GetAddress(), document.GetHostName(), document.GetDisplayName(), classId,
+                      skipped);
+}
+
+bool AnnounceSite(const std::string& path, const std::string& address, const std::string& host,
+                  const std::string& name, const std::string& classId, std::string* skipped) {
   if (!IsInsideFolder(path, SiteBookFolder())) return false;
-  const std::string address = document.GetAddress();
-  const std::string host = document.GetHostName();
-  const std::string name = document.GetDisplayName();
   if (HoldsLineBreakers({&path, &address, &host, &name})) {
     if (skipped) *skipped = "The site was not added to the site book: its name or address holds a tab or a line break.";
     return false;

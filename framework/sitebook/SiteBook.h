@@ -24,6 +24,9 @@ bool IsInsideFolder(const std::string& path, const std::string& folder);
 // announced; false then, with the reason in `skipped`.
 bool AnnounceSavedSite(const std::string& path, const COleBaseDoc& document,
                        const std::string& classId, std::string* skipped = nullptr);
+// The same for a site file written without a document (an imported site).
+bool AnnounceSite(const std::string& path, const std::string& address, const std::string& host,
+                  const std::string& name, const std::string& classId, std::string* skipped = nullptr);
 
 // A path the file dialog reports for the book: the line "path".
 bool RecordInBook(const std::string& path);

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cstring>
 
 namespace siteimport {
@@ -155,11 +154,7 @@ MadeSite CSiteMaker::Make(const ImportedSite& site,
 }
 
 void CSiteMaker::Announce(const std::string& path, const SiteFileHeader& header) const {
-  if (classId_.empty() || !IsInsideFolder(path, SiteBookFolder())) return;
-  const std::string line = path + "\t" + header.address + "\t" + header.hostName + "\t" + header.displayName;
-  // Names were made safe and hosts checked, but a tab in a folder above the book would split the line.
-  if (line.find_first_of("\r\n") != std::string::npos || std::count(line.begin(), line.end(), '\t') != 3) return;
-  AppendToBookList(line + "\t" + classId_ + "\n");
+  if (!classId_.empty()) AnnounceSite(path, header.address, header.hostName, header.displayName, classId_);
 }
 
 std::vector<ImportedSite> CSiteMaker::ReadBook(std::vector<std::string>& messages) const {
